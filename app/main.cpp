@@ -1,0 +1,19 @@
+// The `morva` program: the game in a window, or headless for scripted runs.
+#include <iostream>
+
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    morva::RunOptions options;
+    std::string error = morva::ParseRunOptions(argc, argv, options);
+    if (!error.empty()) {
+        std::cerr << "morva: " << error << "\n" << morva::UsageText();
+        return 64;
+    }
+    if (options.help) {
+        std::cout << morva::UsageText();
+        return 0;
+    }
+    // The window arrives with the renderer; until then every run is headless.
+    return morva::RunHeadless(options);
+}

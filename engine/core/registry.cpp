@@ -1,0 +1,275 @@
+#include "engine/core/registry.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/value_io.h"
+#include "engine/core/world.h"
+
+namespace morva {
+
+using nlohmann::json;
+
+// ---------------- TypeInfo and Registry ----------------
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->ownFields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const FieldInfo& f : (*it)->ownFields) out.push_back(&f);
+    return out;
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == other) return true;
+    return false;
+}
+
+Registry& Registry::Get() {
+    static Registry registry;
+    return registry;
+}
+
+void Registry::AddType(std::unique_ptr<TypeInfo> info) {
+    byName_[info->name] = info.get();
+    byType_[info->type] = info.get();
+    types_.push_back(std::move(info));
+    linked_ = false;
+}
+
+void Registry::Link() {
+    if (linked_) return;
+    for (auto& t : types_) {
+        auto it = byType_.find(t->baseType);
+        t->base = it == byType_.end() ? nullptr : it->second;
+    }
+    linked_ = true;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) {
+    Link();
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) {
+    Link();
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::All() {
+    Link();
+    std::vector<const TypeInfo*> out;
+    for (auto& t : types_) out.push_back(t.get());
+    return out;
+}
+
+// ---------------- helpers for the templated field types ----------------
+
+namespace detail {
+
+std::string ReadObjectPath(const json& value, FieldReader& reader, std::function<std::string(GameObject*)> assign) {
+    if (value.is_null()) return assign(nullptr);
+    if (!value.is_string()) return "expected an object path or name (string) or null, got " + value.dump();
+    std::string path = value.get<std::string>();
+    if (path.empty()) return assign(nullptr);
+    reader.Defer([&reader, path, assign = std::move(assign)]() -> std::string {
+        std::string error;
+        GameObject* o = reader.ResolveObject(path, error);
+        if (!o) return error;
+        return assign(o);
+    });
+    return {};
+}
+
+std::string ReadAssetName(const json& value, std::string& name) {
+    if (value.is_null()) {
+        name.clear();
+        return {};
+    }
+    if (!value.is_string()) return "expected an asset name (string) or null, got " + value.dump();
+    name = value.get<std::string>();
+    return {};
+}
+
+size_t ArraySize(const json& value, bool& isArray) {
+    isArray = value.is_array();
+    return isArray ? value.size() : 0;
+}
+
+const json& ArrayItem(const json& value, size_t index) { return value[index]; }
+
+std::string FormatObject(const Object* o) {
+    auto* go = dynamic_cast<const GameObject*>(o);
+    return go ? go->name() : "null";
+}
+
+std::string ComponentTypeName(std::type_index type) {
+    if (const TypeInfo* info = Registry::Get().Find(type)) return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    return name;
+}
+
+}  // namespace detail
+
+// ---------------- basic field types ----------------
+
+namespace {
+
+std::string FormatFloat(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    return buf;
+}
+
+template <class V>
+struct SimpleType : FieldType {
+    void Copy(const void* src, void* dst, const CloneMap&) const override {
+        *static_cast<V*>(dst) = *static_cast<const V*>(src);
+    }
+};
+
+struct FloatType : SimpleType<float> {
+    std::string Expected() const override { return "a number"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!v.is_number()) return "expected a number, got " + v.dump();
+        *static_cast<float*>(dst) = v.get<float>();
+        return {};
+    }
+    std::string Format(const void* src) const override { return FormatFloat(*static_cast<const float*>(src)); }
+};
+
+struct IntType : SimpleType<int> {
+    std::string Expected() const override { return "a whole number"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        bool whole = v.is_number_integer() ||
+                     (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
+        if (!whole) return "expected a whole number, got " + v.dump();
+        double d = v.get<double>();
+        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            return "expected a whole number in the 32-bit range, got " + v.dump();
+        *static_cast<int*>(dst) = static_cast<int>(d);
+        return {};
+    }
+    std::string Format(const void* src) const override { return std::to_string(*static_cast<const int*>(src)); }
+};
+
+struct BoolType : SimpleType<bool> {
+    std::string Expected() const override { return "true or false"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!v.is_boolean()) return "expected true or false, got " + v.dump();
+        *static_cast<bool*>(dst) = v.get<bool>();
+        return {};
+    }
+    std::string Format(const void* src) const override { return *static_cast<const bool*>(src) ? "true" : "false"; }
+};
+
+struct StringType : SimpleType<std::string> {
+    std::string Expected() const override { return "a string"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!v.is_string()) return "expected a string, got " + v.dump();
+        *static_cast<std::string*>(dst) = v.get<std::string>();
+        return {};
+    }
+    std::string Format(const void* src) const override { return *static_cast<const std::string*>(src); }
+};
+
+struct Vec2Type : SimpleType<Vec2> {
+    std::string Expected() const override { return "[x, y]"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!value_io::ReadVec2(v, *static_cast<Vec2*>(dst))) return "expected [x, y], got " + v.dump();
+        return {};
+    }
+    std::string Format(const void* src) const override {
+        auto* p = static_cast<const Vec2*>(src);
+        return "(" + FormatFloat(p->x) + ", " + FormatFloat(p->y) + ")";
+    }
+};
+
+struct Vec3Type : SimpleType<Vec3> {
+    std::string Expected() const override { return "[x, y, z]"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!value_io::ReadVec3(v, *static_cast<Vec3*>(dst))) return "expected [x, y, z], got " + v.dump();
+        return {};
+    }
+    std::string Format(const void* src) const override { return ToString(*static_cast<const Vec3*>(src)); }
+};
+
+struct QuatType : SimpleType<Quat> {
+    std::string Expected() const override { return "Euler angles [pitch, yaw, roll] in degrees"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!value_io::ReadRotation(v, *static_cast<Quat*>(dst)))
+            return "expected Euler angles [pitch, yaw, roll] in degrees, got " + v.dump();
+        return {};
+    }
+    std::string Format(const void* src) const override {
+        return ToString(static_cast<const Quat*>(src)->EulerAngles());
+    }
+};
+
+struct ColorType : SimpleType<Color> {
+    std::string Expected() const override { return "a colour [r, g, b(, a)] or \"#rrggbb\""; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        if (!value_io::ReadColor(v, *static_cast<Color*>(dst)))
+            return "expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + v.dump();
+        return {};
+    }
+    std::string Format(const void* src) const override { return ToString(*static_cast<const Color*>(src)); }
+};
+
+struct PoseType : SimpleType<Pose> {
+    std::string Expected() const override { return "{\"position\": [x, y, z], \"rotation\": [pitch, yaw, roll]}"; }
+    std::string Read(const json& v, void* dst, FieldReader&) const override {
+        auto* pose = static_cast<Pose*>(dst);
+        if (!v.is_object()) return "expected " + Expected() + ", got " + v.dump();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it.key() == "position") {
+                if (!value_io::ReadVec3(*it, pose->position)) return "expected position [x, y, z], got " + it->dump();
+            } else if (it.key() == "rotation") {
+                if (!value_io::ReadRotation(*it, pose->rotation))
+                    return "expected rotation [pitch, yaw, roll], got " + it->dump();
+            } else {
+                return "unknown key \"" + it.key() + "\" in a pose (position, rotation)";
+            }
+        }
+        return {};
+    }
+    std::string Format(const void* src) const override {
+        auto* p = static_cast<const Pose*>(src);
+        return ToString(p->position) + " " + ToString(p->rotation.EulerAngles());
+    }
+};
+
+}  // namespace
+
+const FieldType* FieldTraits<float>::Get() { static FloatType t; return &t; }
+const FieldType* FieldTraits<int>::Get() { static IntType t; return &t; }
+const FieldType* FieldTraits<bool>::Get() { static BoolType t; return &t; }
+const FieldType* FieldTraits<std::string>::Get() { static StringType t; return &t; }
+const FieldType* FieldTraits<Vec2>::Get() { static Vec2Type t; return &t; }
+const FieldType* FieldTraits<Vec3>::Get() { static Vec3Type t; return &t; }
+const FieldType* FieldTraits<Quat>::Get() { static QuatType t; return &t; }
+const FieldType* FieldTraits<Color>::Get() { static ColorType t; return &t; }
+const FieldType* FieldTraits<Pose>::Get() { static PoseType t; return &t; }
+
+}  // namespace morva
