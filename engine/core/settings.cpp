@@ -208,8 +208,8 @@ void SettingsStore::Load() {
     setAside_ = SetAside::CopyToBad;
     badOriginal_ = std::move(bytes);
     SetAsideResult aside = FinishSetAside();
-    std::string message = "settings: skipped " + std::to_string(skipped) + (skipped == 1 ? " unreadable line in " : " unreadable lines in ") +
-                          path_.string() + "; ";
+    std::string message = "settings: skipped " + std::to_string(skipped) +
+                          (skipped == 1 ? " unreadable line in " : " unreadable lines in ") + path_.string() + "; ";
     if (aside.done)
         message += "the original file is kept as " + aside.keptAs.string();
     else

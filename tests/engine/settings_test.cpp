@@ -150,7 +150,8 @@ TEST(SettingsStore, KeysWithEscapedCharactersRoundTrip) {
 
     LogCapture log;
     SettingsStore restarted(dir.data());
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(restarted.GetInt(keys[i]), static_cast<int32_t>(i) + 100) << keys[i];
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(restarted.GetInt(keys[i]), static_cast<int32_t>(i) + 100) << keys[i];
     EXPECT_EQ(restarted.GetInt("a"), 0);
     EXPECT_EQ(restarted.GetInt("back"), 0);
     EXPECT_TRUE(log.lines().empty());
@@ -179,6 +180,8 @@ struct BadLineCase {
     const char* what;
     const char* line;
 };
+
+void PrintTo(const BadLineCase& c, std::ostream* os) { *os << c.what << ": \"" << c.line << '"'; }
 
 class SettingsStoreBadLine : public ::testing::TestWithParam<BadLineCase> {};
 
@@ -243,6 +246,8 @@ struct UnusableFileCase {
     const char* what;
     std::string bytes;
 };
+
+void PrintTo(const UnusableFileCase& c, std::ostream* os) { *os << c.what; }
 
 class SettingsStoreUnusableFile : public ::testing::TestWithParam<UnusableFileCase> {};
 
@@ -335,8 +340,10 @@ TEST(SettingsStore, FailedWriteIsRetriedEvenForTheSameValue) {
     ScopedDataDir dir;
     SettingsStore store(dir.data());
     store.SetFailBeforeRenameForTesting(true);
+    LogCapture log;
     EXPECT_FALSE(store.SetInt("day", 2));
     EXPECT_EQ(store.writeCount(), 0);
+    EXPECT_EQ(CountWarnings(log), 1);
 
     store.SetFailBeforeRenameForTesting(false);
     EXPECT_TRUE(store.SetInt("day", 2)) << "the disk still lacks the value, so it is written";
