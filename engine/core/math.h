@@ -127,6 +127,14 @@ struct Pose {
     Quat rotation;
 };
 
+// A half-line from `origin` along the unit vector `direction` (screen-point rays, ray casts).
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    // The point `distance` metres along the ray.
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Column-major 4x4 matrix (m[column][row]), as OpenGL reads it.
 struct Mat4 {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
