@@ -6,7 +6,10 @@
 //   public:
 //       float speed = 1;
 //       Ref<GameObject> cradle;
-//       static void Reflect(TypeBuilder<Teddy>& t) { t.Field("speed", &Teddy::speed).Field("cradle", &Teddy::cradle); }
+//       void squeak();
+//       static void Reflect(TypeBuilder<Teddy>& t) {
+//           t.Field("speed", &Teddy::speed).Field("cradle", &Teddy::cradle).Method("squeak", &Teddy::squeak);
+//       }
 //   };
 //   MORVA_REGISTER(Teddy, Behaviour)   // in the .cpp
 #pragma once
@@ -69,6 +72,13 @@ struct FieldInfo {
     std::function<void*(Component&)> address;
 };
 
+// A public no-argument operation of a script that content can call by name
+// (animation events, buttons bound in a scene).
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> invoke;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
@@ -76,9 +86,12 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;  // set when the registry is first used
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> ownFields;
+    std::vector<MethodInfo> ownMethods;
 
     // Field by name here or in a registered base; nullptr when unknown.
     const FieldInfo* FindField(std::string_view field) const;
+    // Operation by name here or in a registered base; nullptr when unknown.
+    const MethodInfo* FindMethod(std::string_view method) const;
     // Every field, base fields first.
     std::vector<const FieldInfo*> AllFields() const;
     bool IsA(const TypeInfo* other) const;
@@ -92,6 +105,12 @@ public:
     TypeBuilder& Field(std::string name, M T::*member) {
         info_.ownFields.push_back(
             {std::move(name), FieldTypeOf<M>(), [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        return *this;
+    }
+    // Registers a public no-argument operation that content may call by name.
+    TypeBuilder& Method(std::string name, void (T::*method)()) {
+        info_.ownMethods.push_back(
+            {std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
 
