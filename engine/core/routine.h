@@ -123,6 +123,14 @@ struct RoutineTask {
     bool running = false;
     bool cancelled = false;
 
+    RoutineTask() = default;
+    RoutineTask(const RoutineTask&) = delete;
+    RoutineTask& operator=(const RoutineTask&) = delete;
+    // Frees the coroutine frames (the root and every routine it awaits).
+    ~RoutineTask() {
+        if (root) root.destroy();
+    }
+
     // "routine <function> waits 1.25 s (<file>:<line>)", or what else it waits for.
     std::string Describe() const;
 };

@@ -50,11 +50,14 @@ public:
     World& world() override { return build_.world; }
     GameObject& self() override { return self_; }
     void Defer(std::function<std::string()> fixup) override {
-        build_.fixups.push_back([this, fixup = std::move(fixup)] {
+        std::string where = where_ + (field_.empty() ? "" : ", field \"" + field_ + "\"");
+        build_.fixups.push_back([this, where, fixup = std::move(fixup)] {
             std::string err = fixup();
-            if (!err.empty()) build_.Error(where_, ": " + err);
+            if (!err.empty()) build_.Error(where, ": " + err);
         });
     }
+    // The field being read, for messages of deferred checks.
+    void SetField(std::string field) { field_ = std::move(field); }
     GameObject* ResolveObject(std::string_view path, std::string& error) override {
         std::string p(path);
         if (p.starts_with("./")) {
@@ -96,6 +99,7 @@ private:
     Build& build_;
     GameObject& self_;
     std::string where_;
+    std::string field_;
 };
 
 void ReadComponent(Build& b, GameObject& o, const json& def) {
@@ -138,6 +142,7 @@ void ReadComponent(Build& b, GameObject& o, const json& def) {
                                (known.empty() ? std::string(" (it has none)") : " (known: " + known + ")"));
             continue;
         }
+        reader->SetField(key);
         std::string err = field->type->Read(*it, field->address(*c), *reader);
         if (!err.empty()) b.Error(where, ", field \"" + key + "\": " + err);
     }

@@ -54,7 +54,9 @@ void World::AddModule(std::type_index type, std::unique_ptr<Module> module) {
 }
 
 void World::ReportCallbackError(Component& c, const char* what, const char* message) {
-    Log::Error(c.TypeName() + "." + what + " on \"" + c.gameObject().name() + "\": " + message);
+    std::string line = c.TypeName();
+    line.append(".").append(what).append(" on \"").append(c.gameObject().name()).append("\": ").append(message);
+    Log::Error(line);
 }
 
 // ---------------- frame ----------------
@@ -455,8 +457,7 @@ void World::ProcessDestroys() {
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
                                 [](const std::unique_ptr<RoutineTask>& t) {
                                     bool dead = !t->owner->target && !t->running;
-                                    if (dead && t->root) t->root.destroy();
-                                    return dead;
+                                                                        return dead;
                                 }),
                  tasks_.end());
 }
@@ -593,7 +594,8 @@ RoutineId World::StartRoutine(Behaviour& owner, Routine routine) {
     task->root.promise().task = task.get();
     task->resumePoint = task->root;
     task->owner = owner.handle();
-    task->ownerName = owner.TypeName() + " on \"" + owner.gameObject().name() + "\"";
+    task->ownerName = owner.TypeName();
+    task->ownerName.append(" on \"").append(owner.gameObject().name()).append("\"");
     RoutineTask* raw = task.get();
     tasks_.push_back(std::move(task));
     ResumeTask(*raw);
@@ -629,7 +631,6 @@ void World::FinishTask(RoutineTask& task) {
     if (task.running) return;  // freed once it suspends
     auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](auto& t) { return t.get() == &task; });
     if (it == tasks_.end()) return;
-    if ((*it)->root) (*it)->root.destroy();
     tasks_.erase(it);
 }
 
@@ -648,8 +649,7 @@ void World::RunRoutines() {
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
                                 [](const std::unique_ptr<RoutineTask>& t) {
                                     bool gone = (t->finished || t->cancelled) && !t->running;
-                                    if (gone && t->root) t->root.destroy();
-                                    return gone;
+                                                                        return gone;
                                 }),
                  tasks_.end());
 }
@@ -715,8 +715,7 @@ void World::UnloadScene() {
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
                                 [](const std::unique_ptr<RoutineTask>& t) {
                                     bool dead = !t->owner->target;
-                                    if (dead && t->root) t->root.destroy();
-                                    return dead;
+                                                                        return dead;
                                 }),
                  tasks_.end());
 }
