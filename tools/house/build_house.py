@@ -1,0 +1,699 @@
+#!/usr/bin/env python3
+"""Builds content/scenes/Scene.json, the house, from the compact plan below.
+
+The plan is rooms as boxes with openings: slabs (floors and ceilings with
+holes for stairs), walls along X or Z with door and window openings, stairs
+as ramps with steps drawn on them, and the named places the game's scripts
+expect. Edit the plan here and run this script; never hand-edit Scene.json.
+
+    python3 tools/house/build_house.py            # writes content/scenes/Scene.json
+    python3 tools/house/build_house.py --check    # exits 1 when Scene.json is stale
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")
+
+# Storeys: the top of each floor slab. Slabs are 0.2 m thick, rooms 3.0 m high.
+BASEMENT, GROUND, UPPER, ATTIC = -3.2, 0.0, 3.2, 6.4
+SLAB = 0.2
+ROOM_H = 3.0
+ATTIC_H = 2.2
+WALL = 0.2
+DOOR_W, DOOR_H = 1.0, 2.2
+
+# Surface looks: generated texture and tint.
+LOOK = {
+    "wallpaper": ("wallpaper", [0.55, 0.48, 0.40]),
+    "wallpaper2": ("wallpaper", [0.38, 0.42, 0.36]),
+    "plaster": ("plaster", [0.62, 0.60, 0.56]),
+    "concrete": ("concrete", [0.45, 0.45, 0.46]),
+    "floorboards": ("wood", [0.42, 0.30, 0.20]),
+    "darkwood": ("wood", [0.28, 0.19, 0.12]),
+    "wood": ("wood", [0.55, 0.40, 0.26]),
+    "gravel": ("gravel", [0.50, 0.48, 0.44]),
+    "grass": ("grass", [0.25, 0.33, 0.18]),
+    "metal": ("metal", [0.55, 0.56, 0.58]),
+    "rust": ("metal", [0.45, 0.30, 0.20]),
+    "fabric": ("fabric", [0.55, 0.50, 0.45]),
+    "bedding": ("fabric", [0.70, 0.68, 0.62]),
+    "brick": ("concrete", [0.50, 0.27, 0.20]),
+    "tiles": ("plaster", [0.70, 0.72, 0.70]),
+}
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def material(look, shader=None, alpha=None):
+    tex, col = LOOK[look]
+    m = {"texture": tex, "color": col + ([alpha] if alpha is not None else [])}
+    if shader:
+        m["shader"] = shader
+    return m
+
+
+def renderer(shape, size, look, **kw):
+    comp = {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [material(look, **kw)]}
+    return comp
+
+
+def box_collider(size, trigger=False):
+    c = {"type": "BoxCollider", "size": r3(size)}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def solid(name, center, size, look, tag=None, rotation=None, collider=True, static=True, shape="box", extra=None):
+    """A visible box (or other shape) with a matching solid collider."""
+    o = {"name": name, "position": r3(center)}
+    if rotation:
+        o["rotation"] = r3(rotation)
+    if static:
+        o["static"] = True
+    if tag:
+        o["tag"] = tag
+    comps = [renderer(shape, size, look)]
+    if collider:
+        comps.append(box_collider(size))
+    if extra:
+        comps.extend(extra)
+    o["components"] = comps
+    return o
+
+
+def marker(name, pos, yaw=0.0, tag=None, active=True):
+    """A named place (patrol point, start pose). Empty: only its pose matters."""
+    o = {"name": name, "position": r3(pos)}
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    return o
+
+
+def group(name, children, **kw):
+    o = {"name": name}
+    o.update(kw)
+    o["children"] = children
+    return o
+
+
+# ---------------------------------------------------------------- geometry
+
+def subtract(rect, hole):
+    """Rectangles (x0, x1, z0, z1) covering rect minus hole."""
+    x0, x1, z0, z1 = rect
+    hx0, hx1, hz0, hz1 = hole
+    if hx1 <= x0 or hx0 >= x1 or hz1 <= z0 or hz0 >= z1:
+        return [rect]
+    hx0, hx1, hz0, hz1 = max(hx0, x0), min(hx1, x1), max(hz0, z0), min(hz1, z1)
+    out = []
+    if hz0 > z0:
+        out.append((x0, x1, z0, hz0))
+    if hz1 < z1:
+        out.append((x0, x1, hz1, z1))
+    if hx0 > x0:
+        out.append((x0, hx0, hz0, hz1))
+    if hx1 < x1:
+        out.append((hx1, x1, hz0, hz1))
+    return out
+
+
+def slab(name, rect, top, look, tag=None, holes=(), thickness=SLAB):
+    rects = [rect]
+    for h in holes:
+        rects = [piece for r in rects for piece in subtract(r, h)]
+    parts = []
+    for i, (x0, x1, z0, z1) in enumerate(rects):
+        parts.append(solid(f"{name}{'' if len(rects) == 1 else '_' + str(i + 1)}",
+                           [(x0 + x1) / 2, top - thickness / 2, (z0 + z1) / 2],
+                           [x1 - x0, thickness, z1 - z0], look, tag=tag))
+    return parts
+
+
+def wall(name, axis, at, start, end, bottom, height, look, openings=(), thickness=WALL):
+    """A wall along `axis` ("x" or "z") at coordinate `at`, from start to end.
+
+    openings: (centre, width, sill, top) along the wall; sill 0 is a doorway.
+    """
+    pieces = []
+    cuts = sorted(openings)
+    cursor = start
+
+    def piece(a, b, y0, y1, label):
+        if b - a < 1e-3 or y1 - y0 < 1e-3:
+            return
+        mid = (a + b) / 2
+        cy = bottom + (y0 + y1) / 2
+        if axis == "x":
+            center, size = [mid, cy, at], [b - a, y1 - y0, thickness]
+        else:
+            center, size = [at, cy, mid], [thickness, y1 - y0, b - a]
+        pieces.append(solid(f"{name}_{label}{len(pieces) + 1}", center, size, look))
+
+    for centre, width, sill, top in cuts:
+        a, b = centre - width / 2, centre + width / 2
+        piece(cursor, a, 0, height, "w")
+        piece(a, b, top, height, "lintel")
+        piece(a, b, 0, sill, "sill")
+        cursor = b
+    piece(cursor, end, 0, height, "w")
+    return pieces
+
+
+def window_glass(name, axis, at, centre, width, bottom, sill, top):
+    y = bottom + (sill + top) / 2
+    if axis == "x":
+        center, size = [centre, y, at], [width, top - sill, 0.03]
+    else:
+        center, size = [at, y, centre], [0.03, top - sill, width]
+    return {"name": name, "position": r3(center), "static": True,
+            "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3(size),
+                            "materials": [{"shader": "transparent", "color": [0.45, 0.55, 0.65, 0.25]}]},
+                           box_collider(size)]}
+
+
+def stairs(name, x0, x1, z_bottom, z_top, y_bottom, y_top, look="darkwood"):
+    """A ramp to walk on (one solid box) with the steps drawn on top of it."""
+    run = z_top - z_bottom
+    rise = y_top - y_bottom
+    length = math.hypot(run, rise)
+    angle = math.degrees(math.atan2(rise, abs(run)))
+    pitch = -angle if run > 0 else angle
+    cx = (x0 + x1) / 2
+    ramp = {"name": f"{name}Ramp", "static": True, "tag": "golv",
+            "position": r3([cx, (y_bottom + y_top) / 2 - 0.05, (z_bottom + z_top) / 2]),
+            "rotation": r3([pitch, 0, 0]),
+            "components": [box_collider([x1 - x0, 0.1, length])]}
+    steps = []
+    count = max(2, int(round(rise / 0.2)))
+    for i in range(count):
+        t0, t1 = i / count, (i + 1) / count
+        za, zb = z_bottom + run * t0, z_bottom + run * t1
+        top = y_bottom + rise * t1
+        steps.append({"name": f"Step{i + 1}", "static": True,
+                      "position": r3([cx, (y_bottom + top) / 2, (za + zb) / 2]),
+                      "components": [renderer("box", [x1 - x0, top - y_bottom, abs(zb - za)], look)]})
+    return group(name, [ramp] + steps, static=True)
+
+
+def light(name, pos, intensity=1.0, rng=6.0, color=(1.0, 0.82, 0.6), kind="point"):
+    return {"name": name, "position": r3(pos),
+            "components": [{"type": "Light", "lightType": kind, "color": list(color),
+                            "intensity": intensity, "range": rng}]}
+
+
+def lamp(name, pos, intensity=0.9, rng=6.5):
+    """A ceiling lamp: a small shade and its light."""
+    return {"name": name, "position": r3(pos), "children": [
+        {"name": "Shade", "static": True,
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.35, 0.2, 0.35],
+                         "materials": [{"texture": "fabric", "color": [0.8, 0.7, 0.5],
+                                        "emission": [0.5, 0.4, 0.25]}]}]},
+        light("Light", [0, -0.2, 0], intensity, rng)]}
+
+
+# ------------------------------------------------------------ doors, furniture
+
+def door(name, hinge, yaw, tag, width=DOOR_W, height=DOOR_H, look="darkwood", thickness=0.05, active=True):
+    """A door placeholder: a pivot at the hinge with a leaf, a trigger volume and an obstacle."""
+    leaf = {"name": "Leaf", "position": r3([width / 2, height / 2, 0]),
+            "components": [renderer("box", [width, height, thickness], look),
+                           box_collider([width, height, thickness])]}
+    o = {"name": name, "tag": tag, "position": r3(hinge), "rotation": [0, yaw, 0],
+         "children": [leaf,
+                      {"name": "Trigger", "position": r3([width / 2, height / 2, 0]),
+                       "components": [box_collider([width, height, 1.2], trigger=True)]}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def drawer(name, pos, yaw, tag, size=(0.5, 0.18, 0.45), look="wood"):
+    return {"name": name, "tag": tag, "position": r3(pos), "rotation": [0, yaw, 0],
+            "components": [renderer("box", size, look), box_collider(size)]}
+
+
+def bed(name, pos, yaw, prefix):
+    """A bed with space under it to hide in, and its hiding camera and look-at point."""
+    frame = [
+        solid("Frame", [0, 0.45, 0], [1.0, 0.12, 2.0], "darkwood", static=False),
+        solid("Mattress", [0, 0.6, 0], [0.95, 0.18, 1.9], "bedding", static=False),
+        solid("Headboard", [0, 0.7, -0.98], [1.0, 1.0, 0.06], "darkwood", static=False),
+        solid("Leg1", [-0.45, 0.2, -0.95], [0.08, 0.4, 0.08], "darkwood", static=False),
+        solid("Leg2", [0.45, 0.2, -0.95], [0.08, 0.4, 0.08], "darkwood", static=False),
+        solid("Leg3", [-0.45, 0.2, 0.95], [0.08, 0.4, 0.08], "darkwood", static=False),
+        solid("Leg4", [0.45, 0.2, 0.95], [0.08, 0.4, 0.08], "darkwood", static=False),
+        {"name": f"BedCam{prefix}", "active": False, "position": [0, 0.2, 0],
+         "components": [{"type": "Camera", "fieldOfView": 70, "farClipPlane": 30, "depth": 2}]},
+        marker(f"bedtargetTemp{prefix}", [1.5, 0.0, 0.0]),
+    ]
+    return {"name": name, "position": r3(pos), "rotation": [0, yaw, 0], "children": frame}
+
+
+def table(name, pos, size=(1.6, 0.75, 0.9), look="wood"):
+    w, h, d = size
+    parts = [solid("Top", [0, h - 0.03, 0], [w, 0.06, d], look, static=False)]
+    for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        parts.append(solid(f"Leg{i + 1}", [sx * (w / 2 - 0.05), (h - 0.06) / 2, sz * (d / 2 - 0.05)],
+                           [0.06, h - 0.06, 0.06], look, static=False))
+    return {"name": name, "position": r3(pos), "children": parts}
+
+
+def cabinet(name, pos, size, look="darkwood", yaw=0, children=()):
+    o = solid(name, [pos[0], pos[1] + size[1] / 2, pos[2]], size, look, static=True)
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def coffin(name, pos, yaw):
+    return {"name": name, "position": r3(pos), "rotation": [0, yaw, 0], "children": [
+        solid("Box", [0, 0.3, 0], [0.8, 0.6, 2.1], "darkwood", static=True),
+        solid("Lid", [0, 0.63, 0], [0.82, 0.06, 2.12], "darkwood", static=False),
+        {"name": "CoffinCam", "active": False, "position": [0, 0.35, 0],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 10, "depth": 2}]}]}
+
+
+# --------------------------------------------------------------- the plan
+
+def basement():
+    y = BASEMENT
+    parts = []
+    parts += slab("Floor", (0, 16, 0, 12), y, "concrete", tag="golv")
+    # Outer walls.
+    parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "concrete")
+    parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "concrete")
+    parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "concrete")
+    parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "concrete")
+    # The corridor z 4..8 between the south rooms (cell, sauna, nest) and the north rooms.
+    parts += wall("WallCorridorS", "x", 4, 0, 16, y, ROOM_H, "concrete",
+                  openings=[(2.5, 1.4, 0, DOOR_H), (7.5, DOOR_W, 0, DOOR_H), (13, DOOR_W, 0, DOOR_H)])
+    parts += wall("WallCorridorN", "x", 8, 2, 16, y, ROOM_H, "concrete",
+                  openings=[(5, DOOR_W, 0, DOOR_H), (12, 1.2, 0, DOOR_H)])
+    parts += wall("WallCellSauna", "z", 5, 0, 4, y, ROOM_H, "concrete")
+    parts += wall("WallSaunaNest", "z", 10, 0, 4, y, ROOM_H, "concrete")
+    parts += wall("WallGuillotineSteel", "z", 8, 8, 12, y, ROOM_H, "concrete")
+    parts.append(light("CorridorLight", [8, y + 2.7, 6], 0.6, 7, (0.9, 0.8, 0.6)))
+
+    cell = group("PrisonCell", [
+        group("prisonGaller", [solid(f"Bar{i + 1}", [1.85 + i * 0.15, y + 1.1, 4.0], [0.04, 2.2, 0.04], "rust",
+                                     static=True) for i in range(10)]),
+        door("prisonDoor", [1.8, y, 4.0], 0, "prisondoorLocked", width=1.4, look="rust"),
+        {"name": "cameraSee", "active": False, "position": r3([4.5, y + 2.7, 0.4]),
+         "components": [renderer("box", [0.2, 0.15, 0.3], "metal")]},
+        {"name": "camLamp", "position": r3([4.5, y + 2.85, 0.4]),
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "size": [0.06, 0.06, 0.06],
+                         "materials": [{"color": [0.5, 0.5, 0.5], "emission": [0.6, 0.05, 0.05]}]}]},
+        solid("Cot", [1.0, y + 0.3, 1.5], [0.8, 0.15, 1.9], "fabric"),
+        light("CellLight", [2.5, y + 2.7, 2], 0.35, 4, (0.8, 0.3, 0.25)),
+    ])
+    sauna = group("Sauna", [
+        door("bastuDoor", [7.0, y, 4.0], 0, "innerdoorClosed", look="wood"),
+        solid("BenchLow", [7.5, y + 0.45, 0.8], [4.6, 0.1, 0.8], "wood"),
+        solid("BenchHigh", [7.5, y + 0.9, 0.35], [4.6, 0.1, 0.5], "wood"),
+        solid("Stove", [9.3, y + 0.4, 3.3], [0.6, 0.8, 0.6], "rust"),
+        {"name": "bastuSteamHolder", "active": False, "position": r3([7.5, y + 1.5, 2])},
+        solid("bastuLever", [5.3, y + 1.2, 4.3], [0.08, 0.4, 0.08], "metal"),
+        light("SaunaLight", [7.5, y + 2.6, 2], 0.5, 5, (1.0, 0.6, 0.3)),
+    ])
+    nest = group("SpiderNest", [
+        {"name": "spiderNest", "position": r3([14.5, y + 2.4, 1.0]),
+         "components": [renderer("sphere", [1.2, 0.8, 1.2], "fabric")]},
+        solid("spiderFoodPlate", [12, y + 0.02, 2], [0.4, 0.04, 0.4], "metal"),
+        marker("spiderPos", [13.5, y, 2.0]),
+    ])
+    guillotine = group("GuillotineRoom", [
+        solid("GuillotineFrameL", [4.0, y + 1.2, 10.5], [0.12, 2.4, 0.12], "darkwood"),
+        solid("GuillotineFrameR", [5.0, y + 1.2, 10.5], [0.12, 2.4, 0.12], "darkwood"),
+        solid("guillotineBlade", [4.5, y + 2.0, 10.5], [0.9, 0.3, 0.04], "metal", static=False),
+        solid("guillotineBlock", [4.5, y + 0.4, 10.5], [1.0, 0.8, 0.4], "darkwood"),
+        {"name": "melon", "position": r3([4.5, y + 0.9, 10.5]),
+         "components": [renderer("sphere", [0.25, 0.25, 0.25], "grass")]},
+        light("GuillotineLight", [4.5, y + 2.7, 10], 0.4, 5),
+    ])
+    steel = group("SteelRoom", [
+        door("steelDoor", [11.4, y, 8.0], 0, "Untagged", width=1.2, look="metal"),
+        solid("slidingPlate", [12, y + 1.0, 8.12], [1.2, 0.3, 0.02], "metal", static=False),
+        solid("pressurePlate", [12, y + 0.02, 10], [0.8, 0.04, 0.8], "metal"),
+        door("pressurePlateDoor", [15.9, y, 10.5], -90, "Untagged", look="metal"),
+        solid("slidingPuzzle", [15.85, y + 1.4, 9], [0.05, 0.6, 0.6], "metal"),
+        group("rats", [solid(f"Rat{i + 1}", [9 + i * 0.7, y + 0.06, 11.3], [0.25, 0.12, 0.1], "fabric",
+                             collider=False, static=False) for i in range(3)], active=False),
+        light("SteelLight", [12, y + 2.7, 10], 0.4, 5),
+    ])
+    parts += [cell, sauna, nest, guillotine, steel]
+    return group("Basement", parts, static=True)
+
+
+def ground_floor():
+    y = GROUND
+    parts = []
+    holes = [(0.3, 1.7, 6.2, 11.6)]  # cellar stairs in the kitchen
+    parts += slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=holes)
+    south_windows = [(2.5, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)]
+    parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
+                  openings=[(8, 1.2, 0, DOOR_H)] + south_windows)
+    parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper",
+                  openings=[(3, DOOR_W, 0, DOOR_H), (13, 1.2, 0.9, 2.2)])
+    parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, 1.2, 0.9, 2.2)])
+    parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, DOOR_W, 0, DOOR_H)])
+    # Hall x 6..10 between living room / kitchen (west) and utility / bathroom (east).
+    parts += wall("WallHallW", "z", 6, 0, 12, y, ROOM_H, "wallpaper2",
+                  openings=[(3, 1.6, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
+    parts += wall("WallHallE", "z", 10, 0, 12, y, ROOM_H, "wallpaper2",
+                  openings=[(3, DOOR_W, 0, DOOR_H), (8, DOOR_W, 0, DOOR_H)])
+    parts += wall("WallLivingKitchen", "x", 6, 0, 6, y, ROOM_H, "wallpaper", openings=[(4.5, 1.4, 0, DOOR_H)])
+    parts += wall("WallUtilityBath", "x", 6, 10, 16, y, ROOM_H, "tiles")
+    parts += [window_glass(f"Window{i + 1}", "x", 0, c, w, y, s, t) for i, (c, w, s, t) in enumerate(south_windows)]
+
+    hall = group("Hall", [
+        door("ExitDoor", [7.4, y, 0.0], 0, "Untagged", width=1.2, look="darkwood"),
+        group("exitDoorLocks", [
+            solid("padlock", [8.4, y + 1.1, -0.08], [0.08, 0.1, 0.04], "metal", collider=False),
+            solid("plank1", [8.0, y + 1.5, -0.1], [1.5, 0.15, 0.04], "wood", static=False),
+            solid("plank2", [8.0, y + 0.8, -0.1], [1.5, 0.15, 0.04], "wood", static=False),
+        ]),
+        stairs("HallStairs", 8.6, 10.0 - WALL / 2, 5.0, 10.5, y, UPPER),
+        {"name": "StairProbe", "position": r3([9.3, y, 4.6])},
+        group("wardrobe", [
+            solid("Body", [0, 1.1, 0], [1.4, 2.2, 0.1], "darkwood"),
+            solid("Top", [0, 2.2, 0.3], [1.4, 0.06, 0.7], "darkwood"),
+            door("door7", [-0.7, 0, 0.65], 0, "garde1Closed", width=0.7, height=2.1),
+            door("door8", [0.7, 0, 0.65], 180, "garde1Closed", width=0.7, height=2.1),
+            {"name": "WardrobeCam", "active": False, "position": [0, 1.5, 0.3],
+             "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 20, "depth": 2}]},
+        ], position=r3([7.0, y, 10.6]), rotation=[0, 0, 0]),
+        coffin("houseCoffin", [7.2, y, 6.5], 0),
+        group("KnarrandeGolv", [solid(f"Board{i + 1}", [7.5 + i * 0.5, y + 0.005, 2.0], [0.45, 0.01, 1.2],
+                                      "floorboards", collider=False) for i in range(3)]),
+        group("KnarrandeGolvExtreme", [solid(f"Board{i + 1}", [7.0 + i * 0.6, y + 0.005, 4.0], [0.5, 0.01, 1.6],
+                                             "floorboards", collider=False) for i in range(5)], active=False),
+        lamp("HallLamp", [8, y + 2.8, 3]),
+        lamp("HallLamp2", [7.5, y + 2.8, 9]),
+    ])
+    living = group("LivingRoom", [
+        group("tavla", [solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood")],
+              position=r3([3.0, y + 1.7, 0.15]), active=False),
+        marker("tavelBitPlace1", [0.6, y + 0.4, 5.5], active=False),
+        marker("tavelBitPlace2", [5.4, y + 0.9, 0.5], active=False),
+        marker("tavelBitPlace3", [3.0, y + 0.05, 3.0], active=False),
+        cabinet("weaponCabinet", [0.35, y, 1.2], [0.5, 2.0, 1.2], children=[
+            door("vitrinDoor1", [0.27, 0.2, -0.6], -90, "vitrindoorVRLclosed", width=0.6, height=1.6,
+                 look="darkwood"),
+            door("vitrinDoor2", [0.27, 0.2, 0.6], 90, "vitrindoorVRRclosed", width=0.6, height=1.6,
+                 look="darkwood"),
+        ]),
+        cabinet("bookshelf", [0.3, y, 4.2], [0.4, 2.2, 1.6], look="wood"),
+        group("books", [solid(f"book{i + 1}", [0.45, y + 0.5 + (i % 4) * 0.5, 3.6 + (i // 4) * 0.9],
+                              [0.2, 0.3, 0.06], "fabric", static=False) for i in range(8)]),
+        solid("safe", [5.4, y + 0.35, 5.4], [0.7, 0.7, 0.6], "metal"),
+        solid("toyHouse", [4.5, y + 0.25, 1.0], [0.6, 0.5, 0.5], "wood"),
+        solid("smallRemoteDoor", [5.85, y + 0.4, 2.0], [0.05, 0.6, 0.5], "wood", static=False),
+        solid("Sofa", [3.0, y + 0.4, 4.8], [2.2, 0.8, 0.9], "fabric"),
+        table("CoffeeTable", [3.0, y, 3.2], size=(1.0, 0.45, 0.6)),
+        group("breakingFloor", [solid("Cover", [0, -0.01, 0], [1.0, 0.02, 1.0], "floorboards", collider=False)],
+              position=r3([1.5, y, 2.5])),
+        lamp("LivingLamp", [3, y + 2.8, 3]),
+    ])
+    kitchen = group("Kitchen", [
+        stairs("CellarStairs", 0.3 + WALL / 2, 1.7, 11.6, 6.2, y, BASEMENT),
+        cabinet("Counter", [3.5, y, 11.6], [4.6, 0.9, 0.6], look="wood"),
+        cabinet("kylskap", [5.55, y, 11.6], [0.7, 1.9, 0.7], look="metal",
+                children=[door("kylDoor", [-0.35, 0, 0.36], 0, "kylClosed", width=0.7, height=1.85,
+                               look="metal", thickness=0.04)]),
+        group("KitchenCupboards", [
+            door(f"kitchenDoor{i + 1}", [1.8 + i * 0.6, y + 1.6, 11.7], 180 if i % 2 else 0,
+                 "kitchenDoor1Closed" if i < 4 else "kitchenDoor2Closed", width=0.55, height=0.7, look="wood",
+                 thickness=0.03)
+            for i in range(6)]),
+        solid("microwave", [2.2, y + 1.05, 11.6], [0.5, 0.3, 0.35], "metal"),
+        group("Drawers", [drawer(f"loda{i + 1}", [2.6 + i * 0.55, y + 0.75, 11.25], 0,
+                                 "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
+        group("furniture", [
+            table("DiningTable", [3.5, y, 8.8]),
+            solid("Chair1", [2.7, y + 0.45, 8.0], [0.45, 0.9, 0.45], "wood", static=False),
+            solid("Chair2", [4.3, y + 0.45, 8.0], [0.45, 0.9, 0.45], "wood", static=False),
+            solid("Chair3", [2.7, y + 0.45, 9.6], [0.45, 0.9, 0.45], "wood", static=False),
+            solid("Chair4", [4.3, y + 0.45, 9.6], [0.45, 0.9, 0.45], "wood", static=False),
+        ]),
+        door("cellarDoor", [0.3, y, 6.2], 0, "innerdoorClosed", width=1.4),
+        lamp("KitchenLamp", [3.5, y + 2.8, 9]),
+    ])
+    utility = group("Utility", [
+        door("garageDoorInner", [15.9, y, 2.5], -90, "innerdoorClosed"),
+        solid("Shelves", [13, y + 1.0, 0.35], [3.0, 2.0, 0.5], "wood"),
+        group("Drawers", [drawer(f"loda{i + 5}", [11.0 + i * 0.55, y + 0.75, 0.55], 180,
+                                 "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
+        lamp("UtilityLamp", [13, y + 2.8, 3]),
+    ])
+    bath = group("Bathroom", [
+        solid("Tub", [14.5, y + 0.3, 10.5], [1.6, 0.6, 0.8], "tiles"),
+        solid("Sink", [11.0, y + 0.85, 11.6], [0.6, 0.15, 0.45], "tiles"),
+        door("door5", [10.0, y, 7.5], 90, "smalldoorClosed"),
+        light("BathLight", [13, y + 2.7, 9], 0.5, 5, (0.85, 0.9, 1.0)),
+    ])
+    parts += [hall, living, kitchen, utility, bath]
+    parts += [door("door1", [6.0, y, 2.2], 90, "innerdoorClosed", width=1.6),
+              door("door6", [6.0, y, 8.5], -90, "smalldoorClosed"),
+              door("door3", [10.0, y, 2.5], 90, "innerdoorClosed"),
+              door("backDoor", [2.5, y, 12.0], 0, "innerdoorClosed")]
+    return group("GroundFloor", parts, static=True)
+
+
+def upper_floor():
+    y = UPPER
+    parts = []
+    holes = [(8.6, 10.0, 5.0, 10.5)]  # the hall stairs arrive here
+    parts += slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=holes)
+    parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
+                  openings=[(3, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)])
+    parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper", openings=[(3, 1.2, 0.9, 2.2)])
+    parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "wallpaper")
+    # The east window over the garage roof: the player can climb out and back in.
+    parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, 1.0, 0.5, 2.0)])
+    parts += wall("WallCorridorW", "z", 6, 0, 12, y, ROOM_H, "wallpaper2",
+                  openings=[(3, DOOR_W, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
+    parts += wall("WallCorridorE", "z", 10, 0, 12, y, ROOM_H, "wallpaper2",
+                  openings=[(3, DOOR_W, 0, DOOR_H), (11.2, DOOR_W, 0, DOOR_H)])
+    parts += wall("WallBedRoom2", "x", 6, 0, 6, y, ROOM_H, "wallpaper")
+    parts += wall("WallRoom3Nursery", "x", 6, 10, 16, y, ROOM_H, "wallpaper2")
+
+    bedroom = group("Bedroom", [
+        bed("bed1", [1.2, y, 2.0], 0, 1),
+        {"name": "PlayerCamInBed", "position": r3([1.2, y + 0.95, 1.4]), "rotation": [-60, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35, "depth": 1}]},
+        marker("PlayerStartPos", [2.4, y + 0.02, 2.0], yaw=90),
+        {"name": "bloodOnBed", "active": False, "position": r3([1.2, y + 0.7, 2.2]),
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [0.7, 1, 0.9],
+                         "materials": [{"shader": "transparent", "color": [0.45, 0.02, 0.02, 0.85]}]}]},
+        cabinet("Nightstand", [0.4, y, 3.4], [0.5, 0.55, 0.45], look="wood",
+                children=[drawer("loda9", [0, 0.15, 0.25], 0, "loda1Closed", size=(0.4, 0.15, 0.4))]),
+        lamp("BedroomLamp", [3, y + 2.8, 3], 0.7),
+    ])
+    room2 = group("Room2", [
+        door("doorRoom2", [6.0, y, 8.5], -90, "innerdoorClosed"),
+        bed("bed2", [1.2, y, 9.5], 0, 2),
+        cabinet("Dresser", [4.5, y, 11.6], [1.2, 0.9, 0.5], look="wood",
+                children=[drawer("loda10", [0, 0.0, 0.26], 0, "loda2Closed", size=(1.0, 0.2, 0.4))]),
+        lamp("Room2Lamp", [3, y + 2.8, 9], 0.6),
+    ])
+    room3 = group("Room3", [
+        bed("bed3", [14.8, y, 2.0], 0, 3),
+        door("door2", [10.0, y, 2.5], 90, "innerdoorClosed"),
+        cabinet("Desk", [12.5, y, 0.45], [1.4, 0.75, 0.6], look="wood",
+                children=[drawer("loda11", [0.3, 0.1, 0.31], 0, "loda1Closed"),
+                          drawer("loda12", [-0.3, 0.1, 0.31], 0, "loda2Closed")]),
+        lamp("Room3Lamp", [13, y + 2.8, 3], 0.6),
+    ])
+    nursery = group("Nursery", [
+        door("door4", [10.0, y, 10.7], 90, "innerdoorClosed"),
+        group("cradle", [solid("Basket", [0, 0.45, 0], [0.6, 0.3, 1.0], "wood"),
+                         solid("Stand", [0, 0.15, 0], [0.5, 0.3, 0.8], "wood"),
+                         {"name": "CradleTrigger", "position": [0, 0.7, 0],
+                          "components": [box_collider([0.6, 0.4, 1.0], trigger=True)]}],
+              position=r3([14.5, y, 10.5])),
+        marker("TeddyPos", [12.0, y + 0.1, 7.0], yaw=180),
+        {"name": "Teddy", "tag": "Untagged", "position": r3([12.0, y + 0.1, 7.0]),
+         "components": [renderer("sphere", [0.3, 0.35, 0.25], "fabric"), box_collider([0.3, 0.35, 0.25])]},
+        lamp("NurseryLamp", [13, y + 2.8, 9], 0.5),
+    ])
+    corridor = group("Corridor", [
+        stairs("AtticStairs", 6.2 + WALL / 2, 7.6, 4.5, 1.0, y, ATTIC),
+        door("atticDoor", [6.1, y, 4.6], 0, "innerdoorClosed", width=1.4),
+        solid("Railing", [8.55, y + 0.5, 7.75], [0.06, 1.0, 5.5], "darkwood"),
+        lamp("CorridorLamp", [8, y + 2.8, 6], 0.6),
+    ])
+    parts += [bedroom, room2, room3, nursery, corridor]
+    return group("UpperFloor", parts, static=True)
+
+
+def attic():
+    y = ATTIC
+    parts = []
+    parts += slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv", holes=[(6.2, 7.6, 1.0, 4.5)])
+    parts += wall("WallSouth", "x", 0, 0, 16, y, ATTIC_H, "darkwood")
+    parts += wall("WallNorth", "x", 12, 0, 16, y, ATTIC_H, "darkwood", openings=[(8, 0.8, 0.6, 1.4)])
+    parts += wall("WallWest", "z", 0, 0, 12, y, ATTIC_H, "darkwood")
+    parts += wall("WallEast", "z", 16, 0, 12, y, ATTIC_H, "darkwood")
+    parts += slab("Roof", (-0.5, 16.5, -0.5, 12.5), y + ATTIC_H + 0.2, "darkwood", thickness=0.2)
+    parts += wall("WallStore", "x", 6, 8, 16, y, ATTIC_H, "darkwood", openings=[(12, DOOR_W, 0, 2.0)])
+    parts += [
+        door("door9", [11.5, y, 6.0], 0, "garde1Closed", height=2.0),
+        door("door10", [3.0, y, 11.9], 0, "smalldoorClosed", width=0.8, height=0.8),
+        group("crawlSpace", [solid("Tunnel", [0, 0.5, 0], [1.0, 0.05, 3.0], "darkwood")],
+              position=r3([1.0, y + 0.5, 8.0])),
+        solid("ventilationDuct", [14, y + 1.8, 3], [0.6, 0.6, 4.0], "metal"),
+        solid("fan", [8, y + 1.0, 11.85], [0.7, 0.7, 0.1], "metal", static=False),
+        solid("atticCable", [2, y + 1.4, 0.2], [0.04, 1.2, 0.04], "rust", collider=False),
+        solid("atticPlanks", [12, y + 1.0, 6.15], [1.2, 0.15, 0.04], "wood", static=False),
+        light("AtticLight", [8, y + 2.0, 5], 0.35, 7, (0.8, 0.75, 0.7)),
+    ]
+    return group("Attic", parts, static=True)
+
+
+def garage():
+    y = GROUND
+    parts = []
+    parts += slab("Floor", (16.1, 23, 0, 8), y, "concrete", tag="golv")
+    parts += slab("Roof", (16.1, 23, 0, 8), UPPER, "concrete")
+    parts += wall("WallSouth", "x", 0, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(19.5, 4.0, 0, 2.6)])
+    parts += wall("WallNorth", "x", 8, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(21.5, DOOR_W, 0, DOOR_H)])
+    parts += [
+        group("brickWall", wall("Bricks", "z", 23, 0, 8, y, UPPER - SLAB, "brick")),
+        solid("garageDoor", [19.5, y + 1.3, 0.0], [4.0, 2.6, 0.08], "metal"),
+        door("garageBackDoor", [21.0, y, 8.0], 0, "innerdoorClosed"),
+        group("car", [
+            solid("Body", [0, 0.55, 0], [1.8, 0.7, 4.2], "rust", static=False),
+            solid("Cabin", [0, 1.15, -0.2], [1.6, 0.55, 2.2], "metal", static=False),
+            solid("motorhuv", [0, 0.93, 1.5], [1.7, 0.05, 1.1], "rust", static=False, tag="motorhuvClosed"),
+            solid("baklucka", [0, 0.93, -1.85], [1.7, 0.05, 0.5], "rust", static=False, tag="bakluckaClosed"),
+            marker("carFrontSensor", [0, 0.5, 2.2]),
+            marker("carBackSensor", [0, 0.5, -2.2]),
+            marker("carSeat", [-0.4, 1.0, -0.2]),
+        ], position=r3([20.5, y, 4.0]), rotation=[0, 90, 0]),
+        table("workTable", [17.4, y, 7.2], size=(1.8, 0.9, 0.8)),
+        lamp("GarageLamp", [19.5, y + 2.8, 4], 0.7, 8),
+    ]
+    return group("Garage", parts, static=True)
+
+
+def backyard():
+    y = GROUND
+    parts = []
+    parts += slab("Gravel", (-6, 24, 12, 30), y, "gravel", tag="grus")
+    parts += slab("GravelBehindGarage", (16, 24, 8, 12), y, "gravel", tag="grus")
+    parts += slab("FrontYard", (-6, 24, -6, 0), y, "grass", tag="grus")
+    parts += slab("SideYardWest", (-6, 0, 0, 12), y, "grass", tag="grus")
+    fence_h = 2.2
+    parts += wall("FenceNorth", "x", 30, -6, 24, y, fence_h, "darkwood")
+    parts += wall("FenceWest", "z", -6, -6, 30, y, fence_h, "darkwood")
+    parts += wall("FenceEast", "z", 24, -6, 30, y, fence_h, "darkwood")
+    parts += wall("FenceSouth", "x", -6, -6, 24, y, fence_h, "darkwood")
+    parts += [
+        group("well", [
+            solid("Ring", [0, 0.45, 0], [1.4, 0.9, 1.4], "concrete", shape="cylinder"),
+            solid("PostL", [-0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
+            solid("PostR", [0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
+            solid("brunnsvev", [0.85, 1.6, 0], [0.1, 0.3, 0.05], "metal", static=False),
+            solid("bucket", [0, 1.3, 0], [0.3, 0.3, 0.3], "metal", static=False, shape="cylinder"),
+            {"name": "WellWater", "tag": "water", "position": [0, 0.3, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [1.2, 0.02, 1.2],
+                             "materials": [{"shader": "transparent", "color": [0.1, 0.15, 0.2, 0.8]}]}]},
+        ], position=r3([8.0, y, 22.0])),
+        coffin("backyardCoffin", [16.0, y, 26.0], 90),
+        group("crowCage", [solid("Cage", [0, 0.6, 0], [0.8, 1.2, 0.8], "rust"),
+                           solid("seedPlate", [0, 1.22, 0], [0.3, 0.03, 0.3], "metal", collider=False)],
+              position=r3([2.0, y, 26.0])),
+        {"name": "Puddle", "tag": "water", "static": True, "position": r3([12.0, y + 0.005, 16.0]),
+         "components": [renderer("plane", [2.0, 1, 1.4], "gravel"), box_collider([2.0, 0.01, 1.4])]},
+        light("Moonlight", [8, 20, 20], 0.25, 60, (0.55, 0.6, 0.8), kind="directional"),
+        light("PorchLight", [3, 2.5, 12.8], 0.6, 7),
+    ]
+    parts += [solid(f"Tree{i + 1}", [x, y + 2.5, z], [0.5, 5.0, 0.5], "darkwood", shape="cylinder")
+              for i, (x, z) in enumerate([(-4, 28), (22, 27), (-3, 15), (21, 17)])]
+    return group("Backyard", parts, static=True)
+
+
+def navigation():
+    g, u, b, a = GROUND + 0.05, UPPER + 0.05, BASEMENT + 0.05, ATTIC + 0.05
+    patrol = [
+        (8, g, 2), (8, g, 11), (3, g, 3), (3, g, 9.8), (13, g, 3), (13, g, 9),
+        (8, u, 3), (7.5, u, 11), (3, u, 4), (3, u, 10), (12.5, u, 3.5), (13, u, 8),
+        (3, b, 6), (13, b, 6), (8, g, 20), (19, g, 3),
+        (3, a, 6), (12, a, 9), (12, g, 26),
+    ]
+    nav = [marker(f"Nav{i + 1}", p) for i, p in enumerate(patrol)]
+    nav.append(marker("MorvaStartPos", (7.5, g, 8.5), yaw=180))
+    for i, p in enumerate([(8, g, 2.5), (3, u, 3.5), (13, b, 6), (8, g, 18)]):
+        nav.append(marker(f"MorvaStartPos{i + 1}", p))
+    settings = {"name": "NavMesh", "components": [
+        {"type": "NavMeshSurface", "agentRadius": 0.3, "agentHeight": 1.9, "agentMaxClimb": 0.35,
+         "agentMaxSlope": 45}]}
+    return group("Navigation", [settings] + nav)
+
+
+def game_objects():
+    """Objects the scripts expect that are not part of a room."""
+    return [
+        {"name": "GameController"},
+        {"name": "MorvaParent", "children": [
+            {"name": "Morva", "position": r3([7.5, GROUND, 8.5]), "rotation": [0, 180, 0], "tag": "Morva",
+             "children": [
+                 {"name": "Body", "position": [0, 0.85, 0],
+                  "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.5, 1.7, 0.4],
+                                  "materials": [{"texture": "fabric", "color": [0.15, 0.12, 0.12]}]}]},
+                 {"name": "Head", "position": [0, 1.8, 0],
+                  "components": [renderer("sphere", [0.28, 0.32, 0.28], "plaster")]},
+                 {"name": "MorvaEyeColor", "position": [0, 1.82, 0.13],
+                  "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.18, 0.04, 0.02],
+                                  "materials": [{"color": [0.588, 0.588, 0.588, 1], "emission": [0.2, 0.0, 0.0]}]}]},
+                 {"name": "MorvaEye", "position": [0, 1.8, 0.1]},
+             ]}]},
+        {"name": "Player", "active": False, "tag": "Player", "position": r3([2.4, UPPER + 0.02, 2.0]),
+         "rotation": [0, 90, 0], "children": [
+             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.786 + 0.6, 0],
+              "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35}]}]},
+    ]
+
+
+def build():
+    scene = {
+        "settings": {"fog": False, "fogColor": [0.02, 0.02, 0.03], "fogStart": 0, "fogEnd": 18,
+                     "ambient": [0.16, 0.15, 0.15], "quality": 1},
+        "objects": [
+            group("House", [basement(), ground_floor(), upper_floor(), attic(), garage(), backyard()],
+                  static=True),
+            navigation(),
+        ] + game_objects(),
+    }
+    header = ("// The house. Generated by tools/house/build_house.py from its plan; edit the plan, not this file.\n")
+    return header + json.dumps(scene, indent=1) + "\n"
+
+
+def main():
+    text = build()
+    if "--check" in sys.argv:
+        with open(OUT) as f:
+            if f.read() != text:
+                print("Scene.json is out of date: run tools/house/build_house.py")
+                return 1
+        return 0
+    with open(OUT, "w") as f:
+        f.write(text)
+    print(f"wrote {OUT} ({len(text)} bytes)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
