@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/value_io.h"
 #include "engine/core/world.h"
 
@@ -28,6 +29,13 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const MethodInfo& m : t->ownMethods)
+            if (m.name == method) return &m;
+    return nullptr;
+}
+
+const IntMethodInfo* TypeInfo::FindIntMethod(std::string_view method) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const IntMethodInfo& m : t->ownIntMethods)
             if (m.name == method) return &m;
     return nullptr;
 }
@@ -53,6 +61,10 @@ Registry& Registry::Get() {
 }
 
 void Registry::AddType(std::unique_ptr<TypeInfo> info) {
+    // Scene files use these keys for the component itself, so no field may take them.
+    for (const FieldInfo& f : info->ownFields)
+        if (f.name == "type" || f.name == "enabled")
+            Log::Error(info->name + ": a field may not be called \"" + f.name + "\" (scene files use it)");
     byName_[info->name] = info.get();
     byType_[info->type] = info.get();
     types_.push_back(std::move(info));
