@@ -79,6 +79,13 @@ struct MethodInfo {
     std::function<void(Component&)> invoke;
 };
 
+// A public operation taking one whole number (a button bound with an
+// argument, a drop-down's selected index).
+struct IntMethodInfo {
+    std::string name;
+    std::function<void(Component&, int)> invoke;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
@@ -87,11 +94,14 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> ownFields;
     std::vector<MethodInfo> ownMethods;
+    std::vector<IntMethodInfo> ownIntMethods;
 
     // Field by name here or in a registered base; nullptr when unknown.
     const FieldInfo* FindField(std::string_view field) const;
     // Operation by name here or in a registered base; nullptr when unknown.
     const MethodInfo* FindMethod(std::string_view method) const;
+    // Whole-number operation by name here or in a registered base; nullptr when unknown.
+    const IntMethodInfo* FindIntMethod(std::string_view method) const;
     // Every field, base fields first.
     std::vector<const FieldInfo*> AllFields() const;
     bool IsA(const TypeInfo* other) const;
@@ -111,6 +121,12 @@ public:
     TypeBuilder& Method(std::string name, void (T::*method)()) {
         info_.ownMethods.push_back(
             {std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    // Registers a public operation taking one whole number.
+    TypeBuilder& Method(std::string name, void (T::*method)(int)) {
+        info_.ownIntMethods.push_back(
+            {std::move(name), [method](Component& c, int arg) { (static_cast<T&>(c).*method)(arg); }});
         return *this;
     }
 

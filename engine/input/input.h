@@ -1,0 +1,171 @@
+// What the player's fingers, keys and device tilt are doing this frame: the
+// touches with their phases, the keyboard, the Back key, the accelerometer and
+// the named axes ("Vertical", "Horizontal", "Mouse X", "Mouse Y") that the
+// movement and look scripts read.
+//
+// Whatever produces input (the window layer, a scripted replay, a test) feeds
+// events with the Feed* calls at any time; the module applies them at the
+// start of the world's input phase, so every script of a frame sees one
+// consistent snapshot. Screen positions are logical pixels with the origin at
+// the bottom-left corner and y up; the logical screen is settable so that
+// headless runs lay out and scale exactly as a window of that size would.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+namespace morva {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen (or the mouse's left button on a desktop).
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // logical pixels, bottom-left origin
+    Vec2 deltaPosition;  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;    // 2 for the second quick tap at about the same place
+    Vec2 startPosition;  // where the finger came down
+};
+
+// Keys the game reads; the window layer maps its key codes onto these.
+enum class Key {
+    W, A, S, D, Up, Down, Left, Right, Space, Return, Escape, Back,
+    LeftShift, LeftControl, E, F, Q, Tab, Count
+};
+
+// Key by its name in scripted input ("W", "Escape", "Up"…); nullopt when unknown.
+std::optional<Key> KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+// Names of the four axes the touch-controls kit, the keyboard and the mouse feed.
+namespace Axis {
+inline constexpr const char* kVertical = "Vertical";
+inline constexpr const char* kHorizontal = "Horizontal";
+inline constexpr const char* kMouseX = "Mouse X";
+inline constexpr const char* kMouseY = "Mouse Y";
+}  // namespace Axis
+
+class InputScriptPlayer;
+struct InputScript;
+
+class Input : public Module {
+public:
+    // The finger id the mouse's left button uses when it feeds a touch.
+    static constexpr int kMouseFingerId = 1000;
+    // Seconds (unscaled) and logical pixels within which a second tap counts as a double tap.
+    static constexpr float kMultiTapSeconds = 0.4f;
+    static constexpr float kMultiTapPixels = 60.0f;
+    // Axis units per logical pixel of mouse motion on a desktop; raising it makes mouse look faster.
+    static constexpr float kMouseAxisPerPixel = 0.1f;
+
+    explicit Input(World& world);
+    ~Input() override;
+    int order() const override { return -1000; }  // before the UI routes touches
+    void InputPhase() override;
+
+    // --- the logical screen ---
+    Vec2 screenSize() const { return screenSize_; }
+    float screenWidth() const { return screenSize_.x; }
+    float screenHeight() const { return screenSize_.y; }
+    // Sets the logical screen in pixels (a window resize, or a test's phone shape).
+    void SetScreenSize(Vec2 size);
+
+    // --- feeding (window layer, scripted input, tests) ---
+    void FeedTouchDown(int fingerId, Vec2 position);
+    void FeedTouchMove(int fingerId, Vec2 position);
+    void FeedTouchUp(int fingerId, Vec2 position);
+    void FeedTouchCancel(int fingerId);
+    // The mouse's left button and position; on a desktop it feeds touch kMouseFingerId.
+    void FeedMouseButton(bool down, Vec2 position);
+    void FeedMouseMove(Vec2 position, Vec2 delta);
+    void FeedKey(Key key, bool down);
+    // Device acceleration in g (zero on a desktop).
+    void FeedAcceleration(Vec3 acceleration);
+    // Left stick of a game controller, each in [-1, 1] (x right, y up); the right stick looks.
+    void FeedGamepadSticks(Vec2 move, Vec2 look);
+    // Mouse motion turns the view only while the window has captured the pointer.
+    void SetMouseLook(bool captured) { mouseLook_ = captured; }
+    // Whether the mouse's left button feeds a touch (on by default).
+    void SetMouseFeedsTouch(bool on) { mouseFeedsTouch_ = on; }
+
+    // --- touches ---
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // The touch with this finger id this frame, or nullptr.
+    const Touch* FindTouch(int fingerId) const;
+
+    // --- keys ---
+    bool IsKeyDown(Key key) const { return keys_[static_cast<int>(key)]; }
+    bool IsKeyPressed(Key key) const { return pressed_[static_cast<int>(key)]; }
+    bool IsKeyReleased(Key key) const { return released_[static_cast<int>(key)]; }
+    // The Back key (Escape on a desktop) went down this frame.
+    bool IsBackPressed() const { return IsKeyPressed(Key::Back) || IsKeyPressed(Key::Escape); }
+
+    // --- device ---
+    Vec3 acceleration() const { return acceleration_; }
+    Vec2 mousePosition() const { return mousePosition_; }
+
+    // --- axes ---
+    // A named axis in [-1, 1]: the sum of its sources (kit, keys, mouse, gamepad, replay), clamped.
+    float GetAxis(std::string_view name) const;
+    // Sets one source's share of an axis until it is set again or cleared (the stick, the look area).
+    void SetAxisSource(std::string_view axis, const void* source, float value);
+    void ClearAxisSource(const void* source);
+    // Sets one source's share of an axis for this frame only (a swipe's movement this frame).
+    void SetAxisSourceThisFrame(std::string_view axis, const void* source, float value);
+
+    // --- scripted input ---
+    // Replays a script from now on; it replaces any script already playing.
+    void Play(InputScript script);
+    bool isPlayingScript() const;
+    // Finds where a named on-screen control is, for taps by name; installed by the UI.
+    using ControlLocator = std::function<std::optional<Vec2>(std::string_view name)>;
+    void SetControlLocator(ControlLocator locator) { locator_ = std::move(locator); }
+    std::optional<Vec2> LocateControl(std::string_view name) const;
+
+private:
+    struct Event {
+        enum Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseButton, MouseMove, KeyEvent } kind;
+        int finger = 0;
+        Vec2 position, delta;
+        Key key = Key::W;
+        bool down = false;
+    };
+    void Apply(const Event& e);
+    void BeginFrame();
+
+    World& world_;
+    Vec2 screenSize_{1280, 720};
+    std::vector<Event> queue_;
+    std::vector<Touch> touches_;
+    struct LastTap {
+        double time = -1e9;
+        Vec2 position;
+        int count = 0;
+    } lastTap_;
+    bool keys_[static_cast<int>(Key::Count)] = {};
+    bool pressed_[static_cast<int>(Key::Count)] = {};
+    bool released_[static_cast<int>(Key::Count)] = {};
+    Vec3 acceleration_;
+    Vec2 mousePosition_;
+    Vec2 mouseDelta_;       // gathered this frame
+    Vec2 pendingMouseDelta_;
+    bool mouseLook_ = false;
+    bool mouseFeedsTouch_ = true;
+    bool mouseDown_ = false;
+    Vec2 gamepadMove_, gamepadLook_;
+    std::map<std::string, std::map<const void*, float>, std::less<>> sources_;
+    std::map<std::string, std::map<const void*, float>, std::less<>> frameSources_;
+    std::unique_ptr<InputScriptPlayer> player_;
+    ControlLocator locator_;
+};
+
+}  // namespace morva

@@ -1,0 +1,182 @@
+#include "engine/ui/ui.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/immediate.h"
+#include "engine/ui/rect_transform.h"
+
+namespace morva {
+
+namespace {
+
+enum DeliverKind { kDown, kDrag, kUp, kClick };
+
+bool HandlesPointers(Component& c) {
+    return dynamic_cast<PointerDownHandler*>(&c) || dynamic_cast<PointerUpHandler*>(&c) ||
+           dynamic_cast<PointerClickHandler*>(&c) || dynamic_cast<DragHandler*>(&c);
+}
+
+void Visit(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeInHierarchy() || o.markedForDestroy()) return;
+    out.push_back(&o);
+    for (GameObject* child : o.children()) Visit(*child, out);
+}
+
+// Every object under an active canvas, in draw order (the last is on top).
+std::vector<GameObject*> ObjectsInDrawOrder(World& world) {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : world.FindComponents<Canvas>()) {
+        GameObject* parent = c->gameObject().parent();
+        if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->gameObject().id() < b->gameObject().id();
+    });
+    std::vector<GameObject*> out;
+    for (Canvas* c : roots) Visit(c->gameObject(), out);
+    return out;
+}
+
+bool Catches(GameObject& o, Vec2 p) {
+    RectTransform* rect = o.GetComponent<RectTransform>();
+    for (auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->CatchesTouches() && rect && rect->Contains(p)) return true;
+        if (auto* t = dynamic_cast<TouchCatcher*>(c.get()); t && t->CatchesTouchAt(p)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Ui::Ui(World& world)
+    : world_(world), gui_(std::make_unique<std::vector<GuiCommand>>()), guiState_(std::make_unique<GuiState>()) {
+    world_.GetModule<Input>().SetControlLocator([this](std::string_view name) -> std::optional<Vec2> {
+        GameObject* o = world_.Find(name);
+        if (!o) return std::nullopt;
+        if (auto* r = o->GetComponent<RectTransform>()) return r->ScreenRect().center();
+        if (auto* t = o->GetComponent<TouchArea>()) return t->ScreenRect().center();
+        return std::nullopt;
+    });
+}
+
+// Modules are destroyed together with the world, so Input never calls the locator after this.
+Ui::~Ui() = default;
+
+std::vector<GuiCommand>& Ui::guiCommands() { return *gui_; }
+Ui::GuiState& Ui::guiState() { return *guiState_; }
+
+void Ui::InputPhase() {
+    gui_->clear();
+    guiState_->nextId = 0;
+    Input& input = world_.GetModule<Input>();
+    if (guiState_->activeFinger >= 0 && !input.FindTouch(guiState_->activeFinger)) guiState_->activeId = guiState_->activeFinger = -1;
+    Route();
+}
+
+void Ui::LatePhase(float) {
+    auto fades = fades_;  // a fade that ends may start another
+    for (auto& ref : fades)
+        if (Graphic* g = ref.get()) g->AdvanceFade(world_.deltaTime(), world_.unscaledDeltaTime());
+    std::erase_if(fades_, [](const Ref<Graphic>& g) { return !g || !g->isFading(); });
+}
+
+void Ui::WatchFade(Graphic& graphic) {
+    for (auto& g : fades_)
+        if (g.get() == &graphic) return;
+    fades_.push_back(&graphic);
+}
+
+std::vector<Graphic*> Ui::DrawOrder() const {
+    std::vector<Graphic*> out;
+    for (GameObject* o : ObjectsInDrawOrder(world_))
+        for (Graphic* g : o->GetComponents<Graphic>())
+            if (g->isActiveAndEnabled()) out.push_back(g);
+    return out;
+}
+
+GameObject* Ui::HitTest(Vec2 p) const {
+    auto objects = ObjectsInDrawOrder(world_);
+    // An open drop-down list sits above everything else.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (auto* d = (*it)->GetComponent<Dropdown>(); d && d->isExpanded() && d->isActiveAndEnabled()) return *it;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (Catches(**it, p)) return *it;
+    return nullptr;
+}
+
+GameObject* Ui::HandlerFor(GameObject* hit) const {
+    for (GameObject* o = hit; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->isActiveAndEnabled() && HandlesPointers(*c)) return o;
+    return hit;  // it blocks the touch without acting on it
+}
+
+bool Ui::IsFingerOnUi(int fingerId) const { return FingerOwner(fingerId) != nullptr; }
+
+GameObject* Ui::FingerOwner(int fingerId) const {
+    for (const Press& p : presses_)
+        if (p.finger == fingerId) return p.owner.get();
+    return nullptr;
+}
+
+void Ui::ReleaseFingersOf(const GameObject& object) {
+    std::erase_if(presses_, [&](const Press& p) { return p.owner.get() == &object; });
+}
+
+void Ui::Deliver(GameObject& owner, int kind, const PointerEvent& e) {
+    if (!owner.activeInHierarchy() || owner.markedForDestroy()) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : owner.components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || !owner.activeInHierarchy()) continue;
+        world_.Guard(*c, "pointer event", [&] {
+            switch (kind) {
+                case kDown: if (auto* h = dynamic_cast<PointerDownHandler*>(c)) h->OnPointerDown(e); break;
+                case kDrag: if (auto* h = dynamic_cast<DragHandler*>(c)) h->OnDrag(e); break;
+                case kUp: if (auto* h = dynamic_cast<PointerUpHandler*>(c)) h->OnPointerUp(e); break;
+                case kClick: if (auto* h = dynamic_cast<PointerClickHandler*>(c)) h->OnPointerClick(e); break;
+            }
+        });
+    }
+}
+
+void Ui::Route() {
+    Input& input = world_.GetModule<Input>();
+    const std::vector<Touch> touches = input.touches();  // handlers may feed input
+    for (const Touch& t : touches) {
+        PointerEvent e{t.fingerId, t.position, t.deltaPosition, t.startPosition, t.tapCount};
+        auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            if (press != presses_.end()) presses_.erase(press);
+            GameObject* hit = HitTest(t.position);
+            if (!hit) continue;  // not on the interface: the world's to use
+            GameObject* owner = HandlerFor(hit);
+            presses_.push_back({t.fingerId, owner, t.position});
+            Deliver(*owner, kDown, e);
+            continue;
+        }
+        if (press == presses_.end()) continue;
+        Ref<GameObject> owner = press->owner;
+        e.pressPosition = press->pressPosition;
+        GameObject* o = owner.get();
+        if (t.phase == TouchPhase::Moved) {
+            if (o) Deliver(*o, kDrag, e);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            presses_.erase(press);
+            if (!o) continue;
+            Deliver(*o, kUp, e);
+            if (t.phase == TouchPhase::Ended && owner.get() && HandlerFor(HitTest(t.position)) == owner.get())
+                Deliver(*owner.get(), kClick, e);
+        }
+    }
+    // Fingers that vanished without an end, and owners that were destroyed.
+    std::erase_if(presses_, [&](const Press& p) { return !p.owner || !input.FindTouch(p.finger); });
+}
+
+}  // namespace morva
