@@ -1,0 +1,53 @@
+#include "engine/render/render_module.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+
+namespace morva {
+
+void RenderModule::SetScreenSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    width_ = width;
+    height_ = height;
+}
+
+std::vector<Camera*> RenderModule::CamerasInDrawOrder() const {
+    std::vector<Camera*> cams;
+    for (Camera* c : world_.FindComponents<Camera>())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+Camera* RenderModule::MainCamera() const {
+    std::vector<Camera*> cams = CamerasInDrawOrder();
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it)
+        if ((*it)->CompareTag("MainCamera")) return *it;
+    return cams.empty() ? nullptr : cams.back();
+}
+
+int RenderModule::quality() {
+    int q = world_.renderSettings().quality;
+    if (q >= 0 && q <= 2) lastValidQuality_ = q;
+    else world_.renderSettings().quality = lastValidQuality_;
+    return lastValidQuality_;
+}
+
+void RenderModule::SetQuality(int level) {
+    if (level < 0 || level > 2) return;
+    lastValidQuality_ = level;
+    world_.renderSettings().quality = level;
+}
+
+QualityLevel RenderModule::Level(int level) {
+    switch (level) {
+        case 0: return {0.5f, 2, false};
+        case 2: return {1.0f, 8, true};
+        default: return {1.0f, 4, true};
+    }
+}
+
+void SetQualityLevel(World& world, int level) { world.GetModule<RenderModule>().SetQuality(level); }
+
+}  // namespace morva

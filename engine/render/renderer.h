@@ -1,0 +1,87 @@
+// The GPU renderer (OpenGL ES 3.0; the same shaders run on phones): draws
+// every active camera's view of the world, then the 2D overlay (the UI) on
+// top, into the window or into an offscreen target for screenshots.
+//
+// A frame: for each camera, lowest depth first: clear as the camera asks,
+// draw opaque materials front to back, then blended ones back to front (by
+// render queue first), each object lit by ambient light and its nearest few
+// lights, with the scene's linear fog; then the overlay. At quality 0 the 3D
+// view is drawn at half resolution and scaled up.
+//
+// Needs a current GL ES 3 context (the window makes one) for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/overlay.h"
+
+namespace morva {
+
+// An offscreen colour and depth buffer of a fixed size.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool valid() const { return framebuffer_ != 0; }
+    unsigned framebuffer() const { return framebuffer_; }
+
+private:
+    int width_, height_;
+    unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int objectsDrawn = 0;
+    int objectsCulled = 0;
+    double cpuMilliseconds = 0;  // time spent building and issuing the frame
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders; false and `error` when the GL context cannot run them.
+    bool Init(std::string& error);
+
+    // Draws one frame of `world` at `width` x `height` pixels into `target`
+    // (nullptr: the current default framebuffer). Sets the world's screen size.
+    void RenderFrame(World& world, int width, int height, RenderTarget* target = nullptr);
+
+    // Passes that add to the overlay just before it is drawn (the UI pass).
+    using OverlayPass = std::function<void(World& world, Overlay2D& overlay, int width, int height)>;
+    static void AddOverlayPass(OverlayPass pass);
+    // The overlay of the next frame; what is drawn into it is shown once and then cleared.
+    Overlay2D& overlay() { return overlay_; }
+
+    // RGBA pixels of `target` (or the default framebuffer), rows from the top.
+    std::vector<uint8_t> ReadPixels(int width, int height, RenderTarget* target = nullptr);
+    // Writes what was drawn into `target` as a PNG; false and `error` on failure.
+    bool SaveScreenshot(const std::string& path, int width, int height, RenderTarget* target, std::string& error);
+
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Overlay2D overlay_;
+    RenderStats stats_;
+};
+
+// Writes RGBA pixels (rows from the top) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+
+}  // namespace morva

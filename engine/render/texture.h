@@ -1,0 +1,76 @@
+// Textures: RGBA images the renderer samples, either generated from the
+// deterministic noise generator (wood, wallpaper, plaster…) so the house looks
+// like a house without an art pipeline, or read from an image file.
+//
+// Scene files name them as assets of kind "texture":
+//   "assets": { "texture": { "HallFloor": { "generate": "wood", "seed": 4, "size": 256,
+//                                           "tint": [0.8, 0.7, 0.6] },
+//                            "Poster":    { "file": "textures/poster.png" } } }
+// A texture named after a pattern ("wood", "metal"…) needs no definition.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+
+namespace morva {
+
+class Texture : public Asset {
+public:
+    static constexpr const char* kAssetKind = "texture";
+
+    Texture(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Rows from the top, 4 bytes per pixel (RGBA).
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    uint8_t* mutablePixels() { ++version_; return pixels_.data(); }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // Bumped on every change (the GPU copy follows).
+    uint64_t version() const { return version_; }
+    // Unique per texture made in this run (the GPU cache keys on it).
+    uint64_t id() const { return id_; }
+    // Repeats across faces (true) or clamps at the edges (UI sprites).
+    bool repeat = true;
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    uint64_t id_;
+};
+
+// The generated surface patterns.
+enum class TexturePattern { Wood, Wallpaper, Plaster, Concrete, Gravel, Grass, Metal, Fabric };
+
+// Pattern by name ("wood", "wallpaper", "plaster", "concrete", "gravel",
+// "grass", "metal", "fabric"); false for another name.
+bool ParseTexturePattern(std::string_view name, TexturePattern& out);
+
+// A square tiling texture of `size` pixels; the same seed gives the same bytes on every machine.
+std::unique_ptr<Texture> GenerateTexture(TexturePattern pattern, int size, uint32_t seed, Color tint = Color::White());
+
+// Reads a PNG/JPEG/TGA file; nullptr and `error` when it cannot be read.
+std::unique_ptr<Texture> LoadTextureFile(const std::string& path, std::string& error);
+
+// Tiling value noise in [0, 1] from integer hashing (no platform randomness).
+class NoiseGenerator {
+public:
+    explicit NoiseGenerator(uint32_t seed) : seed_(seed) {}
+    // Smooth noise at (x, y) repeating every `period` units (period >= 1).
+    float Value(float x, float y, int period) const;
+    // Sum of `octaves` layers of Value, each twice as fine and half as strong; in [0, 1].
+    float Fractal(float x, float y, int period, int octaves) const;
+    // Hash of a lattice point in [0, 1].
+    float Hash(int x, int y) const;
+
+private:
+    uint32_t seed_;
+};
+
+}  // namespace morva

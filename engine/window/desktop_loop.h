@@ -1,0 +1,82 @@
+// The desktop game loop: real frame times drive the world (its fixed steps
+// catch up as the runtime contract says), the renderer draws each frame into
+// the window, and the window's state follows the game: paused while the
+// window is in the background, the mouse captured for looking only while
+// the game asks for it and is running (released over menus and paused games).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/world.h"
+
+union SDL_Event;
+
+namespace morva {
+
+class Renderer;
+class Window;
+
+// What the game asks of the window; scripts reach it as a module of the world.
+class Display : public Module {
+public:
+    explicit Display(World& world) : world_(world) {}
+    // Asks for the mouse to be captured for looking (granted while the game runs, has focus and time moves).
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLockRequested() const { return cursorLocked_; }
+    // Whether the window has the pointer captured now (set by the loop).
+    bool cursorCaptured() const { return captured_; }
+    // Whether the game is paused because the window lost focus.
+    bool paused() const { return paused_; }
+    // The mouse is captured when asked for, the window has focus and the game's time runs.
+    bool WantsCapture(bool focused) const { return cursorLocked_ && focused && world_.timeScale() > 0; }
+
+private:
+    friend class DesktopLoop;
+    World& world_;
+    bool cursorLocked_ = false;
+    bool captured_ = false;
+    bool paused_ = false;
+};
+
+// Real time between frames, made safe for the world: never negative, and a
+// long stall (a debugger, a dragged window) counts as at most `maxSeconds`.
+class FrameClock {
+public:
+    explicit FrameClock(float maxSeconds = 0.1f) : max_(maxSeconds) {}
+    // Seconds since the previous tick (0 on the first one).
+    float Tick(double nowSeconds);
+    // Forgets the time spent paused, so the next frame does not jump.
+    void Reset() { started_ = false; }
+
+private:
+    float max_;
+    double last_ = 0;
+    bool started_ = false;
+};
+
+struct DesktopLoopOptions {
+    float maxFrameSeconds = 0.1f;
+    bool pauseOnFocusLoss = true;
+};
+
+class DesktopLoop {
+public:
+    DesktopLoop(World& world, Window& window, Renderer& renderer, DesktopLoopOptions options = {});
+    // Runs frames until the window is closed or the game quits; returns 0.
+    int Run();
+    // One iteration: events, then (unless paused) a world step, a drawn frame and a swap. False once it should stop.
+    bool RunOnce(double nowSeconds);
+    // Extra handling of each window event (the input feed installs itself here).
+    using EventHook = std::function<void(World& world, const SDL_Event& event)>;
+    static void SetEventHook(EventHook hook);
+
+private:
+    World& world_;
+    Window& window_;
+    Renderer& renderer_;
+    DesktopLoopOptions options_;
+    FrameClock clock_;
+};
+
+}  // namespace morva
