@@ -60,6 +60,13 @@ public:
     void SetField(std::string field) { field_ = std::move(field); }
     GameObject* ResolveObject(std::string_view path, std::string& error) override {
         std::string p(path);
+        if (p.starts_with("template:")) {
+            std::string name = p.substr(9);
+            auto it = build_.templateByName.find(name);
+            if (it != build_.templateByName.end() && it->second.size() == 1) return it->second.front();
+            error = "no template \"" + name + "\"";
+            return nullptr;
+        }
         if (p.starts_with("./")) {
             if (GameObject* o = FindBelow(self_, p.substr(2))) return o;
             error = "no object \"" + p + "\" below \"" + self_.Path() + "\"";

@@ -12,7 +12,8 @@
 //                     "children": [ ... ] } ],
 //     "templates": [ { "name": "TempNavObjects", ... } ] }
 // References to objects are paths from a root ("House/Hall/Door1"), paths
-// below the object itself ("./Leaf"), or a name that is unique in the scene.
+// below the object itself ("./Leaf"), a name that is unique in the scene, or
+// "template:Name" for one of the scene's templates.
 #pragma once
 
 #include <filesystem>

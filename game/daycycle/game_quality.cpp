@@ -1,0 +1,17 @@
+#include "game/daycycle/game_quality.h"
+
+#include "engine/core/world.h"
+#include "game/daycycle/settings_keys.h"
+
+namespace morva {
+
+void setGameQuality::Start() {
+    static constexpr int kLevelForChoice[] = {1, 0, 2};
+    int choice = GetSetting(keys::graphSettings);
+    if (choice < 0 || choice > 2) return;
+    world().renderSettings().quality = kLevelForChoice[choice];
+}
+
+MORVA_REGISTER(setGameQuality, Behaviour)
+
+}  // namespace morva

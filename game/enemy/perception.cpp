@@ -1,0 +1,7 @@
+#include "game/enemy/perception.h"
+
+namespace morva {
+
+MORVA_REGISTER(EnemyEye, Behaviour)
+
+}  // namespace morva
