@@ -1,0 +1,259 @@
+// Sources, one-shots, listeners, pause and the play log, on the null device.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+
+namespace morva {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override { Log::ResetOnce(); }
+    AudioClip* Tone(const std::string& name, float seconds) {
+        std::string error;
+        auto clip = AudioClip::FromDefinition({{"synth", "tone"}, {"seconds", seconds}}, world.contentDir(), error);
+        EXPECT_TRUE(clip) << error;
+        clip->SetName(name);
+        return static_cast<AudioClip*>(world.assets().Add("sound", std::move(clip)));
+    }
+    AudioSource* Source(const std::string& name, AudioClip* clip = nullptr, GameObject* parent = nullptr) {
+        GameObject* o = world.CreateObject(name, parent);
+        auto* s = o->AddComponent<AudioSource>();
+        s->SetClip(clip);
+        return s;
+    }
+    AudioSystem& audio() { return world.GetModule<AudioSystem>(); }
+    const PlayRecord& Last() { return audio().playLog().back(); }
+
+    World world;
+};
+
+TEST_F(Audio, NullDeviceOpensHeadless) {
+    // The tests run with ALSOFT_DRIVERS=null, which opens without a sound card.
+    EXPECT_TRUE(AudioSystem::deviceOpen());
+}
+
+TEST_F(Audio, PlayRestartsTheClipAndItEndsAfterItsLength) {
+    AudioSource* s = Source("Radio", Tone("static", 0.2f));
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+    ASSERT_EQ(audio().playLog().size(), 1u);
+    EXPECT_EQ(Last().clip, "static");
+    EXPECT_EQ(Last().source, "Radio");
+    EXPECT_EQ(Last().kind, PlayKind::Play);
+    world.Run(0.1f, kFrame);
+    s->Play();  // from the start again: another 0.2 s
+    world.Run(0.16f, kFrame);
+    EXPECT_TRUE(s->IsPlaying());
+    world.Run(0.06f, kFrame);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(audio().voiceCount(), 0);
+}
+
+TEST_F(Audio, LoopingSourceKeepsPlayingUntilStopped) {
+    AudioSource* s = Source("Fan", Tone("hum", 0.1f));
+    s->SetLoop(true);
+    s->Play();
+    world.Run(1.0f, kFrame);
+    EXPECT_TRUE(s->IsPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(audio().voiceCount(), 0);
+}
+
+TEST_F(Audio, VolumeIsClampedToZeroOneInCodeAndFromTheScene) {
+    AudioSource* s = Source("Music", Tone("music", 1));
+    struct Case {
+        float set, read;
+    };
+    for (Case c : {Case{1.7f, 1.0f}, Case{-0.3f, 0.0f}, Case{0.4f, 0.4f}}) {
+        s->SetVolume(c.set);
+        EXPECT_FLOAT_EQ(s->volume(), c.read) << c.set;
+    }
+    // Crickets fade up every frame by a rate times the frame time: the source stops them at 1.
+    s->SetVolume(0.9f);
+    for (int i = 0; i < 100; ++i) s->SetVolume(s->volume() + 0.2f * kFrame);
+    EXPECT_FLOAT_EQ(s->volume(), 1.0f);
+    s->PlayOneShot(Tone("chirp", 0.1f), 3.0f);
+    EXPECT_FLOAT_EQ(Last().volume, 1.0f);
+
+    World scene;
+    SceneLoader loader(scene);
+    ASSERT_TRUE(loader.LoadText(R"({"assets": {"sound": {"loud": {"synth": "noise", "seconds": 0.1}}},
+        "objects": [{"name": "Loud", "components": [{"type": "AudioSource", "clip": "loud", "volume": 3}]}]})",
+                                "fixture.json").ok);
+    EXPECT_FLOAT_EQ(scene.Find("Loud")->GetComponent<AudioSource>()->volume(), 1.0f);
+}
+
+TEST_F(Audio, OneShotsOverlapEachOtherAndNeverInterruptTheSourcesClip) {
+    AudioSource* s = Source("Player", Tone("breath", 1.0f));
+    s->SetVolume(0.5f);
+    s->Play();
+    AudioClip* step = Tone("footstep", 0.3f);
+    s->PlayOneShot(step);
+    world.Step(kFrame);
+    s->PlayOneShot(step, 0.5f);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(audio().voiceCount(), 3);
+    EXPECT_EQ(audio().CountPlays("footstep"), 2);
+    EXPECT_EQ(Last().kind, PlayKind::OneShot);
+    EXPECT_FLOAT_EQ(Last().volume, 0.25f);  // the source's volume times the one-shot's
+    world.Run(0.4f, kFrame);
+    EXPECT_EQ(audio().voiceCount(), 1);  // the steps ended, the breath goes on
+    EXPECT_TRUE(s->IsPlaying());
+}
+
+TEST_F(Audio, PositionalOneShotOutlivesTheObjectThatPlayedIt) {
+    AudioSource* s = Source("Spider", nullptr);
+    s->transform().SetPosition({3, 0, 4});
+    AudioClip* die = Tone("SpiderDie", 0.5f);
+    AudioSource::PlayClipAtPoint(die, s->transform().position());
+    world.Destroy(&s->gameObject());
+    world.Step(kFrame);
+    EXPECT_EQ(audio().voiceCount(), 1);
+    EXPECT_EQ(Last().kind, PlayKind::AtPoint);
+    EXPECT_EQ(Last().source, "");
+    EXPECT_EQ(Last().position, Vec3(3, 0, 4));
+    EXPECT_FLOAT_EQ(Last().volume, 1.0f);
+    world.Run(0.5f, kFrame);
+    EXPECT_EQ(audio().voiceCount(), 0);
+}
+
+TEST_F(Audio, DestroyingOrSwitchingOffAnObjectStopsItsSources) {
+    AudioSource* a = Source("Generator", Tone("run", 5));
+    AudioSource* b = Source("Clock", Tone("tick", 5));
+    a->Play();
+    b->Play();
+    b->PlayOneShot(Tone("ring", 5));
+    world.Destroy(&a->gameObject());
+    b->gameObject().SetActive(false);
+    world.Step(kFrame);
+    EXPECT_EQ(audio().voiceCount(), 0);
+    EXPECT_FALSE(b->IsPlaying());
+    // A switched-off source refuses to play and says so once.
+    LogCapture log;
+    b->Play();
+    b->Play();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(audio().CountPlays("tick"), 1);
+}
+
+TEST_F(Audio, PlayOnEnableSourceStartsWhenSwitchedOnAndStopsWhenSwitchedOff) {
+    SceneLoader loader(world);
+    auto result = loader.LoadText(R"({"assets": {"sound": {"forest": {"synth": "noise", "seconds": 2, "lowpass": 800}}},
+        "objects": [{"name": "ForestSound", "active": false,
+                     "components": [{"type": "AudioSource", "clip": "forest", "loop": true, "playOnEnable": true}]}]})",
+                                  "fixture.json");
+    ASSERT_TRUE(result.ok) << result.error;
+    GameObject* forest = world.FindIncludingInactive("ForestSound");
+    auto* s = forest->GetComponent<AudioSource>();
+    EXPECT_EQ(audio().CountPlays("forest"), 0);
+    forest->SetActive(true);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(audio().CountPlays("forest"), 1);
+    world.Run(3.0f, kFrame);
+    EXPECT_TRUE(s->IsPlaying());  // loops
+    forest->SetActive(false);
+    EXPECT_FALSE(s->IsPlaying());
+    forest->SetActive(true);
+    EXPECT_EQ(audio().CountPlays("forest"), 2);
+}
+
+TEST_F(Audio, RandomPickPlaysOneClipOfTheArrayAndAnEmptyArrayNothing) {
+    AudioSource* s = Source("Feet");
+    std::vector<Ref<AudioClip>> steps = {Tone("step1", 0.1f), Tone("step2", 0.1f), Tone("step3", 0.1f)};
+    std::vector<int> seen(3, 0);
+    for (int i = 0; i < 60; ++i) {
+        int index = s->PlayRandomOneShot(steps);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, 3);
+        ++seen[static_cast<size_t>(index)];
+        EXPECT_EQ(Last().clip, steps[static_cast<size_t>(index)]->name());
+    }
+    for (int n : seen) EXPECT_GT(n, 0);
+    const size_t before = audio().playLog().size();
+    EXPECT_EQ(s->PlayRandomOneShot({}), -1);
+    EXPECT_EQ(audio().playLog().size(), before);
+
+    // The world's seeded source makes the picks repeat run after run.
+    World again;
+    auto* s2 = again.CreateObject("Feet")->AddComponent<AudioSource>();
+    std::vector<std::string> first, second;
+    for (auto& r : audio().playLog()) first.push_back(r.clip);
+    for (int i = 0; i < 60; ++i) second.push_back(steps[static_cast<size_t>(s2->PlayRandomOneShot(steps))]->name());
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(Audio, PauseHoldsEveryVoiceUntilResumed) {
+    AudioSource* s = Source("Music", Tone("music", 0.3f));
+    s->Play();
+    world.Run(0.1f, kFrame);
+    audio().SetPaused(true);
+    world.Run(1.0f, kFrame);
+    EXPECT_TRUE(s->IsPlaying());  // held, not ended
+    AudioSource::PlayClipAtPoint(Tone("knock", 0.1f), {});
+    EXPECT_TRUE(Last().paused);
+    world.Run(0.5f, kFrame);
+    EXPECT_EQ(audio().voiceCount(), 2);
+    audio().SetPaused(false);
+    world.Run(0.12f, kFrame);
+    EXPECT_EQ(audio().voiceCount(), 1);  // the knock played its 0.1 s
+    world.Run(0.1f, kFrame);
+    EXPECT_FALSE(s->IsPlaying());  // the music had 0.2 s left after the pause
+}
+
+TEST_F(Audio, SoundRunsOnUnscaledTimeSoAClickEndsAtTimeScaleZero) {
+    AudioSource* s = Source("Menu", Tone("click", 0.1f));
+    world.SetTimeScale(0);
+    s->Play();
+    world.Run(0.2f, kFrame);
+    EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(Audio, MasterVolumeIsClampedAndTheLastEnabledListenerHears) {
+    audio().SetMasterVolume(2);
+    EXPECT_FLOAT_EQ(audio().masterVolume(), 1.0f);
+    audio().SetMasterVolume(-1);
+    EXPECT_FLOAT_EQ(audio().masterVolume(), 0.0f);
+
+    EXPECT_EQ(audio().activeListener(), nullptr);
+    auto* player = world.CreateObject("Main Camera")->AddComponent<AudioListener>();
+    auto* bed = world.CreateObject("PlayerCamInBed")->AddComponent<AudioListener>();
+    EXPECT_EQ(audio().activeListener(), bed);
+    bed->SetEnabled(false);
+    EXPECT_EQ(audio().activeListener(), player);
+    bed->SetEnabled(true);
+    EXPECT_EQ(audio().activeListener(), bed);
+    bed->gameObject().SetActive(false);
+    player->gameObject().SetActive(false);
+    EXPECT_EQ(audio().activeListener(), nullptr);
+}
+
+TEST_F(Audio, SpatialSourceLogsWhereItPlayedFrom) {
+    GameObject* car = world.CreateObject("Car");
+    car->transform().SetPosition({10, 0, -2});
+    AudioSource* engine = Source("Engine", Tone("carEngine", 1), car);
+    engine->SetSpatial(true);
+    engine->transform().SetLocalPosition({0, 1, 2});
+    engine->Play();
+    EXPECT_EQ(Last().source, "Car/Engine");
+    EXPECT_EQ(Last().position, Vec3(10, 1, 0));
+}
+
+TEST_F(Audio, MissingClipPlaysNothing) {
+    AudioSource* s = Source("Empty");
+    s->Play();
+    s->PlayOneShot(nullptr);
+    AudioSource::PlayClipAtPoint(nullptr, {});
+    EXPECT_TRUE(audio().playLog().empty());
+    EXPECT_FALSE(s->IsPlaying());
+}
+
+}  // namespace
+}  // namespace morva
