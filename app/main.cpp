@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
         std::cout << morva::UsageText();
         return 0;
     }
-    // The window arrives with the renderer; until then every run is headless.
-    return morva::RunHeadless(options);
+    if (options.headless) return morva::RunHeadless(options);
+    return morva::RunWindowed(options);
 }

@@ -83,6 +83,16 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
             if (!value(v) || v.find(':') == std::string::npos || v.find('.', v.find(':')) == std::string::npos)
                 return "--watch needs OBJECT:Script.field";
             out.watches.push_back(v);
+        } else if (arg == "--screenshot") {
+            if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file name";
+        } else if (arg == "--size") {
+            long long w = 0, h = 0;
+            auto x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720";
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
         } else if (arg == "--set") {
             long long n = 0;
             if (!value(v) || v.find('=') == std::string::npos) return "--set needs KEY=VALUE";

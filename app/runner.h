@@ -16,6 +16,9 @@ struct RunOptions {
     std::vector<std::string> watches;                     // "Object:Script.field"
     std::vector<std::pair<std::string, int>> settings;    // --set KEY=VALUE
     bool help = false;
+    std::string screenshot;  // --screenshot FILE.png: render the frame at --seconds and write it
+    int width = 1280;        // window or screenshot size in pixels
+    int height = 720;
 };
 
 // Parses argv; returns an error text ("" when fine).
@@ -23,5 +26,9 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out);
 std::string UsageText();
 // Runs a scene without a window; returns the process exit code.
 int RunHeadless(const RunOptions& options);
+// Runs a scene in a window (or, with --screenshot, renders one frame offscreen
+// and writes it); falls back to headless when no display can be opened and no
+// screenshot was asked for.
+int RunWindowed(const RunOptions& options);
 
 }  // namespace morva

@@ -73,11 +73,11 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 
 // ---- Light ----
 
-Light::Kind Light::kind() const {
-    if (type == "point") return Kind::Point;
-    if (type == "spot") return Kind::Spot;
-    if (type == "directional") return Kind::Directional;
-    Log::WarnOnce("light \"" + gameObject().Path() + "\": unknown type \"" + type +
+Light::Kind Light::GetKind() const {
+    if (kind == "point") return Kind::Point;
+    if (kind == "spot") return Kind::Spot;
+    if (kind == "directional") return Kind::Directional;
+    Log::WarnOnce("light \"" + gameObject().Path() + "\": unknown kind \"" + kind +
                   "\" (point, spot, directional); lit as a point light");
     return Kind::Point;
 }

@@ -17,7 +17,7 @@ public:
     enum class Kind { Point, Spot, Directional };
 
     // "point", "spot" or "directional" (scene field "lightType").
-    std::string type = "point";
+    std::string kind = "point";
     Color color = Color::White();
     // Brightness multiplier; 1 lights a white wall fully at the light's position.
     float intensity = 1;
@@ -27,15 +27,15 @@ public:
     float spotAngle = 30;
 
     static void Reflect(TypeBuilder<Light>& t) {
-        t.Field("lightType", &Light::type)  // "type" names the component in scene files
+        t.Field("lightType", &Light::kind)  // "type" names the component in scene files
             .Field("color", &Light::color)
             .Field("intensity", &Light::intensity)
             .Field("range", &Light::range)
             .Field("spotAngle", &Light::spotAngle);
     }
 
-    // The kind from `type`; an unknown name is reported once and lights as a point.
-    Kind kind() const;
+    // The kind by its name; an unknown name is reported once and lights as a point.
+    Kind GetKind() const;
 };
 
 }  // namespace morva

@@ -97,9 +97,8 @@ std::shared_ptr<const Mesh> Cylinder(Vec3 size, int segments) {
     }
     for (int i = 0; i < segments; ++i) {
         uint32_t a = 2 * i, top = a + 1, next = a + 2, nextTop = a + 3;
-        // Going round with increasing angle moves towards -X seen from +Z: that is rightwards seen from outside.
-        b.Triangle(a, next, nextTop);
-        b.Triangle(a, nextTop, top);
+        b.Triangle(a, nextTop, next);
+        b.Triangle(a, top, nextTop);
     }
     // Caps.
     for (int cap = 0; cap < 2; ++cap) {
@@ -128,10 +127,11 @@ std::shared_ptr<const Mesh> Sphere(Vec3 size, int segments) {
     for (int y = 0; y <= rings; ++y) {
         float v = static_cast<float>(y) / rings;
         float polar = kPi * v;  // 0 at the bottom
+        float ringRadius = (y == 0 || y == rings) ? 0.0f : std::sin(polar);
         for (int x = 0; x <= segments; ++x) {
             float u = static_cast<float>(x) / segments;
             float a = 2 * kPi * u;
-            Vec3 unit{std::sin(polar) * std::sin(a), -std::cos(polar), std::sin(polar) * std::cos(a)};
+            Vec3 unit{ringRadius * std::sin(a), -std::cos(polar), ringRadius * std::cos(a)};
             Vec3 p = Scale(unit, r);
             Vec3 n = Vec3{unit.x / (r.x > 0 ? r.x : 1), unit.y / (r.y > 0 ? r.y : 1), unit.z / (r.z > 0 ? r.z : 1)}
                          .Normalized();
@@ -142,8 +142,9 @@ std::shared_ptr<const Mesh> Sphere(Vec3 size, int segments) {
     for (int y = 0; y < rings; ++y)
         for (int x = 0; x < segments; ++x) {
             uint32_t a = y * row + x, next = a + 1, up = a + row, upNext = up + 1;
-            b.Triangle(a, next, upNext);
-            b.Triangle(a, upNext, up);
+            // The rings at the poles shrink to a point: one triangle of each quad there has no area.
+            if (y > 0) b.Triangle(a, upNext, next);
+            if (y < rings - 1) b.Triangle(a, up, upNext);
         }
     return b.Done();
 }
@@ -164,9 +165,8 @@ std::shared_ptr<const Mesh> Wedge(Vec3 size) {
         uint32_t a = b.Vertex({x, -h.y, -h.z}, n, {-h.z * n.x, 0});
         uint32_t c = b.Vertex({x, -h.y, h.z}, n, {h.z * n.x, 0});
         uint32_t d = b.Vertex({x, h.y, h.z}, n, {h.z * n.x, size.y});
-        // Seen from +X, +Z runs leftwards; from -X it runs rightwards.
-        if (side) b.Triangle(a, d, c);
-        else b.Triangle(a, c, d);
+        if (side) b.Triangle(a, c, d);
+        else b.Triangle(a, d, c);
     }
     return b.Done();
 }

@@ -448,7 +448,6 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     width = std::max(1, width);
     height = std::max(1, height);
     RenderModule& module = world.GetModule<RenderModule>();
-    module.SetScreenSize(width, height);
     const int quality = module.quality();
     const QualityLevel q = RenderModule::Level(quality);
     const RenderSettings& settings = world.renderSettings();
@@ -478,7 +477,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     for (Light* l : world.FindComponents<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         LightInfo info;
-        info.kind = l->kind();
+        info.kind = l->GetKind();
         info.position = l->transform().position();
         info.direction = l->transform().forward();
         info.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};

@@ -58,7 +58,8 @@ public:
     bool Init(std::string& error);
 
     // Draws one frame of `world` at `width` x `height` pixels into `target`
-    // (nullptr: the current default framebuffer). Sets the world's screen size.
+    // (nullptr: the current default framebuffer). Projection uses the aspect of
+    // the world's screen size (RenderModule::SetScreenSize), which the window sets.
     void RenderFrame(World& world, int width, int height, RenderTarget* target = nullptr);
 
     // Passes that add to the overlay just before it is drawn (the UI pass).

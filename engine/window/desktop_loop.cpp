@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/window/input_feed.h"
 #include "engine/window/window.h"
 
 namespace morva {
@@ -35,9 +37,12 @@ DesktopLoop::DesktopLoop(World& world, Window& window, Renderer& renderer, Deskt
 
 bool DesktopLoop::RunOnce(double now) {
     Display& display = world_.GetModule<Display>();
-    window_.PollEvents([this](const SDL_Event& e) {
+    const int w = window_.width(), h = window_.height();
+    window_.PollEvents([this, w, h](const SDL_Event& e) {
+        FeedWindowEvent(world_, e, w, h);
         if (Hook()) Hook()(world_, e);
     });
+    SetWorldScreenSize(world_, window_.width(), window_.height());
     if (window_.closeRequested() || world_.quitRequested()) return false;
 
     bool paused = options_.pauseOnFocusLoss && !window_.focused();
@@ -49,6 +54,9 @@ bool DesktopLoop::RunOnce(double now) {
     bool capture = !paused && display.WantsCapture(window_.focused());
     window_.SetMouseCaptured(capture);
     display.captured_ = window_.mouseCaptured();
+    world_.GetModule<Input>().SetMouseLook(display.captured_);
+    // A captured pointer is looking around, not pressing buttons where it happens to be.
+    world_.GetModule<Input>().SetMouseFeedsTouch(!display.captured_);
     if (paused) {
         window_.WaitForEvent(100);
         return true;

@@ -1,0 +1,91 @@
+// The `morva` program in a window: the desktop game loop, or one rendered
+// frame written as a screenshot.
+#include <iostream>
+
+#include "app/runner.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/window/desktop_loop.h"
+#include "engine/window/input_feed.h"
+#include "engine/window/window.h"
+
+namespace morva {
+
+namespace {
+
+// Steps the scene on the fixed clock for `seconds`, as a headless run does, so the picture is repeatable.
+int RenderScreenshot(World& world, Window& window, const RunOptions& options) {
+    Renderer renderer;
+    std::string error;
+    if (!renderer.Init(error)) {
+        std::cerr << "morva: " << error << "\n";
+        return 3;
+    }
+    RenderTarget target(options.width, options.height);
+    if (!target.valid()) {
+        std::cerr << "morva: cannot make an offscreen target of " << options.width << "x" << options.height << "\n";
+        return 3;
+    }
+    SetWorldScreenSize(world, options.width, options.height);
+    const float dt = World::kFixedDeltaTime;
+    const int frames = static_cast<int>(options.seconds / dt + 0.5f);
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+        world.Step(dt);
+        if (!world.lastLoadError().empty()) {
+            std::cerr << world.lastLoadError() << "\n";
+            return 2;
+        }
+    }
+    renderer.RenderFrame(world, target.width(), target.height(), &target);
+    if (!renderer.SaveScreenshot(options.screenshot, target.width(), target.height(), &target, error)) {
+        std::cerr << "morva: " << error << "\n";
+        return 3;
+    }
+    Log::Info("screenshot written: " + options.screenshot + " (" + window.DescribeContext() + ")");
+    return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const RunOptions& options) {
+    WindowOptions wo;
+    wo.title = "Morva";
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.hidden = !options.screenshot.empty();
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(wo, error);
+    if (!window) {
+        if (!options.screenshot.empty()) {
+            std::cerr << "morva: " << error << " (run under xvfb-run for screenshots without a display)\n";
+            return 3;
+        }
+        Log::Warn(error + "; running headless");
+        return RunHeadless(options);
+    }
+
+    SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
+    for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
+    World world;
+    if (options.seed) world.random().Seed(*options.seed);
+    SetWorldScreenSize(world, window->width(), window->height());
+    SceneLoadResult result = world.LoadSceneNow(options.scene);
+    if (!result.ok) {
+        std::cerr << result.error << "\n";
+        return 2;
+    }
+    if (!options.screenshot.empty()) return RenderScreenshot(world, *window, options);
+
+    Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::cerr << "morva: " << error << "\n";
+        return 3;
+    }
+    Log::Info("window open: " + window->DescribeContext() + (window->vsync() ? ", vsync" : ""));
+    DesktopLoop loop(world, *window, renderer);
+    return loop.Run();
+}
+
+}  // namespace morva
