@@ -160,7 +160,9 @@ public:
             .Field("playOnEnable", &AudioSource::playOnEnable_)
             .Field("spatial", &AudioSource::spatial_)
             .Field("minDistance", &AudioSource::minDistance_)
-            .Field("maxDistance", &AudioSource::maxDistance_);
+            .Field("maxDistance", &AudioSource::maxDistance_)
+            .Method("Play", &AudioSource::Play)
+            .Method("Stop", &AudioSource::Stop);
     }
 
 protected:

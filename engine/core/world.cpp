@@ -70,6 +70,9 @@ void World::Step(float dt) {
     unscaledTime_ += static_cast<double>(dt);
     ++frameCount_;
 
+    // Phases walk a copy of the module list: a callback may create a module
+    // (GetModule on first use) while the modules run.
+
     // 1. fixed steps
     int steps = 0;
     if (timeScale_ > 0) {
@@ -82,7 +85,7 @@ void World::Step(float dt) {
             ++steps;
             inFixedStep_ = true;
             RunPendingStarts();
-            for (Module* m : moduleOrder_) m->FixedStep(kFixedDeltaTime);
+            for (Module* m : std::vector<Module*>(moduleOrder_)) m->FixedStep(kFixedDeltaTime);
             RunList(kFixedUpdate);
             inFixedStep_ = false;
         }
@@ -91,7 +94,7 @@ void World::Step(float dt) {
     }
 
     // 2. input and Update
-    for (Module* m : moduleOrder_) m->InputPhase();
+    for (Module* m : std::vector<Module*>(moduleOrder_)) m->InputPhase();
     RunPendingStarts();
     RunList(kUpdate);
 
@@ -100,7 +103,7 @@ void World::Step(float dt) {
 
     // 4. LateUpdate and the late modules
     RunList(kLateUpdate);
-    for (Module* m : moduleOrder_) m->LatePhase(deltaTime_);
+    for (Module* m : std::vector<Module*>(moduleOrder_)) m->LatePhase(deltaTime_);
 
     // 5. end of frame
     ProcessDestroys();
@@ -110,7 +113,7 @@ void World::Step(float dt) {
         auto result = LoadSceneNow(name);
         if (!result.ok) Log::Error("scene load failed: " + result.error);
     }
-    for (Module* m : moduleOrder_) m->EndFrame();
+    for (Module* m : std::vector<Module*>(moduleOrder_)) m->EndFrame();
 }
 
 void World::Run(float seconds, float dt) {
@@ -740,7 +743,7 @@ SceneLoadResult World::LoadSceneNow(const std::string& nameOrPath) {
         return result;
     }
     sceneName_ = name;
-    for (Module* m : moduleOrder_) m->SceneLoaded(name);
+    for (Module* m : std::vector<Module*>(moduleOrder_)) m->SceneLoaded(name);
     auto handlers = sceneLoadedHandlers_;
     int index = BuildIndexOf(name);
     for (auto& [id, handler] : handlers) handler(name, index);

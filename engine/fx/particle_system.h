@@ -116,7 +116,10 @@ public:
             .Field("collision", &ParticleSystem::collision)
             .Field("collisionRadius", &ParticleSystem::collisionRadius)
             .Field("collisionMask", &ParticleSystem::collisionMask)
-            .Field("seed", &ParticleSystem::seed);
+            .Field("seed", &ParticleSystem::seed)
+            .Method("Play", &ParticleSystem::Play)
+            .Method("Stop", &ParticleSystem::Stop)
+            .Method("StopEmission", &ParticleSystem::StopEmission);
     }
 
 protected:
