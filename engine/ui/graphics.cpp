@@ -98,7 +98,8 @@ void Graphic::AdvanceFade(float scaledDt, float unscaledDt) {
     fade_.elapsed += fade_.unscaled ? unscaledDt : scaledDt;
     float t = Clamp01(fade_.elapsed / fade_.seconds);
     color_.a = LerpF(fade_.from, fade_.to, t);
-    if (t >= 1) {
+    // Frame times summed in floats fall a hair short of the duration; that hair is the end.
+    if (fade_.elapsed >= fade_.seconds * (1 - 1e-5f)) {
         color_.a = fade_.to;
         fade_.active = false;
     }
