@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -17,6 +18,18 @@ struct SharedDevice {
     ALCcontext* context = nullptr;
     bool ok = false;
 };
+
+SharedDevice& Device();
+
+// Hands the device back when the program ends; sound is silent from then on.
+void CloseDevice() {
+    SharedDevice& d = Device();
+    if (!d.ok) return;
+    d.ok = false;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(d.context);
+    alcCloseDevice(d.device);
+}
 
 SharedDevice& Device() {
     static SharedDevice shared = [] {
@@ -37,6 +50,11 @@ SharedDevice& Device() {
         if (!d.ok) Log::Warn("audio: no sound device could be opened; the game runs silent (plays are still logged)");
         return d;
     }();
+    static const bool closesAtExit = [] {
+        if (shared.ok) std::atexit(CloseDevice);
+        return true;
+    }();
+    (void)closesAtExit;
     return shared;
 }
 
