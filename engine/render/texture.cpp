@@ -195,8 +195,18 @@ std::unique_ptr<Asset> LoadTextureAsset(World& world, const std::string& name, c
     TexturePattern pattern;
     if (!def) {
         if (ParseTexturePattern(name, pattern)) return GenerateTexture(pattern, 256, 1);
-        std::string path = world.contentDir() + "/textures/" + name + ".png";
-        if (std::filesystem::exists(path)) return LoadTextureFile(path, error);
+        // A name may be a file under content/textures ("ui/ring.png"), with or without its extension.
+        if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+            error = "texture \"" + name + "\": expected a name inside content/textures";
+            return nullptr;
+        }
+        std::string base = world.contentDir() + "/textures/" + name;
+        for (const std::string& path : {base, base + ".png", base + ".jpg"})
+            if (std::filesystem::is_regular_file(path)) {
+                auto tex = LoadTextureFile(path, error);
+                if (tex) tex->repeat = false;  // pictures and interface sprites are not tiled
+                return tex;
+            }
         error = "no texture \"" + name + "\" (define it under \"assets\": {\"texture\": {...}} with \"generate\" "
                 "or \"file\", or name a pattern: wood, wallpaper, plaster, concrete, gravel, grass, metal, fabric)";
         return nullptr;

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include <hb.h>
 
-#define STB_TRUETYPE_IMPLEMENTATION
+// The stb decoders are compiled into Debian's libstb, which the engine links.
 #include <stb_truetype.h>
 
 #include "engine/core/log.h"
@@ -78,6 +79,29 @@ std::shared_ptr<Font> Font::Default() {
         if (!font) Log::Warn(error + "; text is not drawn");
     }
     return font;
+}
+
+std::shared_ptr<Font> Font::Named(const std::string& name, const std::string& fontDir) {
+    if (name.empty()) return Default();
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Font>> loaded;
+    std::lock_guard lock(mutex);
+    std::string key = fontDir + "|" + name;
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    std::shared_ptr<Font> font;
+    // Names come from content: no paths out of the font folders.
+    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+        std::string error;
+        for (const std::string& dir : {fontDir, std::string("/usr/share/fonts/truetype/dejavu")}) {
+            std::string path = dir + "/" + name + ".ttf";
+            if (!dir.empty() && std::filesystem::exists(path) && (font = Load(path, error))) break;
+        }
+    }
+    if (!font) {
+        Log::WarnOnce("no font \"" + name + "\" (put NAME.ttf in content/fonts); using the default font");
+        font = Default();
+    }
+    return loaded[key] = font;
 }
 
 uint32_t Font::GlyphForCodepoint(uint32_t codepoint) const {

@@ -23,6 +23,9 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
     // The default font (DejaVu Sans; $MORVA_FONT overrides the file); nullptr, reported once, when missing.
     static std::shared_ptr<Font> Default();
+    // A font by name: "" is the default; else NAME.ttf in `fontDir` (the content's fonts), then among the
+    // installed DejaVu faces ("DejaVuSans-Bold"). Falls back to the default, reported once.
+    static std::shared_ptr<Font> Named(const std::string& name, const std::string& fontDir);
     // The default font's file path, or "" when none is installed.
     static std::string DefaultPath();
 
