@@ -110,7 +110,7 @@ void AdService::Tick(double now) {
     for (auto& w : ads_)
         if (auto s = w.lock()) live.push_back(s);
     for (auto& ad : live) {
-        if (ad->state_ == Ad::State::Loading && now + 1e-9 >= ad->readyAt_) {
+        if (ad->state_ == Ad::State::Loading && now + 1e-6 >= ad->readyAt_) {
             if (kind_ == Kind::NoNetwork) {
                 ad->state_ = Ad::State::Failed;
                 Post(*ad, EventKind::Failed, "no network");
@@ -123,7 +123,7 @@ void AdService::Tick(double now) {
         if (ad->state_ == Ad::State::Showing && ad->format_ != AdFormat::Banner) {
             // A card whose objects a scene load or a script removed counts as closed.
             bool gone = !ad->card_;
-            bool timeUp = options_.autoClose && options_.autoCloseSeconds > 0 && now + 1e-9 >= ad->closeAt_;
+            bool timeUp = options_.autoClose && options_.autoCloseSeconds > 0 && now + 1e-6 >= ad->closeAt_;
             if (gone || timeUp) CloseCard(*ad, true);
         }
     }
