@@ -104,10 +104,10 @@ void startNewDay::SwitchOnGroup(int group) {
 
 // ---------------------------------------------------------------- fades
 
-Routine startNewDay::Fade(Ref<Image> image, float start, float end) {
+Routine startNewDay::Fade(Ref<Graphic> image, float start, float end) {
     float t = 0;
     while (t < 1) {
-        if (Image* i = image.get()) i->SetAlpha(LerpF(start, end, t));
+        if (Graphic* i = image.get()) i->SetAlpha(LerpF(start, end, t));
         co_await NextFrame();
         t += Time::deltaTime() * fadeTextSpeed;
     }
@@ -122,7 +122,7 @@ Routine startNewDay::FadeText5LD(float start, float end, float) { return Fade(da
 Routine startNewDay::FadeText6(float start, float end, float) { return Fade(day6, start, end); }
 Routine startNewDay::FadeJoy(float start, float end, float) { return Fade(joystickTexture, start, end); }
 
-Ref<Image>& startNewDay::TitleImage(int day) {
+Ref<Graphic>& startNewDay::TitleImage(int day) {
     switch (day) {
         case 1: return day1;
         case 2: return day2;

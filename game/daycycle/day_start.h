@@ -18,7 +18,7 @@ public:
     Ref<Image> blackScreenTexture;
     Ref<GameObject> bloodOnBed;
     Ref<GameObject> bloodscreenDay4;
-    Ref<Image> day1, day2, day3, day4, day5, day6, day5LastDay;
+    Ref<Graphic> day1, day2, day3, day4, day5, day6, day5LastDay;  // the day titles
     Ref<GameObject> day1Text, day2Text, day3Text, day4Text, day5Text, day6Text, day5LastDayText;
     Ref<GameObject> animationHolder;
     Ref<GameObject> playerInBed;
@@ -128,7 +128,7 @@ private:
     void PlacePicturePiece();
     void PlaceItemGroup();
     void SwitchOnGroup(int group);
-    Routine Fade(Ref<Image> image, float start, float end);
+    Routine Fade(Ref<Graphic> image, float start, float end);
     // Building blocks of the later days.
     Routine TitleIn(int day);
     Routine TitleOut(int day);
@@ -143,7 +143,7 @@ private:
     void SetDayFlags(bool dayTwo, bool dayThree);
     void GameOver();
     bool AllPicturePieces() const { return tavelbit1 && tavelbit2 && tavelbit3 && tavelbit4; }
-    Ref<Image>& TitleImage(int day);
+    Ref<Graphic>& TitleImage(int day);
     Ref<GameObject>& TitleText(int day);
 };
 

@@ -11,7 +11,7 @@ class MorvaGoneText : public Behaviour {
 public:
     bool textOnOff = false;
     float timer = 0;
-    Ref<Image> text;
+    Ref<Graphic> text;  // the message (an image or a text)
 
     void Update() override;
 

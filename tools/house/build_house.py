@@ -242,6 +242,12 @@ def drawer(name, pos, yaw, tag, size=(0.5, 0.18, 0.45), look="wood"):
             "components": [renderer("box", size, look), box_collider(size)]}
 
 
+def teddy(name, pos):
+    return {"name": name, "tag": "Untagged", "position": r3(pos), "children": [
+        solid("Body", [0, 0.15, 0], [0.26, 0.3, 0.2], "fabric", static=False, shape="sphere"),
+        solid("Head", [0, 0.38, 0], [0.18, 0.18, 0.18], "fabric", static=False, shape="sphere")]}
+
+
 def bed(name, pos, yaw, prefix):
     """A bed with space under it to hide in, and its hiding camera and look-at point."""
     frame = [
@@ -491,8 +497,6 @@ def upper_floor():
 
     bedroom = group("Bedroom", [
         bed("bed1", [1.2, y, 2.0], 0, 1),
-        {"name": "PlayerCamInBed", "position": r3([1.2, y + 0.95, 1.4]), "rotation": [-60, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35, "depth": 1}]},
         marker("PlayerStartPos", [2.4, y + 0.02, 2.0], yaw=90),
         {"name": "bloodOnBed", "active": False, "position": r3([1.2, y + 0.7, 2.2]),
          "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [0.7, 1, 0.9],
@@ -524,8 +528,7 @@ def upper_floor():
                           "components": [box_collider([0.6, 0.4, 1.0], trigger=True)]}],
               position=r3([14.5, y, 10.5])),
         marker("TeddyPos", [12.0, y + 0.1, 7.0], yaw=180),
-        {"name": "Teddy", "tag": "Untagged", "position": r3([12.0, y + 0.1, 7.0]),
-         "components": [renderer("sphere", [0.3, 0.35, 0.25], "fabric"), box_collider([0.3, 0.35, 0.25])]},
+        teddy("Teddy", [12.0, y + 0.1, 7.0]),
         lamp("NurseryLamp", [13, y + 2.8, 9], 0.5),
     ])
     corridor = group("Corridor", [
@@ -643,12 +646,189 @@ def navigation():
     return group("Navigation", [settings] + nav)
 
 
+# ------------------------------------------------------------ HUD and rigs
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def ui(name, rect_comp, *comps, active=True, children=()):
+    o = {"name": name, "components": [rect_comp] + list(comps)}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(color, **kw):
+    c = {"type": "Image", "color": list(color)}
+    c.update(kw)
+    return c
+
+
+def text(string, size=32, color=(0.9, 0.85, 0.8, 1), align="MiddleCenter"):
+    return {"type": "Text", "text": string, "fontSize": size, "color": list(color), "alignment": align}
+
+
+DAY_TITLES = [("day1", "Day 1"), ("day2", "Day 2"), ("day3", "Day 3"), ("day4", "Day 4"),
+              ("day5", "Day 5"), ("day6", "Day 6"), ("day5LastDay", "Day 5\nThe last day")]
+
+
+def hud():
+    centre = ((0.5, 0.5), (0.5, 0.5))
+    full = ((0, 0), (1, 1))
+    titles = [ui(f"{field}Text", rect(*centre, (0, 60), (900, 200)),
+                 text(label, 84, (0.62, 0.05, 0.04, 0.0)))
+              for field, label in DAY_TITLES]
+    return {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortOrder": 10}], "children": [
+        ui("swipe", rect(*full), {"type": "TouchLookArea"}),
+        ui("BlackScreen", rect(*full), image((0, 0, 0, 1), raycastTarget=False)),
+        *titles,
+        ui("mittPrick", rect(*centre, (0, 0), (6, 6)), image((0.9, 0.9, 0.9, 0.7), raycastTarget=False),
+           active=False),
+        ui("joystick", rect((0, 0), (0, 0), (190, 190), (260, 260)), {"type": "TouchStick", "knob": "./Stick"},
+           active=False, children=[
+               ui("Ring", rect(*centre, (0, 0), (240, 240)), image((1, 1, 1, 0), raycastTarget=False)),
+               ui("Stick", rect(*centre, (0, 0), (110, 110)), image((1, 1, 1, 0), raycastTarget=False))]),
+        ui("crouchButton", rect((1, 0), (1, 0), (-150, 170), (130, 130)), image((0.3, 0.3, 0.3, 0.6)),
+           {"type": "Button"}, active=False, children=[ui("Label", rect(*full), text("Crouch", 24))]),
+        ui("optionButton", rect((1, 1), (1, 1), (-70, -70), (90, 90)), image((0.3, 0.3, 0.3, 0.6)),
+           {"type": "Button"}, active=False, children=[ui("Label", rect(*full), text("II", 30))]),
+        ui("allBedButtons", rect(*full), active=False),
+        ui("haveToLeaveText", rect((0.5, 1), (0.5, 1), (0, -90), (1000, 80)),
+           text("You have to get out of this house.", 34), active=False),
+        ui("MorvaMessage", rect((0.5, 1), (0.5, 1), (0, -150), (1000, 80)),
+           text("Practice: Morva cannot end your game.", 28), active=False),
+        ui("playerGetExtraDay", rect(*centre, (0, -120), (1000, 90)),
+           {"type": "Text", "text": "The picture is whole. You have one more day.", "fontSize": 36,
+            "color": [0.9, 0.8, 0.5, 1], "alignment": "MiddleCenter", "enabled": False},
+           {"type": "MorvaGoneText", "text": "HUD/playerGetExtraDay"}),
+    ]}
+
+
+def bed_rig():
+    """The in-bed camera with the clips of lying in bed and getting up."""
+    return {"name": "PlayerCamInBed", "position": r3([1.2, UPPER + 0.95, 1.4]), "rotation": [-80, 0, 0],
+            "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35, "depth": 1},
+                           {"type": "AudioListener"},
+                           {"type": "Animation", "clips": ["PlayerInBed", "PlayerInBed2", "PlayerInBed3"]}]}
+
+
+def bed_clip(yaw_end, sway):
+    return {"length": 10.0, "wrap": "once", "curves": [{
+        "position": [[0, 1.2, UPPER + 0.95, 1.4], [6, 1.2, UPPER + 1.05, 1.5], [10, 1.5, UPPER + 1.35, 1.9]],
+        "rotation": [[0, -80, 0, 0], [3, -70, sway, 0], [6, -40, -sway, 0], [10, 5, yaw_end, 0]]}]}
+
+
+def sounds():
+    return {
+        "TitleSting": {"layers": [
+            {"synth": "tone", "seconds": 2.5, "frequency": 55, "frequencyEnd": 48, "wave": "saw", "volume": 0.5,
+             "attack": 0.02, "release": 2.0},
+            {"synth": "noise", "seconds": 1.5, "lowpass": 900, "volume": 0.3, "attack": 0.01, "release": 1.2,
+             "seed": 3}]},
+        "BedSheets": {"synth": "noise", "seconds": 2.0, "lowpass": 1500, "volume": 0.25, "attack": 0.3,
+                      "release": 1.2, "seed": 9},
+        "Ambience": {"layers": [
+            {"synth": "noise", "seconds": 8.0, "lowpass": 300, "volume": 0.25, "seed": 21},
+            {"synth": "tone", "seconds": 8.0, "frequency": 41, "volume": 0.12}]},
+        "HouseMusic": {"layers": [
+            {"synth": "tone", "seconds": 12.0, "frequency": 65.4, "volume": 0.25, "attack": 2, "release": 3},
+            {"synth": "tone", "seconds": 12.0, "frequency": 77.8, "volume": 0.15, "attack": 4, "release": 3},
+            {"synth": "tone", "seconds": 12.0, "frequency": 98.0, "volume": 0.10, "attack": 6, "release": 2}]},
+        "NightmareMusic": {"layers": [
+            {"synth": "tone", "seconds": 12.0, "frequency": 61.7, "wave": "saw", "volume": 0.18, "attack": 2,
+             "release": 3},
+            {"synth": "tone", "seconds": 12.0, "frequency": 65.4, "wave": "saw", "volume": 0.18, "attack": 3,
+             "release": 3},
+            {"synth": "noise", "seconds": 12.0, "lowpass": 200, "volume": 0.2, "seed": 5}]},
+    }
+
+
+# Places for the placement groups' items: (x, y, z) on the floors.
+ITEM_SPOTS = [
+    (2.0, GROUND + 0.8, 11.4), (4.8, GROUND + 0.5, 5.4), (0.6, GROUND + 1.2, 4.2), (13.0, GROUND + 1.1, 0.5),
+    (14.5, GROUND + 0.7, 10.5), (7.5, GROUND + 0.05, 6.4), (19.0, GROUND + 0.95, 7.2),
+    (0.5, UPPER + 0.6, 3.4), (4.5, UPPER + 0.95, 11.6), (12.5, UPPER + 0.8, 0.5), (14.5, UPPER + 0.8, 10.5),
+    (8.0, UPPER + 0.05, 11.2), (1.0, BASEMENT + 0.5, 1.5), (12.0, BASEMENT + 0.1, 2.0),
+    (4.5, BASEMENT + 0.9, 11.0), (14.0, BASEMENT + 0.1, 10.8), (3.0, ATTIC + 0.05, 6.0), (13.0, ATTIC + 0.05, 10.0),
+    (8.0, GROUND + 0.05, 24.0), (16.0, GROUND + 0.7, 26.0), (2.0, GROUND + 1.25, 26.0), (21.0, GROUND + 0.05, 2.0),
+    (3.0, GROUND + 0.5, 3.2), (1.2, UPPER + 0.7, 9.5), (10.5, GROUND + 0.05, 10.5), (7.5, BASEMENT + 0.05, 1.0),
+]
+GROUP_SIZES = [7, 5, 6, 7, 7]
+
+
+def placement_groups():
+    groups = []
+    for g, size in enumerate(GROUP_SIZES, start=1):
+        for i in range(size):
+            name = f"OP{g}" if i == 0 else f"OP{g}_{i + 1}"
+            x, y, z = ITEM_SPOTS[(g * 5 + i * 3) % len(ITEM_SPOTS)]
+            groups.append({"name": name, "active": False, "position": r3([x, y, z]), "children": [
+                solid("Item", [0, 0.06, 0], [0.18, 0.12, 0.12], "metal", static=False)]})
+    return group("PlacementGroups", groups)
+
+
 def game_objects():
     """Objects the scripts expect that are not part of a room."""
+    fields = {f: f"HUD/{f}Text" for f, _ in DAY_TITLES}
+    fields.update({f"{f}Text": f"HUD/{f}Text" for f, _ in DAY_TITLES})
+    fields.update({f"OP{g}" if i == 0 else f"OP{g}_{i + 1}": f"PlacementGroups/OP{g}" + ("" if i == 0 else f"_{i + 1}")
+                   for g, size in enumerate(GROUP_SIZES, start=1) for i in range(size)})
+    day_start = {
+        "type": "startNewDay", "fadeTextSpeed": 1, "blackScreenTexture": "HUD/BlackScreen",
+        "bloodOnBed": "bloodOnBed", "bloodscreenDay4": "HUD/bloodscreenDay4",
+        "animationHolder": "PlayerCamInBed", "playerInBed": "PlayerCamInBed", "Player": "Player",
+        "playerCam": "Player/Main Camera", "clipPlaneHolder": "Player/Main Camera", "joystick": "HUD/joystick",
+        "joystickTexture": "HUD/joystick/Stick", "joystickRingTexture": "HUD/joystick/Ring",
+        "crouchButton": "HUD/crouchButton", "optionButton": "HUD/optionButton",
+        "allBedButtons": "HUD/allBedButtons", "mittPrick": "HUD/mittPrick",
+        "Morva": "MorvaParent/Morva", "MorvaEye": "MorvaParent/Morva/MorvaEye",
+        "MorvaEyeColor": "MorvaParent/Morva/MorvaEyeColor", "doorRoom2": "doorRoom2",
+        "gameController": "GameController", "soundHolder": "Sounds/TitleSting", "soundHolder2": "Sounds/Sound1",
+        "musicHolder": "Sounds/musicHolder", "musicHolderNightmare": "Sounds/musicHolderNightmare",
+        "kliverUrBedLjud": "Sounds/kliverUrBedLjud", "haveToLeaveText": "HUD/haveToLeaveText",
+        "KnarrandeGolv": "KnarrandeGolv", "KnarrandeGolvExtreme": "KnarrandeGolvExtreme",
+        "savedValue": "SensitivityHolder", "tavla": "tavla", "tavelBitPlace1": "tavelBitPlace1",
+        "tavelBitPlace2": "tavelBitPlace2", "tavelBitPlace3": "tavelBitPlace3",
+        "playerGetExtraDay": "HUD/playerGetExtraDay", "Teddy": "template:Teddy", "TeddyPos": "TeddyPos",
+        "MorvaMessage": "HUD/MorvaMessage", "bloodHanging": "bloodHanging", "rats": "rats",
+    }
+    day_start.update(fields)
+    hud_obj = hud()
+    hud_obj["children"].insert(2, ui("bloodscreenDay4", rect((0, 0), (1, 1)),
+                                     image((0.5, 0.0, 0.0, 0.35), raycastTarget=False), active=False))
+
+    def source(clip, loop=False, on_enable=False, volume=1.0):
+        return {"type": "AudioSource", "clip": clip, "loop": loop, "playOnEnable": on_enable, "volume": volume,
+                "spatial": False}
+
     return [
-        {"name": "GameController"},
+        {"name": "GameController", "components": [day_start, {"type": "playerDead"}, {"type": "setGameQuality"}]},
+        {"name": "SensitivityHolder", "components": [{"type": "saveSensitivityData"}]},
+        {"name": "Sounds", "children": [
+            {"name": "TitleSting", "components": [source(None), {"type": "SoundEffectsPlayerInBed",
+                                                                  "startText": "TitleSting"}]},
+            {"name": "Sound1", "components": [source("Ambience", loop=True, on_enable=True, volume=0.6),
+                                              {"type": "backgroundSound"}]},
+            {"name": "musicHolder", "active": False,
+             "components": [source("HouseMusic", loop=True, on_enable=True, volume=0.5)]},
+            {"name": "musicHolderNightmare", "active": False,
+             "components": [source("NightmareMusic", loop=True, on_enable=True, volume=0.5)]},
+            {"name": "kliverUrBedLjud", "active": False,
+             "components": [source("BedSheets", loop=False, on_enable=True, volume=0.7)]},
+        ]},
+        hud_obj,
+        bed_rig(),
+        placement_groups(),
+        {"name": "bloodHanging", "active": False, "position": r3([8.0, GROUND + 2.4, 5.0]),
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.6, 1.0, 0.02],
+                         "materials": [{"shader": "transparent", "color": [0.4, 0.02, 0.02, 0.9]}]}]},
         {"name": "MorvaParent", "children": [
             {"name": "Morva", "position": r3([7.5, GROUND, 8.5]), "rotation": [0, 180, 0], "tag": "Morva",
+             "components": [{"type": "EnemyAIMorva", "enabled": False}],
              "children": [
                  {"name": "Body", "position": [0, 0.85, 0],
                   "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.5, 1.7, 0.4],
@@ -657,18 +837,23 @@ def game_objects():
                   "components": [renderer("sphere", [0.28, 0.32, 0.28], "plaster")]},
                  {"name": "MorvaEyeColor", "position": [0, 1.82, 0.13],
                   "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.18, 0.04, 0.02],
-                                  "materials": [{"color": [0.588, 0.588, 0.588, 1], "emission": [0.2, 0.0, 0.0]}]}]},
-                 {"name": "MorvaEye", "position": [0, 1.8, 0.1]},
+                                  "materials": [{"color": [0.588, 0.588, 0.588, 1],
+                                                 "emission": [0.2, 0.0, 0.0]}]}]},
+                 {"name": "MorvaEye", "position": [0, 1.8, 0.1], "components": [{"type": "EnemyEye"}]},
              ]}]},
-        {"name": "Player", "active": False, "tag": "Player", "position": r3([2.4, UPPER + 0.02, 2.0]),
-         "rotation": [0, 90, 0], "children": [
-             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.786 + 0.6, 0],
-              "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35}]}]},
+        {"name": "Player", "active": False, "tag": "Player", "position": r3([2.4, UPPER + 1.38, 2.0]),
+         "rotation": [0, 90, 0], "components": [{"type": "FPSControllerNEW"}], "children": [
+             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.786, 0],
+              "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35}, {"type": "AudioListener"},
+                             {"type": "Footsteps"}]}]},
     ]
 
 
 def build():
     scene = {
+        "assets": {"sound": sounds(),
+                   "clip": {"PlayerInBed": bed_clip(90, 8), "PlayerInBed2": bed_clip(60, 14),
+                            "PlayerInBed3": bed_clip(120, 4)}},
         "settings": {"fog": False, "fogColor": [0.02, 0.02, 0.03], "fogStart": 0, "fogEnd": 18,
                      "ambient": [0.16, 0.15, 0.15], "quality": 1},
         "objects": [
@@ -676,6 +861,7 @@ def build():
                   static=True),
             navigation(),
         ] + game_objects(),
+        "templates": [teddy("Teddy", [0, 0, 0])],
     }
     header = ("// The house. Generated by tools/house/build_house.py from its plan; edit the plan, not this file.\n")
     return header + json.dumps(scene, indent=1) + "\n"
