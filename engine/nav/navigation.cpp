@@ -1,0 +1,711 @@
+#include "engine/nav/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <DetourCommon.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace morva {
+
+namespace {
+
+constexpr int kMaxLayersPerTile = 8;
+constexpr int kMaxObstacles = 256;
+constexpr int kMaxAgents = 128;
+constexpr int kMaxTileUpdatesPerStep = 64;
+// An agent counts as arrived this close to its destination (metres), even with no stopping distance.
+constexpr float kArriveDistance = 0.1f;
+// A carving obstacle is cut again once it has moved or turned this much.
+constexpr float kObstacleMoveThreshold = 0.03f;
+constexpr float kObstacleTurnThreshold = 1.5f * kDegToRad;
+
+const float* F(const Vec3& v) { return &v.x; }
+Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+// Tile layers are kept as they are: the house is small and memory is not the issue.
+struct PlainCompressor : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressed, int* compressedSize) override {
+        if (bufferSize > maxCompressed) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override {
+        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
+};
+
+// Every walkable polygon gets the one "walk" flag the query filter accepts.
+struct WalkableFlags : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = 0;
+            polyFlags[i] = 1;
+        }
+    }
+};
+
+// Detour's random point query takes a plain function; it draws from the world's seeded source.
+thread_local Random* g_random = nullptr;
+float DrawRandom() { return g_random ? g_random->Value() * 0.99999f : 0.5f; }
+
+}  // namespace
+
+struct Navigation::Helpers {
+    PlainCompressor compressor;
+    WalkableFlags flags;
+    dtTileCacheAlloc alloc;
+};
+
+Navigation::Navigation(World& world) : world_(world), helpers_(std::make_unique<Helpers>()) {
+    filter_.setIncludeFlags(0xffff);
+    filter_.setExcludeFlags(0);
+}
+
+Navigation::~Navigation() {
+    for (auto& a : agents_) a->agent->slot_ = nullptr;
+    for (auto& o : obstacles_) o->obstacle->slot_ = nullptr;
+    Clear();
+}
+
+void Navigation::Clear() {
+    for (auto& a : agents_) a->crowdIndex = -1;
+    for (auto& o : obstacles_) o->ref = 0;
+    if (crowd_) dtFreeCrowd(crowd_);
+    if (tileCache_) dtFreeTileCache(tileCache_);
+    if (query_) dtFreeNavMeshQuery(query_);
+    if (navMesh_) dtFreeNavMesh(navMesh_);
+    crowd_ = nullptr;
+    tileCache_ = nullptr;
+    query_ = nullptr;
+    navMesh_ = nullptr;
+    polygonCount_ = 0;
+}
+
+void Navigation::SceneLoaded(const std::string& name) {
+    (void)name;
+    Build();
+}
+
+void Navigation::EnsureBuilt() {
+    PhysicsWorld& physics = PhysicsWorld::Of(world_);
+    physics.SyncStructure();
+    if (physics.staticGeometryVersion() != builtVersion_) Build();
+}
+
+void Navigation::Build() {
+    PhysicsWorld& physics = PhysicsWorld::Of(world_);
+    physics.SyncStructure();
+    builtVersion_ = physics.staticGeometryVersion();
+    Clear();
+
+    NavMeshSettings defaults;
+    const NavMeshSettings* settings = &defaults;
+    auto found = world_.FindComponents<NavMeshSettings>();
+    if (!found.empty()) settings = found.front();
+    const float cs = std::max(settings->cellSize, 0.01f);
+    const float ch = std::max(settings->cellHeight, 0.01f);
+    const int tileSize = std::clamp(settings->tileSize, 16, 255);
+    agentRadius_ = std::max(settings->agentRadius, 0.0f);
+    agentHeight_ = std::max(settings->agentHeight, ch * 3);
+    agentClimb_ = std::max(settings->agentClimb, 0.0f);
+    cellHeight_ = ch;
+
+    TriangleMesh geometry;
+    for (Collider* c : physics.StaticSolidColliders()) c->AppendWorldTriangles(geometry);
+    if (geometry.indices.empty()) return;
+
+    std::vector<float> verts;
+    verts.reserve(geometry.vertices.size() * 3);
+    Vec3 bmin = geometry.vertices.front(), bmax = bmin;
+    for (Vec3 v : geometry.vertices) {
+        verts.insert(verts.end(), {v.x, v.y, v.z});
+        bmin = {std::min(bmin.x, v.x), std::min(bmin.y, v.y), std::min(bmin.z, v.z)};
+        bmax = {std::max(bmax.x, v.x), std::max(bmax.y, v.y), std::max(bmax.z, v.z)};
+    }
+    std::vector<int> tris(geometry.indices.begin(), geometry.indices.end());
+    const int ntris = static_cast<int>(tris.size() / 3);
+    const int nverts = static_cast<int>(geometry.vertices.size());
+    // Each triangle's extent on the ground plane, to find the tiles it touches.
+    std::vector<float> triBounds(static_cast<size_t>(ntris) * 4);
+    for (int t = 0; t < ntris; ++t) {
+        float x0 = 1e30f, z0 = 1e30f, x1 = -1e30f, z1 = -1e30f;
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &verts[static_cast<size_t>(tris[t * 3 + k]) * 3];
+            x0 = std::min(x0, p[0]);
+            x1 = std::max(x1, p[0]);
+            z0 = std::min(z0, p[2]);
+            z1 = std::max(z1, p[2]);
+        }
+        triBounds[t * 4] = x0;
+        triBounds[t * 4 + 1] = z0;
+        triBounds[t * 4 + 2] = x1;
+        triBounds[t * 4 + 3] = z1;
+    }
+
+    rcConfig cfg{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = Clamp(settings->agentSlope, 0.0f, 89.0f);
+    cfg.walkableHeight = static_cast<int>(std::ceil(agentHeight_ / ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(agentClimb_ / ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(agentRadius_ / cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = cs * 6;
+    cfg.detailSampleMaxError = ch;
+    rcVcopy(cfg.bmin, F(bmin));
+    rcVcopy(cfg.bmax, F(bmax));
+    cfg.bmax[1] += agentHeight_;
+
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &gw, &gh);
+    const int tw = (gw + tileSize - 1) / tileSize;
+    const int th = (gh + tileSize - 1) / tileSize;
+    const float tcs = static_cast<float>(tileSize) * cs;
+
+    dtTileCacheParams tcparams{};
+    rcVcopy(tcparams.orig, cfg.bmin);
+    tcparams.cs = cs;
+    tcparams.ch = ch;
+    tcparams.width = tileSize;
+    tcparams.height = tileSize;
+    tcparams.walkableHeight = agentHeight_;
+    tcparams.walkableRadius = agentRadius_;
+    tcparams.walkableClimb = agentClimb_;
+    tcparams.maxSimplificationError = cfg.maxSimplificationError;
+    tcparams.maxTiles = tw * th * kMaxLayersPerTile;
+    tcparams.maxObstacles = kMaxObstacles;
+    tileCache_ = dtAllocTileCache();
+    if (dtStatusFailed(tileCache_->init(&tcparams, &helpers_->alloc, &helpers_->compressor, &helpers_->flags))) {
+        Log::Error("navmesh: the tile cache could not be set up");
+        Clear();
+        return;
+    }
+
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, cfg.bmin);
+    params.tileWidth = tcs;
+    params.tileHeight = tcs;
+    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tw * th * kMaxLayersPerTile)))), 14);
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+    navMesh_ = dtAllocNavMesh();
+    if (dtStatusFailed(navMesh_->init(&params))) {
+        Log::Error("navmesh: the navmesh could not be set up");
+        Clear();
+        return;
+    }
+
+    rcContext ctx(false);
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris));
+    std::vector<int> tileTris;
+    for (int ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) {
+            rcConfig tcfg = cfg;
+            tcfg.bmin[0] = cfg.bmin[0] + static_cast<float>(tx) * tcs - static_cast<float>(cfg.borderSize) * cs;
+            tcfg.bmin[2] = cfg.bmin[2] + static_cast<float>(ty) * tcs - static_cast<float>(cfg.borderSize) * cs;
+            tcfg.bmax[0] = cfg.bmin[0] + static_cast<float>(tx + 1) * tcs + static_cast<float>(cfg.borderSize) * cs;
+            tcfg.bmax[2] = cfg.bmin[2] + static_cast<float>(ty + 1) * tcs + static_cast<float>(cfg.borderSize) * cs;
+            tileTris.clear();
+            for (int t = 0; t < ntris; ++t)
+                if (triBounds[t * 4] <= tcfg.bmax[0] && triBounds[t * 4 + 2] >= tcfg.bmin[0] &&
+                    triBounds[t * 4 + 1] <= tcfg.bmax[2] && triBounds[t * 4 + 3] >= tcfg.bmin[2])
+                    tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
+            if (tileTris.empty()) continue;
+            const int nt = static_cast<int>(tileTris.size() / 3);
+
+            rcHeightfield* hf = rcAllocHeightfield();
+            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+            bool ok = rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, cs, ch);
+            if (ok) {
+                std::fill(areas.begin(), areas.begin() + nt, 0);
+                rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, verts.data(), nverts, tileTris.data(), nt, areas.data());
+                ok = rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), nt, *hf, tcfg.walkableClimb);
+            }
+            if (ok) {
+                rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
+                rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
+                rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
+                ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf) &&
+                     rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
+                     rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
+            }
+            if (ok)
+                for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+                    const rcHeightfieldLayer& layer = lset->layers[i];
+                    dtTileCacheLayerHeader header{};
+                    header.magic = DT_TILECACHE_MAGIC;
+                    header.version = DT_TILECACHE_VERSION;
+                    header.tx = tx;
+                    header.ty = ty;
+                    header.tlayer = i;
+                    dtVcopy(header.bmin, layer.bmin);
+                    dtVcopy(header.bmax, layer.bmax);
+                    header.width = static_cast<unsigned char>(layer.width);
+                    header.height = static_cast<unsigned char>(layer.height);
+                    header.minx = static_cast<unsigned char>(layer.minx);
+                    header.maxx = static_cast<unsigned char>(layer.maxx);
+                    header.miny = static_cast<unsigned char>(layer.miny);
+                    header.maxy = static_cast<unsigned char>(layer.maxy);
+                    header.hmin = static_cast<unsigned short>(layer.hmin);
+                    header.hmax = static_cast<unsigned short>(layer.hmax);
+                    unsigned char* data = nullptr;
+                    int dataSize = 0;
+                    if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas,
+                                                             layer.cons, &data, &dataSize)))
+                        continue;
+                    if (dtStatusFailed(tileCache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+                }
+            rcFreeHeightfieldLayerSet(lset);
+            rcFreeCompactHeightfield(chf);
+            rcFreeHeightField(hf);
+            tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+        }
+
+    const dtNavMesh* constMesh = navMesh_;
+    for (int i = 0; i < navMesh_->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = constMesh->getTile(i);
+        if (tile && tile->header) polygonCount_ += tile->header->polyCount;
+    }
+    query_ = dtAllocNavMeshQuery();
+    query_->init(navMesh_, 4096);
+    float maxRadius = std::max(agentRadius_, 0.5f);
+    for (auto& a : agents_) maxRadius = std::max(maxRadius, a->agent->radius);
+    crowd_ = dtAllocCrowd();
+    crowd_->init(kMaxAgents, maxRadius, navMesh_);
+    if (polygonCount_ == 0) Log::Warn("navmesh: the static geometry has no walkable surface");
+}
+
+// ---------------- queries ----------------
+
+bool Navigation::Project(Vec3 point, Vec3 halfExtents, Vec3& result, dtPolyRef* ref) {
+    EnsureBuilt();
+    if (!built()) return false;
+    dtPolyRef found = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(F(point), F(halfExtents), &filter_, &found, nearest)) || !found)
+        return false;
+    result = V(nearest);
+    if (ref) *ref = found;
+    return true;
+}
+
+bool Navigation::RandomPoint(Vec3 center, float radius, Vec3& result) {
+    dtPolyRef startRef = 0;
+    Vec3 start;
+    if (!Project(center, Vec3(radius + 1, agentHeight_ * 2, radius + 1), start, &startRef)) return false;
+    g_random = &world_.random();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        dtPolyRef ref = 0;
+        float pt[3];
+        if (dtStatusFailed(query_->findRandomPointAroundCircle(startRef, F(start), radius, &filter_, DrawRandom, &ref, pt)))
+            break;
+        Vec3 p = V(pt);
+        if (Distance(p, center) <= radius || Distance(Vec3(p.x, 0, p.z), Vec3(center.x, 0, center.z)) <= radius) {
+            result = p;
+            g_random = nullptr;
+            return true;
+        }
+    }
+    g_random = nullptr;
+    if (Distance(start, center) > radius) return false;
+    result = start;
+    return true;
+}
+
+bool Navigation::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+    corners.clear();
+    dtPolyRef a = 0, b = 0;
+    Vec3 pa, pb;
+    Vec3 ext(2, agentHeight_, 2);
+    if (!Project(from, ext, pa, &a) || !Project(to, ext, pb, &b)) return false;
+    dtPolyRef path[512];
+    int count = 0;
+    query_->findPath(a, b, F(pa), F(pb), &filter_, path, &count, 512);
+    if (count == 0) return false;
+    Vec3 end = pb;
+    if (path[count - 1] != b) query_->closestPointOnPoly(path[count - 1], F(pb), &end.x, nullptr);
+    std::vector<float> straight(512 * 3);
+    int n = 0;
+    query_->findStraightPath(F(pa), F(end), path, count, straight.data(), nullptr, nullptr, &n, 512);
+    for (int i = 0; i < n; ++i) corners.push_back(V(&straight[static_cast<size_t>(i) * 3]));
+    return n > 0;
+}
+
+// ---------------- agents ----------------
+
+void Navigation::AddAgent(NavMeshAgent& a) {
+    if (a.slot_) return;
+    auto slot = std::make_unique<AgentSlot>();
+    slot->agent = &a;
+    a.slot_ = slot.get();
+    agents_.push_back(std::move(slot));
+    // Placed on the mesh at once when there is one, so queries right after switching on work.
+    if (crowd_) PlaceAgent(*a.slot_, a.transform().position());
+}
+
+void Navigation::RemoveAgent(NavMeshAgent& a) {
+    AgentSlot* s = a.slot_;
+    if (!s) return;
+    UnplaceAgent(*s);
+    a.slot_ = nullptr;
+    agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [&](auto& p) { return p.get() == s; }), agents_.end());
+}
+
+void Navigation::ApplyAgentParams(AgentSlot& s) {
+    if (!crowd_ || s.crowdIndex < 0) return;
+    NavMeshAgent& a = *s.agent;
+    const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
+    dtCrowdAgentParams p = ag->params;
+    float speed = (a.isStopped() || a.speed <= 0) ? 0.0f : a.speed;
+    float radius = std::max(a.radius, 0.05f);
+    if (p.maxSpeed == speed && p.maxAcceleration == a.acceleration && p.radius == radius && p.height == a.height) return;
+    p.maxSpeed = speed;
+    p.maxAcceleration = std::max(a.acceleration, 0.01f);
+    p.radius = radius;
+    p.height = std::max(a.height, 0.1f);
+    p.collisionQueryRange = radius * 12;
+    p.pathOptimizationRange = radius * 30;
+    crowd_->updateAgentParameters(s.crowdIndex, &p);
+}
+
+bool Navigation::PlaceAgent(AgentSlot& s, Vec3 position) {
+    UnplaceAgent(s);
+    if (!crowd_) return false;
+    NavMeshAgent& a = *s.agent;
+    Vec3 onMesh;
+    Vec3 feet = position - Vec3(0, a.baseOffset, 0);
+    if (!Project(feet, Vec3(1, agentHeight_, 1), onMesh)) {
+        Log::WarnOnce("navigation agent on \"" + a.gameObject().Path() + "\" is not near the navmesh");
+        return false;
+    }
+    dtCrowdAgentParams p{};
+    float radius = std::max(a.radius, 0.05f);
+    p.radius = radius;
+    p.height = std::max(a.height, 0.1f);
+    p.maxAcceleration = std::max(a.acceleration, 0.01f);
+    p.maxSpeed = (a.isStopped() || a.speed <= 0) ? 0.0f : a.speed;
+    p.collisionQueryRange = radius * 12;
+    p.pathOptimizationRange = radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2;
+    s.crowdIndex = crowd_->addAgent(F(onMesh), &p);
+    if (s.crowdIndex < 0) return false;
+    s.velocity = Vec3{};
+    Transform& t = a.transform();
+    t.SetPosition(onMesh + Vec3(0, a.baseOffset, 0));
+    s.syncedVersion = t.version();
+    if (s.hasTarget && !s.arrived) s.requestPending = true;
+    return true;
+}
+
+void Navigation::UnplaceAgent(AgentSlot& s) {
+    if (crowd_ && s.crowdIndex >= 0) crowd_->removeAgent(s.crowdIndex);
+    s.crowdIndex = -1;
+    s.velocity = Vec3{};
+}
+
+bool Navigation::SetDestination(AgentSlot& s, Vec3 target) {
+    Vec3 projected;
+    if (!Project(target, Vec3(5, agentHeight_ * 2, 5), projected)) return false;
+    if (s.hasTarget && Distance(projected, s.target) < 1e-3f) return true;
+    s.hasTarget = true;
+    s.target = projected;
+    s.requestPending = true;
+    if (s.arrived) {
+        // Stays put while the new point is still within reach of where it stands.
+        const dtCrowdAgent* ag = s.crowdIndex >= 0 ? crowd_->getAgent(s.crowdIndex) : nullptr;
+        float reach = std::max(s.agent->stoppingDistance, kArriveDistance);
+        if (ag && Distance(V(ag->npos), projected) <= reach + 0.05f) s.requestPending = false;
+        else s.arrived = false;
+    }
+    return true;
+}
+
+bool Navigation::Warp(AgentSlot& s, Vec3 position) {
+    s.hasTarget = false;
+    s.arrived = false;
+    s.requestPending = false;
+    EnsureBuilt();
+    return PlaceAgent(s, position);
+}
+
+void Navigation::ResetPath(AgentSlot& s) {
+    s.hasTarget = false;
+    s.arrived = false;
+    s.requestPending = false;
+    if (crowd_ && s.crowdIndex >= 0) crowd_->resetMoveTarget(s.crowdIndex);
+}
+
+float Navigation::RemainingDistance(const AgentSlot& s) const {
+    if (!s.hasTarget || s.arrived || !crowd_ || s.crowdIndex < 0) return 0;
+    const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
+    Vec3 at = V(ag->npos);
+    if (ag->ncorners == 0) return Distance(at, s.target);
+    float total = 0;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        Vec3 c = V(&ag->cornerVerts[i * 3]);
+        total += Distance(at, c);
+        at = c;
+    }
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) total += Distance(at, s.target);
+    return total;
+}
+
+NavMeshPathStatus Navigation::PathStatus(const AgentSlot& s) const {
+    if (!s.hasTarget || !crowd_ || s.crowdIndex < 0) return NavMeshPathStatus::Invalid;
+    if (s.arrived) return NavMeshPathStatus::Complete;
+    const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::Invalid;
+    return ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+}
+
+// ---------------- obstacles ----------------
+
+void Navigation::AddObstacle(NavMeshObstacle& o) {
+    if (o.slot_) return;
+    auto slot = std::make_unique<ObstacleSlot>();
+    slot->obstacle = &o;
+    o.slot_ = slot.get();
+    obstacles_.push_back(std::move(slot));
+}
+
+void Navigation::RemoveObstacle(NavMeshObstacle& o) {
+    ObstacleSlot* s = o.slot_;
+    if (!s) return;
+    if (tileCache_ && s->ref) tileCache_->removeObstacle(s->ref);
+    o.slot_ = nullptr;
+    obstacles_.erase(std::remove_if(obstacles_.begin(), obstacles_.end(), [&](auto& p) { return p.get() == s; }),
+                     obstacles_.end());
+}
+
+bool Navigation::IsCarved(const ObstacleSlot& s) const {
+    if (!tileCache_ || !s.ref) return false;
+    const dtTileCacheObstacle* ob = tileCache_->getObstacleByRef(s.ref);
+    return ob && ob->state == DT_OBSTACLE_PROCESSED;
+}
+
+void Navigation::UpdateObstacles() {
+    bool changed = false;
+    for (auto& sp : obstacles_) {
+        ObstacleSlot& s = *sp;
+        NavMeshObstacle& o = *s.obstacle;
+        if (!o.carving) {
+            if (s.ref) {
+                tileCache_->removeObstacle(s.ref);
+                s.ref = 0;
+                changed = true;
+            }
+            continue;
+        }
+        const Transform& t = o.transform();
+        Vec3 scale = t.lossyScale();
+        Vec3 half = Vec3(std::abs(o.size.x * scale.x), std::abs(o.size.y * scale.y), std::abs(o.size.z * scale.z)) * 0.5f;
+        Quat rot = t.rotation();
+        Vec3 centre = t.position() + rot * Scale(o.center, scale);
+        // The tile cache turns boxes about the vertical only: take the heading of the object's forward.
+        Vec3 fwd = rot * Vec3::Forward();
+        float yaw = std::atan2(fwd.x, fwd.z);
+        // A leaf tipped on its side still covers its full height; extend the vertical by the tilt.
+        Vec3 upDir = rot * Vec3::Up();
+        if (std::abs(upDir.y) < 0.99f) half.y = std::max({half.x, half.y, half.z});
+        if (s.ref) {
+            float turn = std::abs(std::remainder(yaw - s.placedYaw, 2 * kPi));
+            if (Distance(centre, s.placedCenter) < kObstacleMoveThreshold && turn < kObstacleTurnThreshold &&
+                Distance(half, s.placedHalf) < 1e-3f)
+                continue;
+            tileCache_->removeObstacle(s.ref);
+            s.ref = 0;
+        }
+        // Detour's box turns the other way round from our left-handed heading.
+        dtObstacleRef ref = 0;
+        if (dtStatusSucceed(tileCache_->addBoxObstacle(F(centre), F(half), -yaw, &ref))) {
+            s.ref = ref;
+            s.placedCenter = centre;
+            s.placedHalf = half;
+            s.placedYaw = yaw;
+            changed = true;
+        }
+    }
+    if (!changed && !tileCache_) return;
+    bool upToDate = false;
+    int rounds = 0;
+    bool rebuilt = changed;
+    while (!upToDate && rounds++ < kMaxTileUpdatesPerStep) {
+        tileCache_->update(0, navMesh_, &upToDate);
+        if (!upToDate) rebuilt = true;
+    }
+    if (!rebuilt) return;
+    // The mesh under the agents changed: plan their paths again.
+    for (auto& a : agents_)
+        if (a->hasTarget && !a->arrived) a->requestPending = true;
+}
+
+// ---------------- the step ----------------
+
+void Navigation::FixedStep(float dt) {
+    EnsureBuilt();
+    if (!crowd_) return;
+    UpdateObstacles();
+    for (auto& sp : agents_) {
+        AgentSlot& s = *sp;
+        NavMeshAgent& a = *s.agent;
+        const Transform& t = a.transform();
+        if (s.crowdIndex < 0) {
+            PlaceAgent(s, t.position());
+            if (s.crowdIndex < 0) continue;
+        } else if (t.version() != s.syncedVersion) {
+            // Moved by a script or a clip: carry on from there.
+            PlaceAgent(s, t.position());
+            if (s.crowdIndex < 0) continue;
+        }
+        ApplyAgentParams(s);
+        if (s.requestPending && s.hasTarget) {
+            s.requestPending = false;
+            dtPolyRef ref = 0;
+            Vec3 p;
+            if (Project(s.target, Vec3(0.5f, agentHeight_, 0.5f), p, &ref)) {
+                const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
+                dtCrowdAgent* edit = crowd_->getEditableAgent(s.crowdIndex);
+                // A destination nudged a little (a chased player) moves the path's end instead of replanning.
+                if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0 &&
+                    Distance(V(ag->targetPos), p) < 0.5f &&
+                    edit->corridor.moveTargetPosition(F(p), query_, &filter_)) {
+                    dtVcopy(edit->targetPos, edit->corridor.getTarget());
+                    edit->targetRef = edit->corridor.getLastPoly();
+                } else {
+                    crowd_->requestMoveTarget(s.crowdIndex, ref, F(p));
+                }
+                s.arrived = false;
+            }
+        }
+    }
+    crowd_->update(dt, nullptr);
+    FinishAgents(dt);
+}
+
+void Navigation::FinishAgents(float dt) {
+    for (auto& sp : agents_) {
+        AgentSlot& s = *sp;
+        if (s.crowdIndex < 0) continue;
+        NavMeshAgent& a = *s.agent;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
+        Vec3 pos = V(ag->npos);
+        bool standing = !s.hasTarget || s.arrived || a.isStopped() || a.speed <= 0;
+        if (s.hasTarget && !s.arrived) {
+            float reach = std::max(a.stoppingDistance, kArriveDistance);
+            if (RemainingDistance(s) <= reach) {
+                if (!ag->partial) {
+                    s.arrived = true;
+                    crowd_->resetMoveTarget(s.crowdIndex);
+                }
+                standing = true;  // at the end of what it can reach
+            }
+        }
+        if (standing) {
+            dtVset(ag->vel, 0, 0, 0);
+            dtVset(ag->dvel, 0, 0, 0);
+            dtVset(ag->nvel, 0, 0, 0);
+            s.velocity = Vec3{};
+        } else {
+            s.velocity = V(ag->vel);
+        }
+        Transform& t = a.transform();
+        t.SetPosition(pos + Vec3(0, a.baseOffset, 0));
+        Vec3 flat(s.velocity.x, 0, s.velocity.z);
+        if (a.updateRotation && flat.SqrLength() > 1e-8f) {
+            Quat want = Quat::LookRotation(flat.Normalized());
+            t.SetRotation(morva::RotateTowards(t.rotation(), want, a.angularSpeed * dt));
+        }
+        s.syncedVersion = t.version();
+    }
+}
+
+// ---------------- components ----------------
+
+bool NavMeshAgent::SetDestination(Vec3 target) { return slot_ && Navigation::Of(world()).SetDestination(*slot_, target); }
+
+Vec3 NavMeshAgent::destination() const { return slot_ && slot_->hasTarget ? slot_->target : transform().position(); }
+
+Vec3 NavMeshAgent::velocity() const { return slot_ ? slot_->velocity : Vec3{}; }
+
+float NavMeshAgent::remainingDistance() const { return slot_ ? Navigation::Of(world()).RemainingDistance(*slot_) : 0.0f; }
+
+bool NavMeshAgent::hasPath() const { return slot_ && slot_->hasTarget && !slot_->arrived; }
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    return slot_ ? Navigation::Of(world()).PathStatus(*slot_) : NavMeshPathStatus::Invalid;
+}
+
+bool NavMeshAgent::Warp(Vec3 position) { return slot_ && Navigation::Of(world()).Warp(*slot_, position); }
+
+void NavMeshAgent::ResetPath() {
+    if (slot_) Navigation::Of(world()).ResetPath(*slot_);
+}
+
+bool NavMeshAgent::isOnNavMesh() const { return slot_ && slot_->crowdIndex >= 0; }
+
+void NavMeshAgent::EngineEnable() {
+    // Switched on again (the "off, move, on" teleport): placed where it now is, path cleared.
+    Navigation& nav = Navigation::Of(world());
+    nav.EnsureBuilt();
+    nav.AddAgent(*this);
+}
+
+void NavMeshAgent::EngineDisable() { Navigation::Of(world()).RemoveAgent(*this); }
+
+bool NavMeshObstacle::isCarved() const { return slot_ && Navigation::Of(world()).IsCarved(*slot_); }
+void NavMeshObstacle::EngineEnable() { Navigation::Of(world()).AddObstacle(*this); }
+void NavMeshObstacle::EngineDisable() { Navigation::Of(world()).RemoveObstacle(*this); }
+
+namespace NavMesh {
+void Build() { Navigation::Of(World::Current()).Build(); }
+bool isBuilt() {
+    Navigation& nav = Navigation::Of(World::Current());
+    nav.EnsureBuilt();
+    return nav.built();
+}
+bool SamplePosition(Vec3 point, Vec3& result, float maxDistance) {
+    Vec3 found;
+    if (!Navigation::Of(World::Current()).Project(point, Vec3::One() * maxDistance, found)) return false;
+    if (Distance(found, point) > maxDistance) return false;
+    result = found;
+    return true;
+}
+bool RandomPoint(Vec3 center, float radius, Vec3& result) {
+    return Navigation::Of(World::Current()).RandomPoint(center, radius, result);
+}
+bool CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+    return Navigation::Of(World::Current()).CalculatePath(from, to, corners);
+}
+}  // namespace NavMesh
+
+MORVA_REGISTER(NavMeshSettings, Component)
+MORVA_REGISTER(NavMeshAgent, Component)
+MORVA_REGISTER(NavMeshObstacle, Component)
+
+}  // namespace morva

@@ -1,0 +1,173 @@
+// The physics module over Bullet: keeps one collision object per live
+// collider (or one compound body per Rigidbody), follows transforms moved by
+// scripts and clips, steps the simulation in the fixed step, and turns
+// contacts into trigger and collision callbacks. Engine-internal: scripts use
+// physics.h and the components, never this header.
+//
+// Each fixed step: (1) bring the library up to date with the components
+// (added, removed, resized, switched kinematic) and with transforms moved
+// since the last step; (2) step the simulation; (3) write free bodies back to
+// their transforms; (4) send trigger enter/stay/exit and collision enter.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
+
+namespace morva {
+
+// Broadphase groups: which kinds of collision objects need contacts at all.
+namespace PhysicsGroup {
+constexpr int kStatic = 1;            // solid collider of a static object
+constexpr int kStaticTrigger = 2;     // trigger on a static object
+constexpr int kMoving = 4;            // solid collider following its transform, or a kinematic body
+constexpr int kMovingTrigger = 8;     // trigger on anything else
+constexpr int kDynamic = 16;          // free body
+constexpr int kCharacter = 32;        // capsule mover
+int MaskOf(int group);
+}  // namespace PhysicsGroup
+
+struct BodySlot;
+
+// What a collision object's user pointer leads to.
+struct PhysicsOwner {
+    Collider* collider = nullptr;  // a standalone collider
+    BodySlot* body = nullptr;      // or a compound body
+};
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    BodySlot* body = nullptr;  // set when the collider is part of a body
+    int childIndex = -1;
+    std::unique_ptr<btCollisionObject> object;  // standalone colliders only
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;
+    PhysicsOwner owner;
+    int group = 0;
+    uint64_t syncedVersion = 0;
+    std::vector<float> signature;
+    bool isStaticGeometry = false;
+};
+
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::vector<ColliderSlot*> parts;
+    PhysicsOwner owner;
+    uint64_t syncedVersion = 0;
+    bool kinematic = false;
+    bool gravity = true;
+    float mass = 1;
+    bool inWorld = false;
+};
+
+struct JointSlot {
+    HingeJoint* joint = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodySlot* a = nullptr;
+    BodySlot* b = nullptr;
+};
+
+class PhysicsWorld : public Module {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    static PhysicsWorld& Of(World& world) { return world.GetModule<PhysicsWorld>(); }
+
+    // Physics runs after navigation and before FixedUpdate.
+    int order() const override { return -10; }
+    void FixedStep(float dt) override;
+
+    // --- components report in and out ---
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ForgetCollider(const Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddJoint(HingeJoint& j);
+    void RemoveJoint(HingeJoint& j);
+
+    // --- queries ---
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit);
+    void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+    // True when every collider of one collision object is ignored with every one of the other.
+    bool ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
+    // The collider behind a collision object (a body's part by child index), or nullptr.
+    Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    int MoveCharacter(CharacterController& cc, Vec3 motion);
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 g);
+    // Brings the library up to date with added, removed and changed components now.
+    void SyncStructure();
+    // Also follows every transform moved since the last step.
+    void SyncTransforms();
+
+    // Solid colliders of static objects (the navmesh's input) and a counter bumped when they change.
+    std::vector<Collider*> StaticSolidColliders() const;
+    uint64_t staticGeometryVersion() const { return staticVersion_; }
+    // Bodies and standalone colliders in the simulation (tests, benchmarks).
+    size_t objectCount() const;
+
+private:
+    struct TriggerPair {
+        Collider* a;
+        Collider* b;
+        bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct PendingEvent {
+        enum Kind { Enter, Stay, Exit, CollisionEnter } kind;
+        Ref<Collider> a, b;
+        Vec3 point, normal, relativeVelocity;
+    };
+
+    ColliderSlot* SlotOf(const Collider& c) const;
+    BodySlot* BodyOf(const Rigidbody& rb) const;
+    void BuildShape(ColliderSlot& s, bool forceConvex);
+    std::vector<float> Signature(const Collider& c) const;
+    void MakeStandalone(ColliderSlot& s);
+    void DropStandalone(ColliderSlot& s);
+    void RebuildBody(BodySlot& b);
+    void RemoveBodyFromWorld(BodySlot& b);
+    void ApplyBodySettings(BodySlot& b);
+    void SyncJoints();
+    void DropJointsOf(BodySlot* b);
+    void FollowTransforms();
+    void WriteBackBodies();
+    void CollectEvents();
+    void Deliver(std::vector<PendingEvent>& events);
+    void DropPairsOf(const Collider* c);
+    btTransform ColliderWorldTransform(const Collider& c, const ColliderGeometry& g) const;
+    bool Overlapping(const btPersistentManifold& m, Vec3* point, Vec3* normal) const;
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    std::vector<std::unique_ptr<BodySlot>> bodies_;
+    std::vector<std::unique_ptr<JointSlot>> joints_;
+    bool structureDirty_ = false;
+    uint64_t staticVersion_ = 1;
+    Vec3 gravity_{0, -9.81f, 0};
+
+    std::set<std::pair<const Collider*, const Collider*>> ignored_;
+    std::set<TriggerPair> triggerPairs_;
+    std::set<TriggerPair> contactPairs_;
+};
+
+}  // namespace morva
