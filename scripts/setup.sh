@@ -13,6 +13,7 @@ packages=(
   libstb-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core
   libtinygltf-dev
   xvfb xauth
+  python3
 )
 
 missing=()
