@@ -1,0 +1,141 @@
+// The generated surface textures: the same seed gives the same bytes on every
+// run, each pattern looks like itself (not flat, not like the others), and
+// they tile without a seam. Scene definitions are checked when loaded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/texture.h"
+
+namespace morva {
+namespace {
+
+const char* kPatterns[] = {"wood", "wallpaper", "plaster", "concrete", "gravel", "grass", "metal", "fabric"};
+
+float MeanAbsDiff(const Texture& a, const Texture& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels().size(); ++i) sum += std::abs(int(a.pixels()[i]) - int(b.pixels()[i]));
+    return float(sum / a.pixels().size() / 255.0);
+}
+
+class Patterns : public ::testing::TestWithParam<const char*> {
+protected:
+    std::unique_ptr<Texture> Make(uint32_t seed) {
+        TexturePattern p;
+        EXPECT_TRUE(ParseTexturePattern(GetParam(), p));
+        return GenerateTexture(p, 64, seed);
+    }
+};
+
+TEST_P(Patterns, TheSameSeedGivesTheSameBytesAndAnotherSeedOthers) {
+    auto a = Make(7), b = Make(7), c = Make(8);
+    EXPECT_EQ(a->pixels(), b->pixels());
+    EXPECT_NE(a->pixels(), c->pixels());
+}
+
+TEST_P(Patterns, HaveVisibleDetailAndAreOpaque) {
+    auto t = Make(1);
+    double sum = 0, sq = 0;
+    int n = t->width() * t->height();
+    for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) {
+            Color c = t->GetPixel(x, y);
+            float l = (c.r + c.g + c.b) / 3;
+            sum += l;
+            sq += l * l;
+            EXPECT_FLOAT_EQ(c.a, 1);
+        }
+    double mean = sum / n, deviation = std::sqrt(sq / n - mean * mean);
+    EXPECT_GT(deviation, 0.01) << GetParam();
+    EXPECT_GT(mean, 0.1) << GetParam();
+}
+
+TEST_P(Patterns, WrapAroundWithoutASeam) {
+    // Across the wrap (last column to first) colours change no more than between ordinary neighbours, on average.
+    auto t = Make(3);
+    auto step = [&](int x0, int x1) {
+        double d = 0;
+        for (int y = 0; y < t->height(); ++y) {
+            Color a = t->GetPixel(x0, y), b = t->GetPixel(x1, y);
+            d += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+        }
+        return d / t->height();
+    };
+    double inside = 0;
+    for (int x = 0; x + 1 < t->width(); ++x) inside += step(x, x + 1);
+    inside /= t->width() - 1;
+    EXPECT_LT(step(t->width() - 1, 0), inside * 3 + 0.02) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, Patterns, ::testing::ValuesIn(kPatterns));
+
+TEST(GeneratedTextures, EveryPatternDiffersFromEveryOther) {
+    std::vector<std::unique_ptr<Texture>> all;
+    for (const char* name : kPatterns) {
+        TexturePattern p;
+        ASSERT_TRUE(ParseTexturePattern(name, p));
+        all.push_back(GenerateTexture(p, 32, 1));
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_GT(MeanAbsDiff(*all[i], *all[j]), 0.02f) << kPatterns[i] << " vs " << kPatterns[j];
+}
+
+TEST(GeneratedTextures, ATintMultipliesThePattern) {
+    auto plain = GenerateTexture(TexturePattern::Plaster, 16, 2);
+    auto red = GenerateTexture(TexturePattern::Plaster, 16, 2, {1, 0, 0, 1});
+    Color a = plain->GetPixel(5, 5), b = red->GetPixel(5, 5);
+    EXPECT_NEAR(a.r, b.r, 1.0f / 255);
+    EXPECT_FLOAT_EQ(b.g, 0);
+}
+
+TEST(NoiseGenerator, RepeatsWithItsPeriodAndStaysInRange) {
+    NoiseGenerator n(42);
+    for (float x : {0.3f, 1.7f, 5.5f})
+        for (float y : {0.1f, 2.9f}) {
+            EXPECT_NEAR(n.Value(x, y, 4), n.Value(x + 4, y, 4), 1e-5f);
+            EXPECT_NEAR(n.Value(x, y, 4), n.Value(x, y + 8, 4), 1e-5f);
+            float f = n.Fractal(x, y, 4, 5);
+            EXPECT_GE(f, 0);
+            EXPECT_LE(f, 1);
+        }
+}
+
+struct AssetCase {
+    const char* definition;  // JSON or "" for none
+    const char* name;
+    const char* error;       // "" when it loads
+};
+
+class TextureAssets : public ::testing::TestWithParam<AssetCase> {};
+
+TEST_P(TextureAssets, LoadOrFailWithAMessageSayingWhatToWrite) {
+    World world;
+    const AssetCase& c = GetParam();
+    if (*c.definition) world.assets().Define("texture", c.name, nlohmann::json::parse(c.definition));
+    std::string error;
+    Asset* a = world.assets().Load("texture", c.name, error);
+    if (!*c.error) {
+        ASSERT_NE(a, nullptr) << error;
+        EXPECT_EQ(a->name(), c.name);
+    } else {
+        EXPECT_EQ(a, nullptr);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, TextureAssets,
+    ::testing::Values(AssetCase{"", "grass", ""},
+                      AssetCase{R"({"generate": "wood", "seed": 9, "size": 32, "tint": [1, 0.9, 0.8]})", "Boards", ""},
+                      AssetCase{"", "Velvet", "no texture \"Velvet\""},
+                      AssetCase{R"({"generate": "marble"})", "Floor", "expected one of wood"},
+                      AssetCase{R"({"generate": "wood", "size": 3})", "Tiny", "pixels 4 to 2048"},
+                      AssetCase{R"({"file": "../../etc/passwd"})", "Escape", "inside the content folder"},
+                      AssetCase{"", "../secret", "inside content/textures"}));
+
+}  // namespace
+}  // namespace morva
