@@ -50,7 +50,7 @@ std::string FormatTime(double t) {
 
 std::string UsageText() {
     return "usage: morva [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "             [--watch OBJECT:Script.field]... [--set KEY=VALUE]...\n";
+           "             [--watch OBJECT:Script.field]... [--set KEY=VALUE]... [--play INPUT_SCRIPT]\n";
 }
 
 std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
@@ -77,6 +77,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
             long long seed = 0;
             if (!value(v) || !ParseInt(v, seed) || seed < 0) return "--seed needs a whole number >= 0";
             out.seed = static_cast<unsigned long long>(seed);
+        } else if (arg == "--play") {
+            if (!value(out.playFile) || out.playFile.empty()) return "--play needs an input script file";
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
         } else if (arg == "--watch") {
@@ -117,6 +119,23 @@ int RunHeadless(const RunOptions& options) {
     if (!result.ok) {
         std::cerr << result.error << "\n";
         return 2;
+    }
+
+    // Scripted input plays from the first frame on, across scene loads.
+    if (!options.playFile.empty()) {
+        GameObject* replay = world.CreateObject("InputReplay");
+        world.DontDestroyOnLoad(replay);
+        replay->SetActive(false);
+        Component* replayer = replay->AddComponent("InputReplayer");
+        const FieldInfo* file = replayer && replayer->typeInfo() ? replayer->typeInfo()->FindField("file") : nullptr;
+        if (!file) {
+            std::cerr << "morva: this build has no input module for --play\n";
+            return 2;
+        }
+        *static_cast<std::string*>(file->address(*replayer)) = options.playFile;
+        replay->SetActive(true);
+        const FieldInfo* failed = replayer->typeInfo()->FindField("failed");
+        if (failed && *static_cast<bool*>(failed->address(*replayer))) return 2;  // the error is in the log
     }
 
     std::vector<Watch> watches;

@@ -16,6 +16,7 @@ struct RunOptions {
     std::vector<std::string> watches;                     // "Object:Script.field"
     std::vector<std::pair<std::string, int>> settings;    // --set KEY=VALUE
     bool help = false;
+    std::string playFile;                                 // --play FILE: scripted input to replay
     std::string screenshot;  // --screenshot FILE.png: render the frame at --seconds and write it
     int width = 1280;        // window or screenshot size in pixels
     int height = 720;
