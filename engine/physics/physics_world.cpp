@@ -1002,9 +1002,11 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
     float down = steppedUp + std::max(-motion.y, 0.0f);
     bool grounded = false;
     if (down > 0) {
-        SweepHit h = sweep(pos, Vec3::Up() * -down);
+        // Probe a skin further than the move, so resting a skin above the floor still counts as standing on it.
+        float probe = down + skin * 2;
+        SweepHit h = sweep(pos, Vec3::Up() * -probe);
         if (h.hit) {
-            pos.y -= std::max(0.0f, h.fraction * down - skin);
+            pos.y -= Clamp(h.fraction * probe - skin, 0.0f, down);
             int side = classify(h.normal);
             flags |= side == CollisionFlags::kBelow || h.normal.y >= walkable ? CollisionFlags::kBelow : side;
             grounded = h.normal.y > 0.05f;

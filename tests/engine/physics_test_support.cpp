@@ -1,0 +1,6 @@
+#include "physics_test_support.h"
+
+namespace morva {
+using testing::TriggerRecorder;
+MORVA_REGISTER(TriggerRecorder, Behaviour)
+}  // namespace morva
