@@ -1,0 +1,159 @@
+// The desktop game loop: real frame times made safe for the world, pausing
+// while the window is in the background, F11, closing, the mouse captured
+// only while the game asks and runs, and window events reaching the input.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/input.h"
+#include "engine/window/desktop_loop.h"
+#include "tests/engine/render_gl_fixture.h"
+
+namespace morva {
+namespace {
+
+TEST(FrameClock, StartsAtZeroThenMeasuresAndCapsStallsAndBackwardClocks) {
+    FrameClock clock(0.1f);
+    EXPECT_FLOAT_EQ(clock.Tick(10.0), 0);
+    EXPECT_NEAR(clock.Tick(10.016), 0.016f, 1e-6f);
+    EXPECT_FLOAT_EQ(clock.Tick(12.0), 0.1f);  // a two-second stall counts as the cap
+    EXPECT_FLOAT_EQ(clock.Tick(11.5), 0);      // a clock that went back never gives negative time
+    clock.Reset();
+    EXPECT_FLOAT_EQ(clock.Tick(20.0), 0);      // after a pause the time away is not replayed
+    EXPECT_NEAR(clock.Tick(20.05), 0.05f, 1e-6f);
+}
+
+struct CaptureCase {
+    bool requested, focused;
+    float timeScale;
+    bool captured;
+};
+
+class MouseCapture : public ::testing::TestWithParam<CaptureCase> {};
+
+TEST_P(MouseCapture, IsGrantedOnlyWhenAskedWithFocusAndRunningTime) {
+    World world;
+    Display& display = world.GetModule<Display>();
+    display.SetCursorLocked(GetParam().requested);
+    world.SetTimeScale(GetParam().timeScale);
+    EXPECT_EQ(display.WantsCapture(GetParam().focused), GetParam().captured);
+}
+
+INSTANTIATE_TEST_SUITE_P(Policy, MouseCapture,
+                         ::testing::Values(CaptureCase{true, true, 1, true},
+                                           CaptureCase{true, true, 0, false},  // the options panel halts time
+                                           CaptureCase{true, false, 1, false},
+                                           CaptureCase{false, true, 1, false}));
+
+// A behaviour that counts its frames.
+class FrameCounter : public Behaviour {
+public:
+    int frames = 0;
+    float lastDelta = -1;
+    void Update() override {
+        ++frames;
+        lastDelta = Time::deltaTime();
+    }
+};
+
+class DesktopLoopTest : public testing::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        counter = world.CreateObject("Counter")->AddComponent<FrameCounter>();
+        loop = std::make_unique<DesktopLoop>(world, *window, *renderer);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // Hidden windows start without focus; give it, as a click into the window would.
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
+    void PushWindowEvent(Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&e);
+    }
+    void PushKey(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    FrameCounter* counter = nullptr;
+    std::unique_ptr<DesktopLoop> loop;
+};
+
+TEST_F(DesktopLoopTest, EachIterationStepsTheWorldByTheRealTimeSinceTheLast) {
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    ASSERT_TRUE(loop->RunOnce(1.03));
+    EXPECT_EQ(counter->frames, 2);
+    EXPECT_NEAR(counter->lastDelta, 0.03f, 1e-5f);
+    EXPECT_NEAR(world.time(), 0.03, 1e-5);
+}
+
+TEST_F(DesktopLoopTest, LosingFocusPausesTheGameAndRegainingItGoesOnWithoutAJump) {
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(loop->RunOnce(1.02));
+    EXPECT_TRUE(world.GetModule<Display>().paused());
+    ASSERT_TRUE(loop->RunOnce(5.0));
+    EXPECT_EQ(counter->frames, 1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    // The event may take an iteration to come through the queue after the paused loop's wait.
+    double now = 9.0;
+    for (int i = 0; i < 5 && counter->frames == 1; ++i) ASSERT_TRUE(loop->RunOnce(now += 1.0));
+    EXPECT_FALSE(world.GetModule<Display>().paused());
+    ASSERT_EQ(counter->frames, 2);
+    ASSERT_TRUE(loop->RunOnce(now + 0.02));
+    EXPECT_EQ(counter->frames, 3);
+    EXPECT_NEAR(world.time(), 0.02, 1e-5);  // the seconds in the background never reached the game
+}
+
+TEST_F(DesktopLoopTest, KeysAndTheMouseReachTheInputWithYCountedFromTheBottom) {
+    PushKey(SDLK_w, true);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 30;
+    click.button.y = 20;  // from the top of the window
+    SDL_PushEvent(&click);
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    Input& input = world.GetModule<Input>();
+    EXPECT_TRUE(input.IsKeyDown(Key::W));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_FLOAT_EQ(input.touches()[0].position.x, 30);
+    EXPECT_FLOAT_EQ(input.touches()[0].position.y, float(window->height() - 20));
+    EXPECT_EQ(input.screenSize(), (Vec2{float(window->width()), float(window->height())}));
+    PushKey(SDLK_w, false);
+    ASSERT_TRUE(loop->RunOnce(1.02));
+    EXPECT_FALSE(input.IsKeyDown(Key::W));
+}
+
+TEST_F(DesktopLoopTest, F11SwitchesFullscreenBackAndForth) {
+    PushKey(SDLK_F11, true);
+    PushKey(SDLK_F11, false);
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    EXPECT_TRUE(window->fullscreen());
+    PushKey(SDLK_F11, true);
+    ASSERT_TRUE(loop->RunOnce(1.02));
+    EXPECT_FALSE(window->fullscreen());
+}
+
+TEST_F(DesktopLoopTest, ClosingTheWindowOrQuittingTheGameEndsTheLoop) {
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    world.Quit();
+    EXPECT_FALSE(loop->RunOnce(1.02));
+
+    World other;
+    DesktopLoop second(other, *window, *renderer);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(second.RunOnce(2.0));
+    EXPECT_TRUE(window->closeRequested());
+}
+
+}  // namespace
+}  // namespace morva
