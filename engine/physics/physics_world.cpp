@@ -658,6 +658,8 @@ void PhysicsWorld::CollectEvents() {
         Collider* ca = ColliderOf(oa, p.m_index0);
         Collider* cb = ColliderOf(ob, p.m_index1);
         if (!ca || !cb || ca == cb || IsIgnored(ca, cb)) continue;
+        // A destroyed object leaves the physics at once, without exit events.
+        if (ca->gameObject().markedForDestroy() || cb->gameObject().markedForDestroy()) continue;
         if (trigger) {
             // Only the trigger side needs to be a trigger; two static colliders never pair (broadphase groups).
             if (!ca->isTrigger && !cb->isTrigger) continue;
@@ -708,7 +710,7 @@ void PhysicsWorld::CollectEvents() {
 void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
     auto live = [](const Ref<Collider>& r) {
         Collider* c = r.get();
-        return c && c->slot_ && c->isActiveAndEnabled();
+        return c && c->slot_ && c->isActiveAndEnabled() && !c->gameObject().markedForDestroy();
     };
     for (PendingEvent& e : events) {
         for (int side = 0; side < 2; ++side) {
@@ -790,7 +792,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
         // A compound body reports its part in the triangle index slot.
         int child = owner->body ? h.triangle : -1;
         Collider* c = ColliderOf(h.object, child);
-        if (!c || c->isTrigger) continue;
+        if (!c || c->isTrigger || c->gameObject().markedForDestroy()) continue;
         if (!((layerMask >> c->gameObject().layer()) & 1)) continue;
         if (std::find(containing.begin(), containing.end(), c) != containing.end()) continue;
         if (c->ContainsPoint(origin)) {
