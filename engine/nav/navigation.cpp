@@ -533,6 +533,9 @@ void Navigation::UpdateObstacles() {
         // A leaf tipped on its side still covers its full height; extend the vertical by the tilt.
         Vec3 upDir = rot * Vec3::Up();
         if (std::abs(upDir.y) < 0.99f) half.y = std::max({half.x, half.y, half.z});
+        // Agents keep their radius from the cut, as they do from walls.
+        half.x += agentRadius_;
+        half.z += agentRadius_;
         if (s.ref) {
             float turn = std::abs(std::remainder(yaw - s.placedYaw, 2 * kPi));
             if (Distance(centre, s.placedCenter) < kObstacleMoveThreshold && turn < kObstacleTurnThreshold &&
