@@ -674,9 +674,7 @@ bool NavMeshAgent::isOnNavMesh() const { return slot_ && slot_->crowdIndex >= 0;
 
 void NavMeshAgent::EngineEnable() {
     // Switched on again (the "off, move, on" teleport): placed where it now is, path cleared.
-    Navigation& nav = Navigation::Of(world());
-    nav.EnsureBuilt();
-    nav.AddAgent(*this);
+    Navigation::Of(world()).AddAgent(*this);
 }
 
 void NavMeshAgent::EngineDisable() { Navigation::Of(world()).RemoveAgent(*this); }
