@@ -1,16 +1,62 @@
-// What Morva perceives: her eye sets her sight flags.
+// What Morva sees. Her eye looks for the player every frame along a line, inside
+// her field of view and within a range that shrinks on easier difficulties and
+// when the player crouches or stands in a hiding zone; a close-view volume
+// around her tells her the player is right beside her.
 #pragma once
 
 #include "engine/core/registry.h"
+#include "engine/render/camera.h"
 
 namespace morva {
 
+class EnemyAIMorva;
+
+// Her eye: writes `seePlayer` on her controller every frame.
 class EnemyEye : public Behaviour {
 public:
-    // How far she sees, in metres.
+    // Layers the line test skips (layer 10: her own body); inverted when the eye starts.
+    int layerMask = 1024;
+    Ref<GameObject> myTransform;  // the eye
+    Ref<GameObject> target;       // the point on the player she looks for (the object hit by the line)
+    Ref<Camera> cam;              // her field of view; the camera on the eye object, taken at start
+    Ref<GameObject> morva;        // her object, with EnemyAIMorva
+    Ref<GameObject> playerCrouch;  // carries the player's playerCrawl
+    // Squared distance she sees within, recomputed every frame from the difficulty.
     float seeRange = 200;
 
-    static void Reflect(TypeBuilder<EnemyEye>& t) { t.Field("seeRange", &EnemyEye::seeRange); }
+    void Start() override;
+    void Update() override;
+
+    // The squared sight range for a stored difficulty; false for a value outside the modes.
+    static bool SightRange(int diffData, bool crouching, bool inHidingZone, float& squaredRange);
+
+    static void Reflect(TypeBuilder<EnemyEye>& t) {
+        t.Field("layerMask", &EnemyEye::layerMask)
+            .Field("myTransform", &EnemyEye::myTransform)
+            .Field("target", &EnemyEye::target)
+            .Field("cam", &EnemyEye::cam)
+            .Field("morva", &EnemyEye::morva)
+            .Field("playerCrouch", &EnemyEye::playerCrouch)
+            .Field("seeRange", &EnemyEye::seeRange);
+    }
+
+private:
+    bool PlayerCrouches() const;
+};
+
+// The close-view volume around her: while the player she has touched stays
+// beside her, and as they step out, she sees them.
+class morvaSeePlayerTrigger : public Behaviour {
+public:
+    Ref<GameObject> morva;  // her object, with EnemyAIMorva
+
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    static void Reflect(TypeBuilder<morvaSeePlayerTrigger>& t) { t.Field("morva", &morvaSeePlayerTrigger::morva); }
+
+private:
+    void SeeIfClose(Collider& other);
 };
 
 }  // namespace morva
