@@ -20,12 +20,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::EngineEnable() { PhysicsWorld::Of(world()).AddCollider(*this); }
 
-void Collider::EngineDisable() {
-    PhysicsWorld& physics = PhysicsWorld::Of(world());
-    physics.RemoveCollider(*this);
-    // A destroyed collider must not leave its ignored pairs behind for a later one at the same address.
-    if (destroyed() || gameObject().markedForDestroy()) physics.ForgetCollider(*this);
-}
+void Collider::EngineDisable() { PhysicsWorld::Of(world()).RemoveCollider(*this); }
+
+// A destroyed collider must not leave its ignored pairs behind for a later one at the same address.
+void Collider::EngineDestroy() { PhysicsWorld::Of(world()).ForgetCollider(*this); }
 
 bool Collider::ContainsPoint(Vec3 worldPoint) const {
     ColliderGeometry g = Geometry();

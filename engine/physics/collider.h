@@ -54,6 +54,7 @@ public:
 protected:
     void EngineEnable() override;
     void EngineDisable() override;
+    void EngineDestroy() override;
 
 private:
     friend class PhysicsWorld;

@@ -316,10 +316,12 @@ void PhysicsWorld::ApplyBodySettings(BodySlot& b) {
     b.gravity = rb.useGravity;
     b.mass = rb.mass;
     btRigidBody& body = *b.body;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    // The library marks a massless body static; a free body must lose that mark again.
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                             btCollisionObject::CF_STATIC_OBJECT);
     if (b.parts.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (b.kinematic) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -481,6 +483,10 @@ void PhysicsWorld::SyncStructure() {
         RebuildBody(b);
     }
     SyncJoints();
+}
+
+void PhysicsWorld::RefreshBody(BodySlot& b) {
+    if (b.body && b.rigidbody->isKinematic != b.kinematic) RebuildBody(b);
 }
 
 void PhysicsWorld::FollowTransforms() {

@@ -111,6 +111,8 @@ public:
     void SetGravity(Vec3 g);
     // Brings the library up to date with added, removed and changed components now.
     void SyncStructure();
+    // Applies a body's switched kinematic flag at once (a script frees a body and pushes it in one go).
+    void RefreshBody(BodySlot& b);
     // Also follows every transform moved since the last step.
     void SyncTransforms();
 

@@ -12,7 +12,9 @@ Vec3 Mv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // The live library body, once the physics has caught up with this component.
 btRigidBody* LiveBody(const Rigidbody& rb, BodySlot* slot) {
     if (!slot) return nullptr;
-    PhysicsWorld::Of(rb.world()).SyncStructure();
+    PhysicsWorld& physics = PhysicsWorld::Of(rb.world());
+    physics.SyncStructure();
+    physics.RefreshBody(*slot);
     return slot->body.get();
 }
 }  // namespace

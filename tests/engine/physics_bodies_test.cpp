@@ -93,6 +93,22 @@ TEST_F(BodyTest, AHingedPlankSwingsWithinItsLimitsAndFallsWhenTheHingeIsDestroye
     EXPECT_LT(plank->transform().position().y, 0.3f);
 }
 
+TEST_F(BodyTest, AKinematicMeshDoorSwitchedConvexAndFreeFallsOverAndLands) {
+    Load(R"({"name": "PrisonDoor", "position": [0, 1.1, 0], "components": [
+               {"type": "MeshCollider", "mesh": "box", "size": [1, 2.2, 0.1]}, {"type": "Rigidbody", "isKinematic": true}]})");
+    GameObject* door = world.Find("PrisonDoor");
+    auto* mesh = door->GetComponent<MeshCollider>();
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(door->transform().position().y, 1.1f);
+    mesh->convex = true;
+    door->GetComponent<Rigidbody>()->SetKinematic(false);
+    door->GetComponent<Rigidbody>()->AddForceAtPosition({0, 0, 1}, {0, 2, 0}, ForceMode::Impulse);
+    Run(4);
+    // Lying flat on the floor: its thin side is now vertical.
+    EXPECT_NEAR(door->transform().position().y, 0.05f, 0.05f);
+    EXPECT_TRUE(Physics::Raycast({0, 1, door->transform().position().z}, {0, -1, 0}, 0.98f));
+}
+
 TEST_F(BodyTest, ATeleportByOffMoveOnClearsTheBodysVelocity) {
     Load(R"({"name": "Crate", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
                                                                     {"type": "Rigidbody"}]})");
