@@ -1,16 +1,4 @@
-// The crouch button: the player ducks to sneak and to fit under things, and
-// stands up again. Morva's eye and the door ray read whether the player crouches.
+// The crouch button's script lives in crawl.h; this name stays for its readers.
 #pragma once
 
-#include "engine/core/registry.h"
-
-namespace morva {
-
-class playerCrawl : public Behaviour {
-public:
-    bool PlayerHukarSig = false;  // the player crouches
-
-    static void Reflect(TypeBuilder<playerCrawl>& t) { t.Field("PlayerHukarSig", &playerCrawl::PlayerHukarSig); }
-};
-
-}  // namespace morva
+#include "game/player/crawl.h"

@@ -1,19 +1,90 @@
-// The player's first-person controller.
+// The player's body: walks the capsule through the house every physics step
+// from the stick (or WASD), with gravity, landings and the deadly fall once a
+// fall zone has armed it, the surface under the feet for the footsteps, and
+// the optional double-tap jump and pad or tilt look.
 #pragma once
 
 #include "engine/core/registry.h"
+#include "engine/input/touch_controls.h"
+#include "engine/physics/character_controller.h"
 
 namespace morva {
 
 class FPSControllerNEW : public Behaviour {
 public:
-    // Day flags: footsteps and speeds differ on day 2 and from day 3 on.
+    // Head-bob clips: the normal one, day 2's, and day 3's on.
+    static constexpr const char* kHeadBob = "HeadBobAnimation";
+    static constexpr const char* kHeadBobDay2 = "HeadBobAnimation2";
+    static constexpr const char* kHeadBobDay3 = "HeadBobAnimation3";
+    // The ground probe's length in metres.
+    static constexpr float kGroundProbeLength = 5.0f;
+    // Seconds in the air (once armed) that a landing does not survive.
+    static constexpr float kDeadlyAirTime = 0.5f;
+
+    // The movement stick: the jump pad when there is no look pad; switched off by OnEndGame.
+    Ref<TouchStick> moveTouchPad;
+    // Optional look pad: turns the body and pitches `cameraPivot`, and is the jump pad.
+    Ref<TouchLookArea> rotateTouchPad;
+    Ref<GameObject> cameraPivot;
+    // Metres per second at full input (other scripts write 0 to stop the player).
+    float forwardSpeed = 4.0f;
+    float backwardSpeed = 1.0f;
+    float sidestepSpeed = 1.0f;
+    // Upward speed of a jump, metres per second.
+    float jumpSpeed = 8.0f;
+    // Scales horizontal input while airborne.
+    float inAirMultiplier = 0.25f;
+    // Degrees per second of pad or tilt look (x yaw, y pitch).
+    Vec2 rotationSpeed{50, 25};
+    float tiltPositiveYAxis = 0.6f;
+    float tiltNegativeYAxis = 0.4f;
+    float tiltXAxisMinimum = 0.1f;
+    Ref<GameObject> thisTransform;
+    Ref<CharacterController> character;
+    Vec3 cameraVelocity;  // not used
+    // Carried vertical (and jump) velocity, metres per second.
+    Vec3 velocity;
+    bool canJump = true;
+    Ref<GameObject> rotateControll;  // not used
+    Ref<GameObject> footstepScriptHolder;
+    Ref<GameObject> headBobAnimHolder;
+    // Day flags select the head-bob clip; the day start sets them.
     bool day2 = false;
     bool day3 = false;
+    bool playerCrouch = false;
+    // Whether the last physics step ended on the ground.
+    bool PlayerIsGrounded = true;
+    // Arms the deadly fall (set by the fall zones).
+    bool fallTimerStarted = false;
+    // Seconds airborne since arming; adds up over hops until a deadly landing.
+    float timeInAir = 0;
+    Ref<GameObject> soundHolder;
+    Ref<GameObject> FallsoundHolder;
+    Ref<GameObject> morva;
+    Ref<GameObject> Player;
+    Ref<GameObject> checkGround;
+    int startingPitch = 4;    // not used
+    Ref<GameObject> audio;    // not used
 
-    static void Reflect(TypeBuilder<FPSControllerNEW>& t) {
-        t.Field("day2", &FPSControllerNEW::day2).Field("day3", &FPSControllerNEW::day3);
-    }
+    void Start() override;
+    void FixedUpdate() override;
+    // Switches the pads and this script off.
+    void OnEndGame();
+
+    // The head-bob clip of the current day.
+    const char* HeadBobClip() const;
+
+    static void Reflect(TypeBuilder<FPSControllerNEW>& t);
+
+private:
+    Vec3 InputMovement(float h, float v);
+    void ApplySpeedBands(Vec3& movement, float h, float v);
+    void SetHeadBobSpeed(float speed);
+    void AirOrJump(Vec3& movement, float dt);
+    void AfterMove(float dt);
+    void DeadlyLanding();
+    void PadOrTiltLook(float dt);
+    void ProbeGround();
 };
 
 }  // namespace morva

@@ -14,7 +14,27 @@ void SoundEffectsPlayerInBed::startTextSound() {
     source->Play();
 }
 
+void soundEffects::PlayHere(const Ref<AudioClip>& clip) {
+    AudioSource::PlayClipAtPoint(clip.get(), transform().position(), 1.0f);
+}
+
+void soundEffects::hukarSig() { PlayHere(hukaSig); }
+void soundEffects::standUp() { PlayHere(stand); }
+void soundEffects::playerLandSound() { PlayHere(landSound); }
+void soundEffects::playerLandBRSound() { PlayHere(landBRSound); }
+
+void IceBreakSound::playIceBreak() {
+    auto* source = gameObject().GetComponent<AudioSource>();
+    if (!source) {
+        Log::WarnOnce("IceBreakSound on \"" + gameObject().name() + "\" has no audio source");
+        return;
+    }
+    source->PlayOneShot(iceBreak.get(), 1.0f);
+}
+
 MORVA_REGISTER(backgroundSound, Behaviour)
+MORVA_REGISTER(soundEffects, Behaviour)
+MORVA_REGISTER(IceBreakSound, Behaviour)
 MORVA_REGISTER(SoundEffectsPlayerInBed, Behaviour)
 
 }  // namespace morva

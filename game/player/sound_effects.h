@@ -1,4 +1,6 @@
-// The game's sound players: the area ambience and the in-bed title sting.
+// The game's sound players: the area ambience, the in-bed title sting, the
+// bank of one-shot effects other scripts play by name, and the ice breaking
+// when the freeze lets the player go.
 #pragma once
 
 #include "engine/audio/audio.h"
@@ -27,6 +29,48 @@ public:
 
     static void Reflect(TypeBuilder<SoundEffectsPlayerInBed>& t) {
         t.Field("startText", &SoundEffectsPlayerInBed::startText);
+    }
+};
+
+// The bank of one-shot effects on the shared sound holder: each operation plays
+// its clip once at the holder's position at full volume.
+class soundEffects : public Behaviour {
+public:
+    Ref<AudioClip> hukaSig;      // crouching down
+    Ref<AudioClip> stand;        // standing up
+    Ref<AudioClip> landSound;    // a deadly landing
+    Ref<AudioClip> landBRSound;  // landing below the garage roof
+
+    void hukarSig();
+    void standUp();
+    void playerLandSound();
+    void playerLandBRSound();
+
+    static void Reflect(TypeBuilder<soundEffects>& t) {
+        t.Field("hukaSig", &soundEffects::hukaSig)
+            .Field("stand", &soundEffects::stand)
+            .Field("landSound", &soundEffects::landSound)
+            .Field("landBRSound", &soundEffects::landBRSound)
+            .Method("hukarSig", &soundEffects::hukarSig)
+            .Method("standUp", &soundEffects::standUp)
+            .Method("playerLandSound", &soundEffects::playerLandSound)
+            .Method("playerLandBRSound", &soundEffects::playerLandBRSound);
+    }
+
+private:
+    void PlayHere(const Ref<AudioClip>& clip);
+};
+
+// The ice breaking when the freeze trap lets the player go.
+class IceBreakSound : public Behaviour {
+public:
+    Ref<AudioClip> iceBreak;
+
+    // Plays `iceBreak` once on the object's source at full volume.
+    void playIceBreak();
+
+    static void Reflect(TypeBuilder<IceBreakSound>& t) {
+        t.Field("iceBreak", &IceBreakSound::iceBreak).Method("playIceBreak", &IceBreakSound::playIceBreak);
     }
 };
 

@@ -1,0 +1,92 @@
+#include "game/player/crawl.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "game/common/scene_refs.h"
+#include "game/player/fps_controller.h"
+#include "game/player/sound_effects.h"
+
+namespace morva {
+
+void playerCrawl::Start() {
+    if (Button* b = Present(btn1, "playerCrawl.btn1")) b->AddClickHandler([this] { TaskOnClick(); });
+}
+
+void playerCrawl::Update() {
+    Button* b = btn1.get();
+    if (b && b->IsInteractive() && world().GetModule<Input>().IsKeyPressed(Key::LeftControl)) TaskOnClick();
+}
+
+void playerCrawl::TaskOnClick() {
+    if (!PlayerHukarSig) {
+        Crouch();
+        ShowSprite(crouchTexture);
+    } else {
+        Stand();
+        ShowSprite(standTexture);
+    }
+}
+
+void playerCrawl::standUp() {
+    Stand();
+    ShowSprite(standTexture);
+}
+
+void playerCrawl::Crouch() {
+    if (auto* cc = ComponentOf<CharacterController>(player, "playerCrawl.player")) cc->height = kCrouchHeight;
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
+        controller->forwardSpeed = kCrouchSpeed;
+        controller->backwardSpeed = kCrouchSpeed;
+        controller->sidestepSpeed = kCrouchSpeed;
+        controller->playerCrouch = true;
+    }
+    if (GameObject* head = Present(playerHead, "playerCrawl.playerHead")) head->transform().SetLocalPosition({0, kCrouchHead, 0});
+    PlayerHukarSig = true;
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "playerCrawl.soundHolder")) sounds->hukarSig();
+}
+
+void playerCrawl::Stand() {
+    if (auto* cc = ComponentOf<CharacterController>(player, "playerCrawl.player")) cc->height = kStandHeight;
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
+        controller->forwardSpeed = kStandForward;
+        controller->backwardSpeed = kStandBackward;
+        controller->sidestepSpeed = kStandSideways;
+        controller->playerCrouch = false;
+    }
+    if (GameObject* head = Present(playerHead, "playerCrawl.playerHead")) head->transform().SetLocalPosition({0, kStandHead, 0});
+    PlayerHukarSig = false;
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "playerCrawl.soundHolder")) sounds->standUp();
+}
+
+void playerCrawl::ShowSprite(const Ref<Sprite>& sprite) {
+    if (Image* image = Present(button, "playerCrawl.button")) image->SetSprite(sprite.get());
+}
+
+void playerCrawl::Reflect(TypeBuilder<playerCrawl>& t) {
+    t.Field("player", &playerCrawl::player)
+        .Field("playerHead", &playerCrawl::playerHead)
+        .Field("morvaParent", &playerCrawl::morvaParent)
+        .Field("morva", &playerCrawl::morva)
+        .Field("soundHolder", &playerCrawl::soundHolder)
+        .Field("PlayerHukarSig", &playerCrawl::PlayerHukarSig)
+        .Field("standTexture", &playerCrawl::standTexture)
+        .Field("crouchTexture", &playerCrawl::crouchTexture)
+        .Field("button", &playerCrawl::button)
+        .Field("btn1", &playerCrawl::btn1)
+        .Method("TaskOnClick", &playerCrawl::TaskOnClick)
+        .Method("standUp", &playerCrawl::standUp);
+}
+
+void hideCrouchButton::OnTriggerEnter(Collider& other) {
+    if (other.CompareTag("Player")) SetActive(crouchButton, false, "hideCrouchButton.crouchButton");
+}
+
+void hideCrouchButton::OnTriggerExit(Collider& other) {
+    if (other.CompareTag("Player")) SetActive(crouchButton, true, "hideCrouchButton.crouchButton");
+}
+
+MORVA_REGISTER(playerCrawl, Behaviour)
+MORVA_REGISTER(hideCrouchButton, Behaviour)
+
+}  // namespace morva

@@ -1,0 +1,133 @@
+#include "game/player/freeze.h"
+
+#include "engine/physics/character_controller.h"
+#include "game/common/scene_refs.h"
+#include "game/enemy/morva_controller.h"
+#include "game/enemy/perception.h"
+#include "game/player/crawl.h"
+#include "game/player/footsteps.h"
+#include "game/player/fps_controller.h"
+#include "game/player/sound_effects.h"
+
+namespace morva {
+
+void PlayerFreeze::Start() {
+    if (Image* overlay = Present(FreezeScreen, "PlayerFreeze.FreezeScreen")) overlay->SetAlpha(0);
+    timerCount = kFreezeSeconds;
+}
+
+void PlayerFreeze::playerFreezeStuck() {
+    playerStuckTimer = true;
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "PlayerFreeze.Morva");
+    if (enemy) enemy->timerSearch = 0;
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "PlayerFreeze.footstepScriptHolder")) steps->stopwalk();
+    // A frozen player is seen from anywhere, unless she is knocked out.
+    const bool knockedOut =
+        enemy && (enemy->hitByArrow || enemy->hitByGun || enemy->hitByCar || enemy->bastuKilled || enemy->freeze);
+    GameObject* eyeObject = MorvaEye.get();
+    if (!knockedOut && eyeObject && eyeObject->activeInHierarchy())
+        if (auto* eye = eyeObject->GetComponent<EnemyEye>()) eye->seeRange = kFrozenSeeRange;
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "PlayerFreeze.player")) {
+        controller->forwardSpeed = 0;
+        controller->backwardSpeed = 0;
+        controller->sidestepSpeed = 0;
+    }
+    if (enemy) {
+        enemy->morvaHearObject = true;
+        enemy->startTimerSearch = false;
+        enemy->MorvaSearching = false;
+    }
+    SetActive(joystick, false, "PlayerFreeze.joystick");
+    SetActive(crawlButtonParent, false, "PlayerFreeze.crawlButtonParent");
+    SetActive(allBedButtons, false, "PlayerFreeze.allBedButtons");
+    SetActive(doorRay, false, "PlayerFreeze.doorRay");
+    SetActive(pickUpRay, false, "PlayerFreeze.pickUpRay");
+    freezeON = true;
+}
+
+void PlayerFreeze::Update() {
+    CountDown(Time::deltaTime());
+    FadeOverlay();
+}
+
+void PlayerFreeze::CountDown(float dt) {
+    if (!playerStuckTimer) return;
+    timerCount -= dt;
+    if (timerCount > 0) return;
+    playerStuckTimer = false;
+    freezeOFF = true;
+    timerCount = kFreezeSeconds;
+    playerFreezeFree();
+}
+
+void PlayerFreeze::FadeOverlay() {
+    Image* overlay = FreezeScreen.get();
+    if (!overlay) {
+        if (freezeON || freezeOFF) Log::WarnOnce("missing scene object: PlayerFreeze.FreezeScreen");
+        return;
+    }
+    // Restarted every frame, the cross-fade closes in on its target.
+    if (freezeON) {
+        overlay->CrossFadeAlpha(1.0f, kFadeInSeconds);
+        if (overlay->alpha() > 0.9f) freezeON = false;
+    }
+    if (freezeOFF) {
+        overlay->CrossFadeAlpha(0.0f, kFadeOutSeconds);
+        if (overlay->alpha() < 0.1f) {
+            freezeOFF = false;
+            overlay->SetAlpha(0);
+        }
+    }
+}
+
+void PlayerFreeze::playerFreezeFree() {
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "PlayerFreeze.Morva");
+    if (!(enemy && enemy->playerGetCaught)) {
+        SetActive(joystick, true, "PlayerFreeze.joystick");
+        SetActive(crawlButtonParent, true, "PlayerFreeze.crawlButtonParent");
+        SetActive(allBedButtons, true, "PlayerFreeze.allBedButtons");
+        if (auto* ice = ComponentOf<IceBreakSound>(iceBreakSoundHolder, "PlayerFreeze.iceBreakSoundHolder")) ice->playIceBreak();
+        auto* cc = ComponentOf<CharacterController>(player, "PlayerFreeze.player");
+        auto* controller = ComponentOf<FPSControllerNEW>(player, "PlayerFreeze.player");
+        // The speeds that go with the capsule: standing, crouched, or none for any other height.
+        if (cc && controller) {
+            if (cc->height == playerCrawl::kStandHeight) {
+                controller->forwardSpeed = playerCrawl::kStandForward;
+                controller->backwardSpeed = playerCrawl::kStandBackward;
+                controller->sidestepSpeed = playerCrawl::kStandSideways;
+            } else if (cc->height == playerCrawl::kCrouchHeight) {
+                controller->forwardSpeed = playerCrawl::kCrouchSpeed;
+                controller->backwardSpeed = playerCrawl::kCrouchSpeed;
+                controller->sidestepSpeed = playerCrawl::kCrouchSpeed;
+            }
+        }
+    }
+    SetActive(doorRay, true, "PlayerFreeze.doorRay");
+    SetActive(pickUpRay, true, "PlayerFreeze.pickUpRay");
+}
+
+void PlayerFreeze::Reflect(TypeBuilder<PlayerFreeze>& t) {
+    t.Field("FreezeScreen", &PlayerFreeze::FreezeScreen)
+        .Field("FreezeScreenTexture", &PlayerFreeze::FreezeScreenTexture)
+        .Field("freezeON", &PlayerFreeze::freezeON)
+        .Field("freezeOFF", &PlayerFreeze::freezeOFF)
+        .Field("Morva", &PlayerFreeze::Morva)
+        .Field("footstepScriptHolder", &PlayerFreeze::footstepScriptHolder)
+        .Field("player", &PlayerFreeze::player)
+        .Field("playerHead", &PlayerFreeze::playerHead)
+        .Field("MorvaEye", &PlayerFreeze::MorvaEye)
+        .Field("crawlButtonParent", &PlayerFreeze::crawlButtonParent)
+        .Field("joystick", &PlayerFreeze::joystick)
+        .Field("allBedButtons", &PlayerFreeze::allBedButtons)
+        .Field("doorRay", &PlayerFreeze::doorRay)
+        .Field("pickUpRay", &PlayerFreeze::pickUpRay)
+        .Field("iceBreakSoundHolder", &PlayerFreeze::iceBreakSoundHolder)
+        .Field("playerStuckTimer", &PlayerFreeze::playerStuckTimer)
+        .Field("timerCount", &PlayerFreeze::timerCount)
+        .Method("playerFreezeStuck", &PlayerFreeze::playerFreezeStuck)
+        .Method("playerFreezeFree", &PlayerFreeze::playerFreezeFree);
+}
+
+MORVA_REGISTER(PlayerFreeze, Behaviour)
+
+}  // namespace morva

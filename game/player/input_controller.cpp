@@ -1,0 +1,58 @@
+#include "game/player/input_controller.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "game/common/scene_refs.h"
+#include "game/player/footsteps.h"
+
+namespace morva {
+
+void InputController::Update() {
+    auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "InputController.footstepScriptHolder");
+    if (!steps) return;
+    Input& input = world().GetModule<Input>();
+    const bool pushed = std::fabs(input.GetAxis(Axis::kVertical)) > FLT_MIN ||
+                        std::fabs(input.GetAxis(Axis::kHorizontal)) > FLT_MIN;
+    if (pushed) steps->walk();
+    else steps->stopwalk();
+}
+
+void FootstepScript::walk() { startWalking = true; }
+
+void FootstepScript::stopwalk() {
+    step = false;
+    startWalking = false;
+    if (auto* source = gameObject().GetComponent<AudioSource>()) source->Stop();
+}
+
+void FootstepScript::Update() {
+    if (startWalking && !step) {
+        step = true;
+        StartRoutine(WalkOnConcrete());
+    }
+}
+
+Routine FootstepScript::WalkOnConcrete() {
+    if (!step) co_return;
+    step = false;
+    if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayRandomOneShot(footstepConcrete, 1.0f);
+    co_await Wait(audioStepLengthWalk);
+    step = true;
+}
+
+void FootstepScript::Reflect(TypeBuilder<FootstepScript>& t) {
+    t.Field("footstepConcrete", &FootstepScript::footstepConcrete)
+        .Field("audioStepLengthWalk", &FootstepScript::audioStepLengthWalk)
+        .Field("step", &FootstepScript::step)
+        .Field("startWalking", &FootstepScript::startWalking)
+        .Method("walk", &FootstepScript::walk)
+        .Method("stopwalk", &FootstepScript::stopwalk);
+}
+
+MORVA_REGISTER(InputController, Behaviour)
+MORVA_REGISTER(FootstepScript, Behaviour)
+
+}  // namespace morva
