@@ -1,6 +1,533 @@
+// Morva's controller, first half: her start, the patrol point choice, the
+// chase, her turns, and the physics step that runs her numbered steps in order.
 #include "game/enemy/morva_controller.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/common/scene_refs.h"
+#include "game/daycycle/settings_keys.h"
+#include "game/enemy/morva_voice.h"
+#include "game/enemy/music_faders.h"
+
 namespace morva {
+
+namespace {
+
+constexpr float kPatrolSpeed = 1.2f;         // agent speed on patrol, metres per second
+constexpr float kPatrolWalkClipSpeed = 0.9f;
+constexpr float kChaseStoppingDistance = 2.0f;
+constexpr float kArrivalDistance = 5.0f;     // she has reached a patrol point or marker
+constexpr float kWaitAtPoint = 10.0f;        // seconds at a patrol point
+constexpr float kSafetyReroute = 80.0f;      // seconds without a new order
+constexpr float kLostSight = 6.0f;           // seconds before she gives up a chase
+constexpr float kSearchTime = 8.0f;
+constexpr float kTeddyEyesLinger = 7.0f;     // seconds her eyes stay red after the teddy
+constexpr Color kEyeRed{0.2264f, 0, 0, 1};
+constexpr Color kEyeGrey{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
+
+bool Practice() { return IsMode(Mode::Practice); }
+
+struct ChaseValues {
+    float agentSpeed;
+    float walkClipSpeed;
+};
+
+// Chase speeds by stored difficulty: Normal, Easy, Hard, Extreme, Practice.
+constexpr ChaseValues kChaseByMode[] = {{4.3f, 2.0f}, {3.0f, 1.5f}, {5.0f, 2.7f}, {7.0f, 3.3f}, {4.3f, 2.0f}};
+
+}  // namespace
+
+// ---- start, patrol choice, chase ----
+
+void EnemyAIMorva::Start() {
+    hitByArrow = hitByGun = hitByCar = hitByPepper = hitByPepperStart = freeze = false;
+    if (!morvaLock) return;
+    morvaLock->SetActive(false);
+    morvaPepperReact = MorvaGonnaSmack = bastuKilled = morvaStandBesideCar = playerInPrison = false;
+    DrawNumber();
+
+    navComponent = gameObject().GetComponent<NavMeshAgent>();
+    player = Find("Player");
+    playerPos = Find("Main Camera");
+    for (int i = 1; i <= 16; ++i) NavPoint(i) = Find("Nav" + std::to_string(i));
+    target = PatrolPointFor(number);
+
+    SetAgentSpeed(kPatrolSpeed);
+    int mode = StoredMode();
+    if (mode >= 0 && mode <= 4) {
+        morvasVarSpeed = kChaseByMode[mode].agentSpeed;
+        morvasAnimSpeed = kChaseByMode[mode].walkClipSpeed;
+    }
+}
+
+Ref<GameObject>& EnemyAIMorva::NavPoint(int index) {
+    Ref<GameObject>* points[] = {&nav1,  &nav2,  &nav3,  &nav4,  &nav5,  &nav6,  &nav7,  &nav8,
+                                 &nav9, &nav10, &nav11, &nav12, &nav13, &nav14, &nav15, &nav16};
+    return *points[index < 1 ? 0 : (index > 16 ? 15 : index - 1)];
+}
+
+// Two draws per point: 1-2 is Nav1, 3-4 Nav2 ... 31-32 Nav16.
+Ref<GameObject>& EnemyAIMorva::PatrolPointFor(float drawn) { return NavPoint((static_cast<int>(drawn) + 1) / 2); }
+
+void EnemyAIMorva::DrawNumber() { number = static_cast<float>(RandomRange(1, 32)); }
+
+void EnemyAIMorva::newNav() {
+    if (KnockedOut()) return;
+    droppingBeartrap = false;
+    if (!morvaHearPlayer) {
+        for (const char* marker : {"TempNav(Clone)", "TempNav(Clone)Old"})
+            while (GameObject* o = Find(marker)) Destroy(o);
+    }
+    if (!morvaHearObject) {
+        NPoints.clear();
+        for (GameObject* o : FindAllWithTag("noiseobject")) NPoints.push_back(o);
+        for (auto& o : NPoints) Destroy(o.get());
+        StartRoutine(cleaning());
+    }
+    SetWalkSpeed(kPatrolWalkClipSpeed);
+    if (NavMeshAgent* agent = Present(navComponent, "Morva's navigation agent")) {
+        if (target) agent->SetDestination(target->transform().position());
+        agent->speed = kPatrolSpeed;
+    }
+    safeTimer = 0;
+    // The agent keeps walking to the old target until the next step re-sends it.
+    target = PatrolPointFor(number);
+}
+
+void EnemyAIMorva::followPlayer() {
+    if (KnockedOut()) return;
+    droppingBeartrap = false;
+    if (!AtDoor()) SetAgentSpeed(morvasVarSpeed);
+    SetStoppingDistance(kChaseStoppingDistance);
+    Play(Moving() ? "Walk" : "idle");
+    SetWalkSpeed(morvasAnimSpeed);
+    target = player;
+    startTimerSearch = MorvaSearching = false;
+    timerSearch = 0;
+}
+
+// ---- turning ----
+
+void EnemyAIMorva::TurnTowards(Vec3 point, float dt) {
+    Vec3 to = point - transform().position();
+    if (to == Vec3()) return;
+    Vec3 facing = RotateTowards(transform().forward(), to.Normalized(), speed * dt, 0.0f);
+    if (facing != Vec3()) transform().SetRotation(Quat::LookRotation(facing));
+}
+
+void EnemyAIMorva::facePlayer() {
+    if (KnockedOut() || !target) return;
+    TurnTowards(target->transform().position(), Time::deltaTime());
+}
+
+void EnemyAIMorva::facePlayerBed() {
+    const std::pair<bool, Ref<GameObject>*> places[] = {
+        {hidingUnderBed1, &bedtargetTemp1},   {hidingUnderBed2, &bedtargetTemp2},
+        {hidingUnderBed3, &bedtargetTemp3},   {hidingInCoffin4, &coffintargetTemp4},
+        {hidingInCoffinBY, &coffintargetTempBY}, {hidingInCar, &cartargetTemp}};
+    for (const auto& [occupied, lookAt] : places) {
+        if (!occupied) continue;
+        GameObject* point = Present(*lookAt, "look-at point of a hiding place");
+        if (!point) continue;
+        transform().LookAt(point->transform().position());
+        TurnTowards(point->transform().position(), Time::deltaTime());
+    }
+}
+
+// ---- close contact ----
+
+void EnemyAIMorva::MorvaDecisions() {
+    if (KnockedOut()) return;
+    if (morvaIsFollow) {
+        if (distance < 4.0f) {
+            facePlayer();
+            return;
+        }
+        if (distance <= 6.0f) return;
+        playerNearMorva = false;
+        return;
+    }
+    if (distance <= 6.0f || (target && target == player) || MorvaGonnaSmack) return;
+    playerNearMorva = false;
+}
+
+void EnemyAIMorva::OnTriggerStay(Collider& other) {
+    if (KnockedOut() || !other.gameObject().CompareTag("Player") || playerHiding) return;
+    playerNearMorva = true;
+    MorvaGonnaSmack = true;
+    target = player;
+}
+
+void EnemyAIMorva::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag("Player")) MorvaGonnaSmack = false;
+}
+
+// ---- the physics step ----
+
+void EnemyAIMorva::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    stepEnded_ = false;
+    // Each step may end the physics step when a scene object it needs is missing.
+#define MORVA_STEP(call)        \
+    do {                        \
+        call;                   \
+        if (stepEnded_) return; \
+    } while (false)
+
+    MORVA_STEP(StepTeddyAlarm(dt));                    // 1
+    if (!KnockedOut()) MORVA_STEP(StepMeasure());      // 2
+    if (playerGetCaught) {                             // 3: she neither walks nor decides
+        if (playerFallDeath) {
+            SetAgentSpeed(0);
+            Play("idle");
+        }
+        MORVA_STEP(StepCatchCheck());                  // 17
+        MORVA_STEP(StepContactTurn(dt));               // 22
+        StepSaunaAndPepper(dt);                        // 23
+        return;
+    }
+    if (!KnockedOut() && !target) target = nav1;      // 4
+    MORVA_STEP(StepSafetyReroute(dt));                 // 5
+    MORVA_STEP(StepHitDispatch());                     // 6
+    MORVA_STEP(StepWalkingClip());                     // 7
+    MORVA_STEP(StepSteering());                        // 8
+    MORVA_STEP(StepWaiting(dt));                       // 9
+    MORVA_STEP(StepNextPatrolPoint());                 // 10
+    MORVA_STEP(StepSightAndAlarms());                  // 11
+    MORVA_STEP(StepLosingSight());                     // 12
+    MORVA_STEP(StepLostSightCountdown(dt));            // 13
+    MORVA_STEP(StepSearch(dt));                        // 14
+    if (!Practice()) MORVA_STEP(StepDoorProbe(dt));    // 15
+    MORVA_STEP(StepGroundProbe());                     // 16
+    MORVA_STEP(StepCatchCheck());                      // 17
+    if (!playerGetCaught && !KnockedOut()) {
+        MORVA_STEP(StepHidingPlaceInspection(dt));     // 18
+        MORVA_STEP(StepHeardPlayerAlarm());            // 19
+        MORVA_STEP(StepNoiseAlarm());                  // 20
+        MORVA_STEP(StepHidingPlaceInView());           // 21
+    }
+    MORVA_STEP(StepContactTurn(dt));                   // 22
+    StepSaunaAndPepper(dt);                            // 23
+#undef MORVA_STEP
+}
+
+// Red eyes and the music box while the player carries the teddy; grey again 7 s after.
+void EnemyAIMorva::StepTeddyAlarm(float dt) {
+    if (Practice()) return;
+    if (playerHaveTeddy && !freeze) {
+        SetEyeColor(kEyeRed);
+        morvaEyeColorTimer = 0;
+        morvaEyeColorTimerOn = true;
+        SetTeddyMusicFade(true);
+    } else if (morvaEyeColorTimerOn) {
+        morvaEyeColorTimer += dt;
+        if (morvaEyeColorTimer > kTeddyEyesLinger) {
+            morvaEyeColorTimerOn = false;
+            morvaEyeColorTimer = 0;
+            SetEyeColor(kEyeGrey);
+            SetTeddyMusicFade(false);
+        }
+    }
+}
+
+void EnemyAIMorva::StepMeasure() {
+    // She stays upright: keep only the turn about the vertical axis.
+    Quat r = transform().rotation();
+    Quat yaw(0, r.y, 0, r.w);
+    float len = std::sqrt(yaw.y * yaw.y + yaw.w * yaw.w);
+    transform().SetRotation(len > 1e-6f ? Quat(0, yaw.y / len, 0, yaw.w / len) : Quat());
+    if (target) distanceWaypoint = Distance(transform().position(), target->transform().position());
+    if (!playerPos) return Missing("Main Camera (playerPos)");
+    if (!morvaEye) return Missing("Morva's eye (morvaEye)");
+    distance = Distance(playerPos->transform().position(), morvaEye->transform().position());
+}
+
+void EnemyAIMorva::StepSafetyReroute(float dt) {
+    if (morvaIsFollow || morvaLookUnderBed || KnockedOut()) return;
+    safeTimer += dt;
+    if (safeTimer < kSafetyReroute) return;
+    safeTimer = 0;
+    if (target && target->name() == "Player") return;
+    morvaHearPlayer = morvaHearObject = false;
+    DrawNumber();
+    newNav();
+}
+
+void EnemyAIMorva::StepWalkingClip() {
+    const bool moving = Moving();
+    if (moving && !morvaLookUnderBed && !playerGetCaught && !KnockedOut()) {
+        stopWalk = false;
+        if (startWalk) return;
+        if (morvaIsFollow && seePlayer) {
+            Play("Walk");
+            SetWalkSpeed(morvasAnimSpeed);
+            SetStoppingDistance(kChaseStoppingDistance);
+        } else if (!morvaIsFollow && !AtDoor() && !droppingBeartrap) {
+            Play("Walk");
+            SetWalkSpeed(kPatrolWalkClipSpeed);
+            SetAgentSpeed(kPatrolSpeed);
+        }
+    } else if (!moving && !KnockedOut() && !morvaLookUnderBed) {
+        startWalk = false;
+        if (stopWalk) return;
+        stopWalk = true;
+        if (!attackingPlayer && !MorvaSearch && !huntPlayer) Play(morvaHearPlayer || morvaHearObject ? "Look" : "idle");
+    }
+}
+
+void EnemyAIMorva::StepSteering() {
+    if (!target || morvaLookUnderBed || KnockedOut()) return;
+    NavMeshAgent* agent = navComponent.get();
+    if (!agent) return Missing("Morva's navigation agent");
+    agent->SetDestination(target->transform().position());
+    if (seePlayer || morvaIsFollow || MorvaSearching) return;
+
+    // Patrol-point arrival.
+    if (!prisondoorClosed && distanceWaypoint >= kArrivalDistance) {
+        if (!waypointStop) waypointStart = true;
+        return;
+    }
+    if (!waypointStart || waypointStop) return;
+    waypointStop = true;
+    waypointStart = false;
+    timer = 0;
+    if (TargetNamed("TempNavObjects(Clone)")) {
+        startTimerSearch = MorvaSearching = true;
+        StartRoutine(cleaning());
+    } else if (TargetNamed("TempNav(Clone)")) {
+        startTimerSearch = MorvaSearching = true;
+    }
+}
+
+void EnemyAIMorva::StepWaiting(float dt) {
+    if (waypointStop && !KnockedOut() && !startTimerSearch && !(morvaHearPlayer && morvaHearObject)) timer += dt;
+}
+
+void EnemyAIMorva::StepNextPatrolPoint() {
+    if (timer < kWaitAtPoint || morvaLookUnderBed || KnockedOut()) return;
+    waypointStop = false;
+    waypointStart = true;
+    timer = 0;
+    if (morvaIsFollow) return;
+    DrawNumber();
+    if (!(morvaHearPlayer && morvaHearObject)) newNav();
+}
+
+void EnemyAIMorva::StepSightAndAlarms() {
+    bool hunt = false;
+    if (seePlayer) {
+        hunt = true;
+    } else if (playerHaveTeddy && !Practice()) {
+        hunt = true;  // the teddy makes her hunt without seeing
+    } else if (playerStartCar && !Practice() && !morvaLookUnderBed && !KnockedOut()) {
+        seePlayer = true;
+        morvaHearPlayer = morvaHearObject = false;
+        timerSee = 0;
+        safeTimer = 0;
+        hunt = true;
+    }
+    if (!hunt) return;
+    if (!morvaLookUnderBed && !KnockedOut()) {
+        morvaHearPlayer = morvaHearObject = false;
+        timerSee = 0;
+        safeTimer = 0;
+    }
+    if (!huntPlayer) {
+        huntPlayer = true;
+        if (NightmareOn()) SetHuntMusicFade(true);
+    }
+    if (!morvaIsFollow) {
+        morvaIsFollow = true;
+        followPlayer();
+    }
+}
+
+void EnemyAIMorva::StepLosingSight() {
+    if (!morvaIsFollow || KnockedOut()) return;
+    if (seePlayer) {
+        seePlayerTimer = false;
+        timerSee = 0;
+        safeTimer = 0;
+    } else {
+        seePlayerTimer = true;
+    }
+}
+
+void EnemyAIMorva::StepLostSightCountdown(float dt) {
+    if (!seePlayerTimer || KnockedOut()) return;
+    timerSee += dt;
+    if (timerSee < kLostSight) return;
+    seePlayerTimer = huntPlayer = morvaIsFollow = false;
+    if (NightmareOn()) SetHuntMusicFade(false);
+    startTimerSearch = MorvaSearching = true;
+    timerSee = 0;
+    safeTimer = 0;
+}
+
+void EnemyAIMorva::StepSearch(float dt) {
+    if (!startTimerSearch || morvaLookUnderBed || KnockedOut()) return;
+    if (MorvaSearching) {
+        SetAgentSpeed(0);
+        if (!MorvaSearch && !Moving()) Play("Look");
+    }
+    timerSearch += dt;
+    if (timerSearch < kSearchTime) return;
+    Play(Moving() ? "Walk" : "idle");
+    SetWalkSpeed(kPatrolWalkClipSpeed);
+    morvaHearPlayer = morvaHearObject = false;
+    if (morvaIsFollow) return;
+    startTimerSearch = MorvaSearching = MorvaSearch = false;
+    timerSearch = 0;
+    if (!AtDoor()) SetAgentSpeed(kPatrolSpeed);
+    DrawNumber();
+    newNav();
+    if (!Practice()) StartRoutine(dropBearTrap());
+    if (auto* voice = ComponentOf<MorvaSounds>(morvaSounds, "morvaSounds (MorvaSounds)")) {
+        if (playerInPrison && prisondoorClosed)
+            voice->morvaSkrattar();
+        else
+            voice->startMorvaSound();
+    }
+}
+
+void EnemyAIMorva::StepCatchCheck() {
+    // A player under a bed is left to the bed inspection, which starts the under-bed capture.
+    if (distance >= attackDistance || !seePlayer || morvaLookUnderBed || playerHidingUnderBed ||
+        playerHidingInCoffin || playerHidingInCoffinBackyard || playerHidingInCar || playerInHole || KnockedOut() ||
+        playerGetCaught)
+        return;
+    playerGetCaught = true;
+    attackingPlayer = true;
+    StartRoutine(Playercaught());
+    if (playerPos) transform().LookAt(playerPos->transform().position());
+}
+
+void EnemyAIMorva::StepHeardPlayerAlarm() {
+    if (!morvaHearPlayer || seePlayer || morvaIsFollow) return;
+    GameObject* marker = Find("TempNav(Clone)");
+    if (!marker) return Missing("the heard-player marker TempNav(Clone)");
+    target = marker;
+    if (!AtDoor()) SetAgentSpeed(morvasVarSpeed);
+    SetWalkSpeed(morvasAnimSpeed);
+    morvaHearObject = false;
+    droppingBeartrap = false;
+}
+
+void EnemyAIMorva::StepNoiseAlarm() {
+    if (!morvaHearObject || seePlayer || morvaIsFollow) return;
+    GameObject* newest = Find("TempNavObjects(Clone)");
+    GameObject* old = Find("TempNavObjects(Clone)Old");
+    if (old && !newest)
+        target = nav1;
+    else if (newest)
+        target = newest;
+    if (!AtDoor()) SetAgentSpeed(morvasVarSpeed);
+    SetWalkSpeed(morvasAnimSpeed);
+    morvaHearPlayer = false;
+    droppingBeartrap = false;
+    if (!resetSafeTimer) {
+        resetSafeTimer = true;
+        safeTimer = 0;
+    }
+}
+
+void EnemyAIMorva::StepHidingPlaceInView() {
+    if (morvaIsFollow && seePlayer) {
+        if (playerHidingUnderBed) {
+            for (auto [occupied, lookAt] : {std::pair{hidingUnderBed1, &bedtargetTemp1},
+                                            std::pair{hidingUnderBed2, &bedtargetTemp2},
+                                            std::pair{hidingUnderBed3, &bedtargetTemp3}})
+                if (occupied) target = *lookAt;
+            seePlayer = false;
+            SetStoppingDistance(kChaseStoppingDistance);
+            droppingBeartrap = false;
+        } else if (playerHidingInCoffin) {
+            target = coffintargetTemp4;
+        } else if (playerHidingInCoffinBackyard) {
+            target = coffintargetTempBY;
+        } else if (playerHidingInCar) {
+            target = cartargetTemp;
+        }
+    }
+    MorvaDecisions();
+}
+
+void EnemyAIMorva::StepContactTurn(float dt) {
+    if (!playerNearMorva || playerGetCaught || playerHiding) return;
+    if (!playerPos) return Missing("Main Camera (playerPos)");
+    TurnTowards(playerPos->transform().position(), dt);
+}
+
+// ---- helpers ----
+
+bool EnemyAIMorva::Moving() const {
+    NavMeshAgent* agent = navComponent.get();
+    return agent && agent->velocity() != Vec3();
+}
+
+void EnemyAIMorva::Missing(const char* what) {
+    Log::WarnOnce(std::string("Morva's step skipped, missing scene object: ") + what);
+    stepEnded_ = true;
+}
+
+void EnemyAIMorva::Play(const char* clip) {
+    if (auto* anim = ComponentOf<Animation>(animationHolder, "Morva's animationHolder"))
+        anim->CrossFade(clip);
+    else
+        Missing("Morva's animationHolder");
+}
+
+void EnemyAIMorva::SetWalkSpeed(float clipSpeed) {
+    if (auto* anim = ComponentOf<Animation>(animationHolder, "Morva's animationHolder")) anim->SetSpeed("Walk", clipSpeed);
+}
+
+void EnemyAIMorva::SetAgentSpeed(float metresPerSecond) {
+    if (NavMeshAgent* agent = navComponent.get())
+        agent->speed = metresPerSecond;
+    else
+        Missing("Morva's navigation agent");
+}
+
+void EnemyAIMorva::SetStoppingDistance(float metres) {
+    if (NavMeshAgent* agent = navComponent.get()) agent->stoppingDistance = metres;
+}
+
+bool EnemyAIMorva::TargetNamed(const char* name) const { return target && target->name() == name; }
+
+void EnemyAIMorva::SetEyeColor(Color color) {
+    if (auto* eye = ComponentOf<MeshRenderer>(morvaEyeColor, "morvaEyeColor"))
+        eye->material().color = color;
+    else
+        Missing("morvaEyeColor");
+}
+
+void EnemyAIMorva::SetTeddyMusicFade(bool on) {
+    if (auto* music = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, "teddyMusicHolder (fadeUpDownTeddyMusic)"))
+        music->startFade = on;
+    else
+        Missing("teddyMusicHolder");
+}
+
+void EnemyAIMorva::SetHuntMusicFade(bool on) {
+    if (auto* music = ComponentOf<fadeUpDownMorvaHunt>(MorvaHuntMusicHolder, "MorvaHuntMusicHolder (fadeUpDownMorvaHunt)"))
+        music->startFade = on;
+}
+
+void EnemyAIMorva::CallScript(const Ref<GameObject>& holder, const char* script, const char* op) {
+    GameObject* o = holder.get();
+    Component* c = o ? o->GetComponent(script) : nullptr;
+    const MethodInfo* m = c && c->typeInfo() ? c->typeInfo()->FindMethod(op) : nullptr;
+    if (!m) {
+        Log::WarnOnce(std::string("Morva could not call ") + script + "." + op + (o ? " on " + o->Path() : ""));
+        return;
+    }
+    m->invoke(*c);
+}
 
 void EnemyAIMorva::Reflect(TypeBuilder<EnemyAIMorva>& t) {
     using M = EnemyAIMorva;
@@ -177,25 +704,6 @@ void EnemyAIMorva::Reflect(TypeBuilder<EnemyAIMorva>& t) {
         .Method("newNav", &M::newNav);
 }
 
-
-void EnemyAIMorva::Start() {}
-void EnemyAIMorva::FixedUpdate() {}
-void EnemyAIMorva::morvaHitByPepper() {}
-void EnemyAIMorva::pepperAnimDone() {}
-Routine EnemyAIMorva::morvaHitByArrow() { co_return; }
-void EnemyAIMorva::morvaHitByCar() {}
-void EnemyAIMorva::morvaHitByGun() {}
-Routine EnemyAIMorva::morvaFreeze() { co_return; }
-Routine EnemyAIMorva::dropBearTrap() { co_return; }
-void EnemyAIMorva::OnTriggerStay(Collider&) {}
-void EnemyAIMorva::OnTriggerExit(Collider&) {}
-void EnemyAIMorva::MorvaDecisions() {}
-void EnemyAIMorva::facePlayer() {}
-void EnemyAIMorva::facePlayerBed() {}
-Routine EnemyAIMorva::Playercaught() { co_return; }
-void EnemyAIMorva::followPlayer() {}
-void EnemyAIMorva::newNav() {}
-Routine EnemyAIMorva::cleaning() { co_return; }
 
 MORVA_REGISTER(EnemyAIMorva, Behaviour)
 

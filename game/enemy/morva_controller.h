@@ -207,7 +207,12 @@ protected:
     void Hold();     // stand at a door
     void GiveUpDoor(bool stopSeeing);
     void DoorPlays(GameObject& door, const char* clip);
-    void InspectCoffinOrCar(float dt, bool stillHiding, bool car);
+    void InspectCoffinOrCar(float dt, bool car);
+    // Calls a registered no-argument operation of the script `script` on `holder`.
+    static void CallScript(const Ref<GameObject>& holder, const char* script, const char* op);
+    // A missing scene object ends the physics step at the step that needs it (warned once).
+    void Missing(const char* what);
+    bool stepEnded_ = false;
 };
 
 }  // namespace morva

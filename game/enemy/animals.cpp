@@ -1,0 +1,9 @@
+#include "game/enemy/animals.h"
+
+namespace morva {
+
+void spiderControll::morvaCaughtPlayer() { ++morvaCaughtPlayerCalls; }
+
+MORVA_REGISTER(spiderControll, Behaviour)
+
+}  // namespace morva

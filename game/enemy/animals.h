@@ -1,0 +1,22 @@
+// The animals of the house: the spider in the cellar, which gives up its hunt
+// when Morva catches the player.
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace morva {
+
+class spiderControll : public Behaviour {
+public:
+    // Morva has caught the player: the spider leaves the player alone.
+    void morvaCaughtPlayer();
+
+    // Until the spider is built: how many times Morva's catch told it (not scene state).
+    int morvaCaughtPlayerCalls = 0;
+
+    static void Reflect(TypeBuilder<spiderControll>& t) {
+        t.Method("morvaCaughtPlayer", &spiderControll::morvaCaughtPlayer);
+    }
+};
+
+}  // namespace morva

@@ -1,0 +1,16 @@
+// The car in the garage: the player's last way out. Morva reads whether it
+// is moving before she reaches in to pull the player out.
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace morva {
+
+class checkTheCar : public Behaviour {
+public:
+    bool carMoving = false;  // the car is driving
+
+    static void Reflect(TypeBuilder<checkTheCar>& t) { t.Field("carMoving", &checkTheCar::carMoving); }
+};
+
+}  // namespace morva

@@ -1,0 +1,9 @@
+#include "game/weapons/traps.h"
+
+namespace morva {
+
+void playerInBeartrap::playerHit() { ++playerHitCalls; }
+
+MORVA_REGISTER(playerInBeartrap, Behaviour)
+
+}  // namespace morva

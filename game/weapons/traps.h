@@ -1,0 +1,20 @@
+// The traps and their blood overlays: the screen the player sees when a trap
+// bites, the spider bites or Morva's blow lands.
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace morva {
+
+class playerInBeartrap : public Behaviour {
+public:
+    // Morva's blow has landed.
+    void playerHit();
+
+    // Until the overlays are built: how many blows landed (not scene state).
+    int playerHitCalls = 0;
+
+    static void Reflect(TypeBuilder<playerInBeartrap>& t) { t.Method("playerHit", &playerInBeartrap::playerHit); }
+};
+
+}  // namespace morva
