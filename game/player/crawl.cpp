@@ -33,8 +33,21 @@ void playerCrawl::standUp() {
     ShowSprite(standTexture);
 }
 
+// The capsule keeps its centre when its height changes; the body moves by half
+// the difference so the feet stay on the floor (no drop when ducking, no
+// standing up into the floor).
+void playerCrawl::SetCapsuleHeight(float height) {
+    auto* cc = ComponentOf<CharacterController>(player, "playerCrawl.player");
+    if (!cc || cc->height == height) {
+        if (cc) cc->height = height;
+        return;
+    }
+    cc->transform().Translate({0, (height - cc->height) * 0.5f, 0});
+    cc->height = height;
+}
+
 void playerCrawl::Crouch() {
-    if (auto* cc = ComponentOf<CharacterController>(player, "playerCrawl.player")) cc->height = kCrouchHeight;
+    SetCapsuleHeight(kCrouchHeight);
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
         controller->forwardSpeed = kCrouchSpeed;
         controller->backwardSpeed = kCrouchSpeed;
@@ -47,7 +60,7 @@ void playerCrawl::Crouch() {
 }
 
 void playerCrawl::Stand() {
-    if (auto* cc = ComponentOf<CharacterController>(player, "playerCrawl.player")) cc->height = kStandHeight;
+    SetCapsuleHeight(kStandHeight);
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
         controller->forwardSpeed = kStandForward;
         controller->backwardSpeed = kStandBackward;

@@ -47,6 +47,7 @@ public:
 private:
     void Crouch();
     void Stand();
+    void SetCapsuleHeight(float height);
     void ShowSprite(const Ref<Sprite>& sprite);
 };
 
