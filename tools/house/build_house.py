@@ -17,13 +17,14 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")
 
-# Storeys: the top of each floor slab. Slabs are 0.2 m thick, rooms 3.0 m high.
-BASEMENT, GROUND, UPPER, ATTIC = -3.2, 0.0, 3.2, 6.4
+# Storeys: the top of each floor slab. Slabs are 0.2 m thick, rooms 3.3 m high
+# (the player's 2.76 m capsule needs room to step up under a ceiling).
+BASEMENT, GROUND, UPPER, ATTIC = -3.5, 0.0, 3.5, 7.0
 SLAB = 0.2
-ROOM_H = 3.0
-ATTIC_H = 2.2
+ROOM_H = 3.3
+ATTIC_H = 3.0
 WALL = 0.2
-DOOR_W, DOOR_H = 1.0, 2.2
+DOOR_W, DOOR_H = 1.3, 3.1  # the player capsule is 2.76 m tall and steps up 0.3
 
 # Surface looks: generated texture and tint.
 LOOK = {
@@ -365,7 +366,7 @@ def basement():
 def ground_floor():
     y = GROUND
     parts = []
-    holes = [(0.3, 1.7, 6.2, 11.6)]  # cellar stairs in the kitchen
+    holes = [(0.3, 1.7, 6.8, 11.0)]  # cellar stairs in the kitchen
     parts += slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=holes)
     south_windows = [(2.5, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)]
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
@@ -378,7 +379,7 @@ def ground_floor():
     parts += wall("WallHallW", "z", 6, 0, 12, y, ROOM_H, "wallpaper2",
                   openings=[(3, 1.6, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
     parts += wall("WallHallE", "z", 10, 0, 12, y, ROOM_H, "wallpaper2",
-                  openings=[(3, DOOR_W, 0, DOOR_H), (8, DOOR_W, 0, DOOR_H)])
+                  openings=[(3, DOOR_W, 0, DOOR_H), (11.2, DOOR_W, 0, DOOR_H)])
     parts += wall("WallLivingKitchen", "x", 6, 0, 6, y, ROOM_H, "wallpaper", openings=[(4.5, 1.4, 0, DOOR_H)])
     parts += wall("WallUtilityBath", "x", 6, 10, 16, y, ROOM_H, "tiles")
     parts += [window_glass(f"Window{i + 1}", "x", 0, c, w, y, s, t) for i, (c, w, s, t) in enumerate(south_windows)]
@@ -433,8 +434,8 @@ def ground_floor():
         lamp("LivingLamp", [3, y + 2.8, 3]),
     ])
     kitchen = group("Kitchen", [
-        stairs("CellarStairs", 0.3 + WALL / 2, 1.7, 11.6, 6.2, y, BASEMENT),
-        cabinet("Counter", [3.5, y, 11.6], [4.6, 0.9, 0.6], look="wood"),
+        stairs("CellarStairs", 0.3 + WALL / 2, 1.7, 11.0, 6.8, BASEMENT, y),
+        cabinet("Counter", [3.6, y, 11.6], [3.0, 0.9, 0.6], look="wood"),
         cabinet("kylskap", [5.55, y, 11.6], [0.7, 1.9, 0.7], look="metal",
                 children=[door("kylDoor", [-0.35, 0, 0.36], 0, "kylClosed", width=0.7, height=1.85,
                                look="metal", thickness=0.04)]),
@@ -453,7 +454,7 @@ def ground_floor():
             solid("Chair3", [2.7, y + 0.45, 9.6], [0.45, 0.9, 0.45], "wood", static=False),
             solid("Chair4", [4.3, y + 0.45, 9.6], [0.45, 0.9, 0.45], "wood", static=False),
         ]),
-        door("cellarDoor", [0.3, y, 6.2], 0, "innerdoorClosed", width=1.4),
+        door("cellarDoor", [1.8, y, 6.3], -90, "innerdoorClosed", width=1.4),
         lamp("KitchenLamp", [3.5, y + 2.8, 9]),
     ])
     utility = group("Utility", [
@@ -466,7 +467,7 @@ def ground_floor():
     bath = group("Bathroom", [
         solid("Tub", [14.5, y + 0.3, 10.5], [1.6, 0.6, 0.8], "tiles"),
         solid("Sink", [11.0, y + 0.85, 11.6], [0.6, 0.15, 0.45], "tiles"),
-        door("door5", [10.0, y, 7.5], 90, "smalldoorClosed"),
+        door("door5", [10.0, y, 10.7], 90, "smalldoorClosed"),
         light("BathLight", [13, y + 2.7, 9], 0.5, 5, (0.85, 0.9, 1.0)),
     ])
     parts += [hall, living, kitchen, utility, bath]
@@ -480,7 +481,7 @@ def ground_floor():
 def upper_floor():
     y = UPPER
     parts = []
-    holes = [(8.6, 10.0, 5.0, 10.5)]  # the hall stairs arrive here
+    holes = [(8.6, 10.0, 3.3, 10.5)]  # over the hall stairs, with headroom at their foot
     parts += slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=holes)
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
                   openings=[(3, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)])
@@ -489,9 +490,9 @@ def upper_floor():
     # The east window over the garage roof: the player can climb out and back in.
     parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, 1.0, 0.5, 2.0)])
     parts += wall("WallCorridorW", "z", 6, 0, 12, y, ROOM_H, "wallpaper2",
-                  openings=[(3, DOOR_W, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
+                  openings=[(5.3, DOOR_W, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
     parts += wall("WallCorridorE", "z", 10, 0, 12, y, ROOM_H, "wallpaper2",
-                  openings=[(3, DOOR_W, 0, DOOR_H), (11.2, DOOR_W, 0, DOOR_H)])
+                  openings=[(1.9, DOOR_W, 0, DOOR_H), (11.2, DOOR_W, 0, DOOR_H)])
     parts += wall("WallBedRoom2", "x", 6, 0, 6, y, ROOM_H, "wallpaper")
     parts += wall("WallRoom3Nursery", "x", 6, 10, 16, y, ROOM_H, "wallpaper2")
 
@@ -514,7 +515,7 @@ def upper_floor():
     ])
     room3 = group("Room3", [
         bed("bed3", [14.8, y, 2.0], 0, 3),
-        door("door2", [10.0, y, 2.5], 90, "innerdoorClosed"),
+        door("door2", [10.0, y, 1.25], 90, "innerdoorClosed"),
         cabinet("Desk", [12.5, y, 0.45], [1.4, 0.75, 0.6], look="wood",
                 children=[drawer("loda11", [0.3, 0.1, 0.31], 0, "loda1Closed"),
                           drawer("loda12", [-0.3, 0.1, 0.31], 0, "loda2Closed")]),
@@ -532,9 +533,8 @@ def upper_floor():
         lamp("NurseryLamp", [13, y + 2.8, 9], 0.5),
     ])
     corridor = group("Corridor", [
-        stairs("AtticStairs", 6.2 + WALL / 2, 7.6, 4.5, 1.0, y, ATTIC),
-        door("atticDoor", [6.1, y, 4.6], 0, "innerdoorClosed", width=1.4),
-        solid("Railing", [8.55, y + 0.5, 7.75], [0.06, 1.0, 5.5], "darkwood"),
+        stairs("AtticStairs", 6.2 + WALL / 2, 7.6, 4.6, 0.8, y, ATTIC),
+        solid("Railing", [8.55, y + 0.5, 6.9], [0.06, 1.0, 7.2], "darkwood"),
         lamp("CorridorLamp", [8, y + 2.8, 6], 0.6),
     ])
     parts += [bedroom, room2, room3, nursery, corridor]
@@ -544,7 +544,7 @@ def upper_floor():
 def attic():
     y = ATTIC
     parts = []
-    parts += slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv", holes=[(6.2, 7.6, 1.0, 4.5)])
+    parts += slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv", holes=[(6.2, 7.6, 0.8, 4.6)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ATTIC_H, "darkwood")
     parts += wall("WallNorth", "x", 12, 0, 16, y, ATTIC_H, "darkwood", openings=[(8, 0.8, 0.6, 1.4)])
     parts += wall("WallWest", "z", 0, 0, 12, y, ATTIC_H, "darkwood")
@@ -552,7 +552,11 @@ def attic():
     parts += slab("Roof", (-0.5, 16.5, -0.5, 12.5), y + ATTIC_H + 0.2, "darkwood", thickness=0.2)
     parts += wall("WallStore", "x", 6, 8, 16, y, ATTIC_H, "darkwood", openings=[(12, DOOR_W, 0, 2.0)])
     parts += [
-        door("door9", [11.5, y, 6.0], 0, "garde1Closed", height=2.0),
+        door("atticDoor", [11.5, y, 6.0], 0, "innerdoorClosed", height=2.0),
+        group("atticWardrobe", [
+            solid("Body", [0, 1.0, 0], [1.0, 2.0, 0.1], "darkwood"),
+            door("door9", [-0.5, 0, 0.55], 0, "garde1Closed", width=1.0, height=1.9),
+        ], position=r3([3.0, y, 0.2])),
         door("door10", [3.0, y, 11.9], 0, "smalldoorClosed", width=0.8, height=0.8),
         group("crawlSpace", [solid("Tunnel", [0, 0.5, 0], [1.0, 0.05, 3.0], "darkwood")],
               position=r3([1.0, y + 0.5, 8.0])),
@@ -641,8 +645,8 @@ def navigation():
     for i, p in enumerate([(8, g, 2.5), (3, u, 3.5), (13, b, 6), (8, g, 18)]):
         nav.append(marker(f"MorvaStartPos{i + 1}", p))
     settings = {"name": "NavMesh", "components": [
-        {"type": "NavMeshSurface", "agentRadius": 0.3, "agentHeight": 1.9, "agentMaxClimb": 0.35,
-         "agentMaxSlope": 45}]}
+        {"type": "NavMeshSettings", "agentRadius": 0.3, "agentHeight": 1.9, "agentClimb": 0.35,
+         "agentSlope": 45}]}
     return group("Navigation", [settings] + nav)
 
 

@@ -1,0 +1,95 @@
+// The house: every scene loads, the navmesh reaches every place Morva walks
+// to, and the player can walk from the bed down to the hall.
+#include <map>
+
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/character_controller.h"
+#include "game_fixture.h"
+
+namespace morva {
+namespace {
+
+class House : public testing::GameTest {
+protected:
+    void LoadHouse() {
+        auto result = world.LoadSceneNow("Scene");
+        ASSERT_TRUE(result.ok) << result.error;
+        world.Step(0.02f);  // the navmesh is built by the first step
+        ASSERT_TRUE(NavMesh::isBuilt());
+    }
+    // Where a place meets the floor (the player's start pose is the capsule's centre, 1.38 m up).
+    Vec3 Pos(const std::string& name) {
+        GameObject* o = world.FindIncludingInactive(name);
+        EXPECT_NE(o, nullptr) << name;
+        Vec3 p = o ? o->transform().position() : Vec3();
+        return name == "PlayerStartPos" ? p - Vec3(0, 1.38f, 0) : p;
+    }
+    // True when a full path joins the two points (its last corner is at the goal).
+    bool Connected(Vec3 a, Vec3 b) {
+        Vec3 sa, sb;
+        if (!NavMesh::SamplePosition(a, sa, 0.6f) || !NavMesh::SamplePosition(b, sb, 0.6f)) return false;
+        std::vector<Vec3> corners;
+        if (!NavMesh::CalculatePath(sa, sb, corners) || corners.empty()) return false;
+        return Distance(corners.back(), sb) < 0.3f;
+    }
+};
+
+TEST_F(House, EverySceneLoadsWithoutAContentError) {
+    for (const char* scene : {"Splash", "Menu", "Scene", "EndScene"}) {
+        auto result = world.LoadSceneNow(scene);
+        EXPECT_TRUE(result.ok) << scene << ": " << result.error;
+    }
+}
+
+std::vector<std::string> PatrolAndStartPoints() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 19; ++i) names.push_back("Nav" + std::to_string(i));
+    names.push_back("MorvaStartPos");
+    for (int i = 1; i <= 4; ++i) names.push_back("MorvaStartPos" + std::to_string(i));
+    names.push_back("PlayerStartPos");
+    return names;
+}
+
+TEST_F(House, PatrolAndStartPointsStandOnTheNavmesh) {
+    LoadHouse();
+    for (const std::string& name : PatrolAndStartPoints()) {
+        Vec3 on;
+        EXPECT_TRUE(NavMesh::SamplePosition(Pos(name), on, 0.6f)) << name << " at " << ToString(Pos(name));
+    }
+}
+
+TEST_F(House, EveryPairOfPatrolPointsIsJoinedByAPath) {
+    LoadHouse();
+    auto names = PatrolAndStartPoints();
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_TRUE(Connected(Pos(names[0]), Pos(names[i]))) << names[0] << " to " << names[i];
+}
+
+TEST_F(House, ThePlayerWalksFromTheBedDownTheStairsToTheHall) {
+    LoadHouse();
+    GameObject* body = world.CreateObject("Walker");
+    body->SetActive(false);
+    auto* mover = body->AddComponent<CharacterController>();
+    mover->height = 2.76f;
+    mover->radius = 0.5f;
+    body->transform().SetPosition(Pos("PlayerStartPos") + Vec3(0, 1.4f, 0));
+    body->SetActive(true);
+    // Out of the bedroom door (x 6, z 5.3), along the landing to the stairs' top (z 10.5), down to the hall.
+    const Vec3 route[] = {{5.0f, 0, 5.3f}, {7.2f, 0, 5.3f}, {7.4f, 0, 11.2f}, {9.3f, 0, 11.2f}, {9.3f, 0, 4.0f}, {8.0f, 0, 2.5f}};
+    for (Vec3 goal : route) {
+        for (int step = 0; step < 600; ++step) {
+            Vec3 here = body->transform().position();
+            Vec3 flat = Vec3(goal.x - here.x, 0, goal.z - here.z);
+            if (flat.Length() < 0.25f) break;
+            mover->Move(flat.Normalized() * (3.0f * 0.02f) + Vec3(0, -9.8f * 0.02f * 0.02f * 10, 0));
+            world.Step(0.02f);
+        }
+        Vec3 here = body->transform().position();
+        ASSERT_LT(Vec3(goal.x - here.x, 0, goal.z - here.z).Length(), 0.4f)
+            << "stuck at " << ToString(here) << " on the way to " << ToString(goal);
+    }
+    EXPECT_LT(body->transform().position().y, 2.0f);  // on the ground floor
+}
+
+}  // namespace
+}  // namespace morva
