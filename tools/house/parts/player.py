@@ -182,36 +182,6 @@ def assets():
                        "CrouchDown": {"texture": "ui/crouch_down.png"}}}
 
 
-def raise_door_lintels(scene, find):
-    """Door lintels 2.2 m up stop the 2.76 m capsule; lift them (not the window lintels) to 2.9 m.
-
-    Only lintels 0.8 m deep under a 3.0 m ceiling with no sill piece below are doorways; once the house
-    plan's doors are tall enough there is nothing left to change here.
-    """
-    top_gap = ROOM_H - 2.9
-
-    def walk(objects):
-        for o in objects:
-            walk(o.get("children", []))
-            if "_lintel" not in o.get("name", ""):
-                continue
-            comps = o.get("components", [])
-            box = next((c for c in comps if c["type"] == "BoxCollider"), None)
-            if not box or abs(box["size"][1] - 0.8) > 1e-3:
-                continue
-            x, y, z = o["position"]
-            if any("_sill" in s.get("name", "") and abs(s["position"][0] - x) < 1e-3 and abs(s["position"][2] - z) < 1e-3
-                   for s in objects):
-                continue  # a window
-            top = y + 0.4
-            for c in comps:
-                if "size" in c:
-                    c["size"][1] = round(top_gap, 4)
-            o["position"] = r3([x, top - top_gap / 2, z])
-
-    walk(scene["objects"])
-
-
 def adjust(scene, find, component):
     # The camera now sits in the head: the day start's references follow it.
     day_start = component(find(scene["objects"], "GameController"), "startNewDay")
@@ -221,7 +191,6 @@ def adjust(scene, find, component):
     start = find(scene["objects"], "House/UpperFloor/Bedroom/PlayerStartPos")
     if start:
         start["position"][1] = round(UPPER + CENTRE + 0.02, 4)
-    raise_door_lintels(scene, find)
 
     hud = find(scene["objects"], "HUD")
     # The crouch button shows a standing or crouching figure and runs playerCrawl.
