@@ -1,12 +1,13 @@
 #include "game/enemy/perception.h"
 
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/common/scene_refs.h"
 #include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/noise.h"
-#include "game/player/crouch.h"
+#include "game/player/crawl.h"
 
 namespace morva {
 
@@ -32,6 +33,13 @@ bool EnemyEye::SightRange(int diffData, bool crouching, bool inHidingZone, float
 void EnemyEye::Start() {
     layerMask = ~layerMask;
     cam = gameObject().GetComponent<Camera>();
+    // Rays pass through the player's capsule, so what she looks for carries a
+    // small solid collider of its own; the capsule must not bump into it.
+    if (GameObject* seen = target.get()) {
+        auto* mover = seen->GetComponentInParent<CharacterController>();
+        for (Collider* c : seen->GetComponents<Collider>())
+            if (mover && c != mover && !c->isTrigger) Physics::IgnoreCollision(*c, *mover);
+    }
 }
 
 bool EnemyEye::PlayerCrouches() const {

@@ -17,7 +17,9 @@ public:
     // Layers the line test skips (layer 10: her own body); inverted when the eye starts.
     int layerMask = 1024;
     Ref<GameObject> myTransform;  // the eye
-    Ref<GameObject> target;       // the point on the player she looks for (the object hit by the line)
+    // The point on the player she looks for: an object with a solid collider of
+    // its own (rays pass through the player's capsule) that the line must hit.
+    Ref<GameObject> target;
     Ref<Camera> cam;              // her field of view; the camera on the eye object, taken at start
     Ref<GameObject> morva;        // her object, with EnemyAIMorva
     Ref<GameObject> playerCrouch;  // carries the player's playerCrawl
