@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include "app/free_camera.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +52,8 @@ std::string FormatTime(double t) {
 
 std::string UsageText() {
     return "usage: morva [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "             [--watch OBJECT:Script.field]... [--set KEY=VALUE]... [--play INPUT_SCRIPT]\n";
+           "             [--watch OBJECT:Script.field]... [--set KEY=VALUE]... [--play INPUT_SCRIPT]\n"
+           "             [--screenshot FILE.png] [--free-camera] [--view X,Y,Z,PITCH,YAW] [--hide PATH]...\n";
 }
 
 std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
@@ -81,6 +84,16 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
             if (!value(out.playFile) || out.playFile.empty()) return "--play needs an input script file";
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (arg == "--free-camera") {
+            out.freeCamera = true;
+        } else if (arg == "--view") {
+            RunOptions::View view{};
+            if (!value(v) || std::sscanf(v.c_str(), "%f,%f,%f,%f,%f", &view.x, &view.y, &view.z, &view.pitch, &view.yaw) != 5)
+                return "--view needs X,Y,Z,PITCH,YAW";
+            out.view = view;
+        } else if (arg == "--hide") {
+            if (!value(v) || v.empty()) return "--hide needs an object path";
+            out.hide.push_back(v);
         } else if (arg == "--watch") {
             if (!value(v) || v.find(':') == std::string::npos || v.find('.', v.find(':')) == std::string::npos)
                 return "--watch needs OBJECT:Script.field";
@@ -120,6 +133,7 @@ int RunHeadless(const RunOptions& options) {
         std::cerr << result.error << "\n";
         return 2;
     }
+    if (std::string problems = ApplyViewOptions(world, options); !problems.empty()) std::cerr << problems;
 
     // Scripted input plays from the first frame on, across scene loads.
     if (!options.playFile.empty()) {

@@ -20,6 +20,12 @@ struct RunOptions {
     std::string screenshot;  // --screenshot FILE.png: render the frame at --seconds and write it
     int width = 1280;        // window or screenshot size in pixels
     int height = 720;
+    bool freeCamera = false;         // --free-camera: fly through the scene
+    struct View {
+        float x, y, z, pitch, yaw;
+    };
+    std::optional<View> view;        // --view X,Y,Z,PITCH,YAW: a fixed camera (metres, degrees)
+    std::vector<std::string> hide;   // --hide PATH: objects switched off after the load
 };
 
 // Parses argv; returns an error text ("" when fine).

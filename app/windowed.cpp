@@ -2,6 +2,7 @@
 // frame written as a screenshot.
 #include <iostream>
 
+#include "app/free_camera.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -76,6 +77,7 @@ int RunWindowed(const RunOptions& options) {
         std::cerr << result.error << "\n";
         return 2;
     }
+    if (std::string problems = ApplyViewOptions(world, options); !problems.empty()) std::cerr << problems;
     if (!options.screenshot.empty()) return RenderScreenshot(world, *window, options);
 
     Renderer renderer;
