@@ -86,8 +86,8 @@ TEST_F(Falling, TheWindRisesWhileFallingAndFadesAfterLanding) {
     EXPECT_FALSE(world.Find("FallWind")->GetComponent<playerFallingSound>()->fadingSound);
     RunUntilLanded();
     const float atLanding = wind->volume();
-    RunFor(0.25);
-    EXPECT_NEAR(atLanding - wind->volume(), 2.0f * 0.25f, 0.01f);
+    RunFor(0.24);
+    EXPECT_NEAR(atLanding - wind->volume(), 2.0f * 0.24f, 0.005f);
     RunFor(0.5);
     EXPECT_FLOAT_EQ(wind->volume(), 0.0f);
     EXPECT_EQ(audio().CountPlays("Wind"), 1);
