@@ -237,10 +237,12 @@ void EnemyAIMorva::StepTeddyAlarm(float dt) {
 
 void EnemyAIMorva::StepMeasure() {
     // She stays upright: keep only the turn about the vertical axis.
+    // Only a real tilt is corrected: touching her pose every step would read as a teleport to her agent.
     Quat r = transform().rotation();
-    Quat yaw(0, r.y, 0, r.w);
-    float len = std::sqrt(yaw.y * yaw.y + yaw.w * yaw.w);
-    transform().SetRotation(len > 1e-6f ? Quat(0, yaw.y / len, 0, yaw.w / len) : Quat());
+    if (std::abs(r.x) > 1e-5f || std::abs(r.z) > 1e-5f) {
+        float len = std::sqrt(r.y * r.y + r.w * r.w);
+        transform().SetRotation(len > 1e-6f ? Quat(0, r.y / len, 0, r.w / len) : Quat());
+    }
     if (target) distanceWaypoint = Distance(transform().position(), target->transform().position());
     if (!playerPos) return Missing("Main Camera (playerPos)");
     if (!morvaEye) return Missing("Morva's eye (morvaEye)");
