@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/window/input_feed.h"
@@ -50,6 +51,15 @@ bool DesktopLoop::RunOnce(double now) {
         display.paused_ = paused;
         Log::Info(paused ? "window in the background: game paused" : "window in front: game goes on");
         clock_.Reset();
+        // Sound holds too; coming back restores whatever pause the game itself had set.
+        if (AudioSystem* audio = world_.FindModule<AudioSystem>()) {
+            if (paused) {
+                display.audioWasPaused_ = audio->paused();
+                audio->SetPaused(true);
+            } else {
+                audio->SetPaused(display.audioWasPaused_);
+            }
+        }
     }
     bool capture = !paused && display.WantsCapture(window_.focused());
     window_.SetMouseCaptured(capture);

@@ -1,7 +1,7 @@
 // The desktop game loop: real frame times drive the world (its fixed steps
 // catch up as the runtime contract says), the renderer draws each frame into
 // the window, and the window's state follows the game: paused while the
-// window is in the background, the mouse captured for looking only while
+// window is in the background (sound too), the mouse captured for looking only while
 // the game asks for it and is running (released over menus and paused games).
 #pragma once
 
@@ -37,6 +37,7 @@ private:
     bool cursorLocked_ = false;
     bool captured_ = false;
     bool paused_ = false;
+    bool audioWasPaused_ = false;
 };
 
 // Real time between frames, made safe for the world: never negative, and a

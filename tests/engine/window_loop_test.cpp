@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/window/desktop_loop.h"
 #include "tests/engine/render_gl_fixture.h"
@@ -109,6 +110,21 @@ TEST_F(DesktopLoopTest, LosingFocusPausesTheGameAndRegainingItGoesOnWithoutAJump
     ASSERT_TRUE(loop->RunOnce(now + 0.02));
     EXPECT_EQ(counter->frames, 3);
     EXPECT_NEAR(world.time(), 0.02, 1e-5);  // the seconds in the background never reached the game
+}
+
+TEST_F(DesktopLoopTest, SoundHoldsInTheBackgroundAndComesBackAsTheGameLeftIt) {
+    AudioSystem& audio = world.GetModule<AudioSystem>();
+    for (bool gamePaused : {false, true}) {
+        audio.SetPaused(gamePaused);
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        double now = 1.0;
+        for (int i = 0; i < 5 && !world.GetModule<Display>().paused(); ++i) ASSERT_TRUE(loop->RunOnce(now += 0.02));
+        EXPECT_TRUE(audio.paused());
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        for (int i = 0; i < 5 && world.GetModule<Display>().paused(); ++i) ASSERT_TRUE(loop->RunOnce(now += 0.02));
+        EXPECT_FALSE(world.GetModule<Display>().paused());
+        EXPECT_EQ(audio.paused(), gamePaused);
+    }
 }
 
 TEST_F(DesktopLoopTest, KeysAndTheMouseReachTheInputWithYCountedFromTheBottom) {
