@@ -234,7 +234,7 @@ std::unique_ptr<Asset> LoadModelAsset(World& world, const std::string& name, con
                                       std::string& error) {
     std::string rel;
     if (def && def->is_object() && def->contains("file") && (*def)["file"].is_string()) rel = (*def)["file"].get<std::string>();
-    else if (!def) rel = "models/" + name + ".glb";
+    else if (!def) rel = std::filesystem::exists(world.contentDir() + "/models/" + name + ".gltf") ? "models/" + name + ".gltf" : "models/" + name + ".glb";
     else {
         error = "model \"" + name + "\": expected {\"file\": \"models/NAME.glb\"}";
         return nullptr;
