@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/window/desktop_loop.h"
 #include "engine/window/input_feed.h"
@@ -67,6 +68,8 @@ int RunWindowed(const RunOptions& options) {
         return RunHeadless(options);
     }
 
+    // With a window there is a desktop to open web addresses on.
+    Platform::SetWindowed(true);
     SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
     for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
     World world;
