@@ -177,8 +177,8 @@ TEST_F(Sight, BesideHerTheEyeMissesThePlayerButTheCloseViewSeesThemOnceTheyTouch
     world.Step(0.02f);
     EXPECT_EQ(recorder->seen, std::vector<bool>{true});
     EXPECT_FALSE(enemy->seePlayer);
-    // Stepping out of the volume sees the player once more, as they leave.
-    PlacePlayer(3.0f, 0);
+    // Walking out of the volume sees the player once more, as they leave.
+    world.Find("Player")->GetComponent<CharacterController>()->Move({2.0f, 0, 0});
     recorder->seen.clear();
     world.Step(0.02f);
     EXPECT_EQ(recorder->seen, std::vector<bool>{true});

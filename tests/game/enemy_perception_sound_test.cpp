@@ -109,8 +109,8 @@ TEST_F(MorvaSound, ACaptureOutranksTheHuntAndADeathWhileTheMusicFades) {
     SecondsUntil([&] { return hunt->musicOn; });
     hunt->playerCaught = true;
     hunt->morvaDead = true;
-    double seconds = SecondsUntil([&] { return huntSource->volume() == 0.0f; }) + 0.02;
-    EXPECT_NEAR(seconds, 14.0, 0.03);
+    double seconds = SecondsUntil([&] { return huntSource->volume() == 0.0f; });
+    EXPECT_NEAR(seconds, 14.0, 0.025);
     EXPECT_FALSE(hunt->playerCaught);
     EXPECT_TRUE(hunt->morvaDead) << "her death fades out on its own branch next";
     world.Step(0.02f);
@@ -119,20 +119,20 @@ TEST_F(MorvaSound, ACaptureOutranksTheHuntAndADeathWhileTheMusicFades) {
 
 TEST_F(MorvaSound, TheTeddyMusicFadesInToSevenTenthsAndOutAtItsTwoRates) {
     teddy->startFade = true;
-    double in = SecondsUntil([&] { return teddy->musicOn; }) + 0.02;
-    EXPECT_NEAR(in, 3.5, 0.03);
+    double in = SecondsUntil([&] { return teddy->musicOn; });
+    EXPECT_NEAR(in, 3.5, 0.025);
     EXPECT_EQ(teddySource->volume(), 0.7f);
     EXPECT_EQ(audio().CountPlays("musicBox"), 1);
     teddy->startFade = false;
-    double out = SecondsUntil([&] { return teddySource->volume() == 0.0f; }) + 0.02;
-    EXPECT_NEAR(out, 7.0, 0.03);
+    double out = SecondsUntil([&] { return teddySource->volume() == 0.0f; });
+    EXPECT_NEAR(out, 7.0, 0.025);
     EXPECT_FALSE(teddySource->IsPlaying());
 
     teddy->startFade = true;
     SecondsUntil([&] { return teddy->musicOn; });
     teddy->playerCaught = true;
-    double caught = SecondsUntil([&] { return teddySource->volume() == 0.0f; }) + 0.02;
-    EXPECT_NEAR(caught, 14.0, 0.03);
+    double caught = SecondsUntil([&] { return teddySource->volume() == 0.0f; });
+    EXPECT_NEAR(caught, 14.0, 0.025);
     EXPECT_FALSE(teddy->playerCaught);
     EXPECT_FALSE(teddy->startFade);
     EXPECT_FALSE(teddySource->IsPlaying());

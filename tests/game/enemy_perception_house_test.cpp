@@ -1,0 +1,67 @@
+// Her senses in the real house: she sees a standing player across the hall and
+// not through a wall, hears the stairs, and the prison camera traps the player.
+#include <string>
+
+#include "engine/core/scene_loader.h"
+#include "game/enemy/morva_controller.h"
+#include "game/enemy/prison_camera.h"
+#include "game_fixture.h"
+
+namespace morva {
+namespace {
+
+class HouseSenses : public testing::GameTest {
+protected:
+    void SetUp() override {
+        world.random().Seed(3);
+        SceneLoadResult r = world.LoadSceneNow("Scene");
+        ASSERT_TRUE(r.ok) << r.error;
+        enemy = world.Find("Morva")->GetComponent<EnemyAIMorva>();
+        ASSERT_NE(enemy, nullptr);
+        world.Step(0.02f);
+    }
+    // Puts the player's capsule centre at (x, y, z), switched on.
+    void PlacePlayer(float x, float y, float z) {
+        GameObject* p = world.FindIncludingInactive("Player");
+        p->SetActive(false);
+        p->transform().SetPosition({x, y, z});
+        p->SetActive(true);
+    }
+    EnemyAIMorva* enemy = nullptr;
+};
+
+TEST_F(HouseSenses, SheSeesAStandingPlayerAcrossTheHallButNotThroughTheLivingRoomWall) {
+    PlacePlayer(8.0f, 1.38f, 3.5f);  // in the hall, in front of her
+    RunFor(0.1);
+    EXPECT_TRUE(enemy->seePlayer);
+    PlacePlayer(4.0f, 1.38f, 2.0f);  // in the living room, in her view but behind the hall wall
+    RunFor(0.1);
+    EXPECT_FALSE(enemy->seePlayer);
+}
+
+TEST_F(HouseSenses, ThePlayerOnTheHallStairsLeavesANoiseMarkerThere) {
+    GameObject* ear = world.Find("MorvaHearHallStairs");
+    ASSERT_NE(ear, nullptr);
+    Vec3 at = ear->transform().position();
+    PlacePlayer(at.x, at.y + 0.3f, at.z);
+    RunFor(0.1);
+    EXPECT_TRUE(enemy->morvaHearObject);
+    GameObject* marker = world.Find("TempNavObjects(Clone)");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->transform().position(), at);
+}
+
+TEST_F(HouseSenses, ThePrisonCameraTrapsThePlayerAndItsFirstNoiseMakerCallsHer) {
+    auto* camera = world.Find("cameraSee")->GetComponent<cameraSeeTrigger>();
+    PlacePlayer(2.5f, -3.5f + 1.4f, 1.5f);
+    RunFor(0.2);
+    ASSERT_TRUE(camera->camSee);
+    EXPECT_TRUE(enemy->playerInPrison);
+    EXPECT_TRUE(world.Find("prisonDoorTrigger") != nullptr);
+    RunFor(2.0);
+    EXPECT_TRUE(enemy->morvaHearObject) << "the first tin has landed";
+    EXPECT_NE(world.Find("TempNavObjects(Clone)"), nullptr);
+}
+
+}  // namespace
+}  // namespace morva
