@@ -392,8 +392,10 @@ bool Outside(const std::array<Plane, 6>& planes, const Bounds& b) {
 // How much a light matters to an object: nearer and brighter lights first.
 float Influence(const LightInfo& l, const Bounds& b) {
     if (l.kind == Light::Kind::Directional) return 1e9f;
-    Vec3 c = b.Centre();
-    float d = std::max(0.0f, Distance(l.position, c) - b.Extents().Length());
+    // Distance from the light to the nearest point of the object's box.
+    Vec3 nearest{Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
+                 Clamp(l.position.z, b.min.z, b.max.z)};
+    float d = Distance(l.position, nearest);
     if (d > l.range) return -1;
     float brightness = l.color.r + l.color.g + l.color.b;
     return brightness * (1 - d / l.range);
@@ -518,7 +520,6 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         Vec3 camPos = cam->transform().position();
         glUniformMatrix4fv(m.u.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
         glUniform3f(m.u.cameraPos, camPos.x, camPos.y, camPos.z);
-        // Fog never reaches past the far clip: what is cut off there is already fully fogged.
         glUniform4f(m.u.fog, settings.fog ? 1.0f : 0.0f, settings.fogStart, std::max(settings.fogEnd, settings.fogStart + 1e-3f), 0);
 
         m.items.clear();

@@ -136,6 +136,39 @@ TEST_F(RenderedFrame, TheHighestCameraDrawsOnTopAndSwitchingItOffShowsTheOtherAg
     EXPECT_LT(centre.g, 0.1f);
 }
 
+TEST_F(RenderedFrame, NothingBeyondTheFarClipIsDrawnAndMovingItOutShowsIt) {
+    Load(Scene("", R"(
+        { "name": "Box", "position": [0, 0, 20], "components": [
+            { "type": "MeshRenderer", "size": [4, 4, 1], "materials": [ { "shader": "unlit", "color": [1, 1, 1] } ] } ] })"));
+    camera().farClipPlane = 15;
+    Draw();
+    EXPECT_LT(Brightness(At(kWidth / 2, kHeight / 2)), 0.02f);
+    camera().farClipPlane = 30;
+    Draw();
+    EXPECT_GT(Brightness(At(kWidth / 2, kHeight / 2)), 0.95f);
+}
+
+TEST_F(RenderedFrame, LowQualityLightsEachObjectWithFewerOfTheNearestLights) {
+    // A white wall lit by a red, a green and a farther blue lamp; quality 0 keeps only the two nearest.
+    Load(Scene(R"("ambient": [0, 0, 0], "quality": 2)", R"(
+        { "name": "Wall", "position": [0, 0, 4], "components": [
+            { "type": "MeshRenderer", "size": [6, 4, 0.2], "materials": [ { "color": [1, 1, 1] } ] } ] },
+        { "name": "Blue", "position": [0, 0, 1.5], "components": [ { "type": "Light", "color": [0, 0, 1], "range": 8 } ] },
+        { "name": "Red", "position": [0, 0, 3], "components": [ { "type": "Light", "color": [1, 0, 0], "range": 8 } ] },
+        { "name": "Green", "position": [0, 0.2, 3], "components": [ { "type": "Light", "color": [0, 1, 0], "range": 8 } ] })"));
+    Draw();
+    Color high = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(high.r, 0.3f);
+    EXPECT_GT(high.g, 0.3f);
+    EXPECT_GT(high.b, 0.1f);
+    world.GetModule<RenderModule>().SetQuality(0);
+    Draw();
+    Color low = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(low.r, 0.3f);
+    EXPECT_GT(low.g, 0.3f);
+    EXPECT_LT(low.b, 0.02f);
+}
+
 TEST_F(RenderedFrame, ADisabledRendererIsNotDrawn) {
     Load(Scene("", R"(
         { "name": "Box", "position": [0, 0, 4], "components": [
