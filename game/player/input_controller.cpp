@@ -28,6 +28,8 @@ void FootstepScript::stopwalk() {
     if (auto* source = gameObject().GetComponent<AudioSource>()) source->Stop();
 }
 
+// `step` is set while one footfall's interval runs, so a new one starts only
+// when it is over: one footfall every `audioStepLengthWalk` seconds.
 void FootstepScript::Update() {
     if (startWalking && !step) {
         step = true;
@@ -36,11 +38,9 @@ void FootstepScript::Update() {
 }
 
 Routine FootstepScript::WalkOnConcrete() {
-    if (!step) co_return;
-    step = false;
     if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayRandomOneShot(footstepConcrete, 1.0f);
     co_await Wait(audioStepLengthWalk);
-    step = true;
+    step = false;
 }
 
 void FootstepScript::Reflect(TypeBuilder<FootstepScript>& t) {

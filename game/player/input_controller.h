@@ -26,7 +26,8 @@ public:
     std::vector<Ref<AudioClip>> footstepConcrete;
     // Seconds between footfalls.
     float audioStepLengthWalk = 0.45f;
-    bool step = true;
+    // A footfall's interval is running.
+    bool step = false;
     bool startWalking = false;
 
     void walk();
