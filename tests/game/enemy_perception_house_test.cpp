@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/scene_loader.h"
+#include "engine/nav/nav_agent.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/prison_camera.h"
 #include "game_fixture.h"
@@ -49,6 +50,21 @@ TEST_F(HouseSenses, ThePlayerOnTheHallStairsLeavesANoiseMarkerThere) {
     GameObject* marker = world.Find("TempNavObjects(Clone)");
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->transform().position(), at);
+}
+
+TEST_F(HouseSenses, SheRunsToTheNoiseOnTheAtticStairs) {
+    GameObject* ear = world.Find("MorvaHearAtticStairs");
+    Vec3 at = ear->transform().position();
+    PlacePlayer(at.x, at.y + 0.3f, at.z);
+    RunFor(0.1);
+    PlacePlayer(14.0f, 7.0f + 1.4f, 10.0f);  // then away across the attic, out of her sight
+    enemy->SetEnabled(true);
+    auto* agent = world.Find("Morva")->GetComponent<NavMeshAgent>();
+    RunFor(1.0);
+    ASSERT_TRUE(enemy->target);
+    EXPECT_EQ(enemy->target->name(), "TempNavObjects(Clone)");
+    EXPECT_TRUE(enemy->morvaHearObject);
+    EXPECT_LT((agent->destination() - at).Length(), 1.5f) << "her agent is sent up to the attic stairs";
 }
 
 TEST_F(HouseSenses, ThePrisonCameraTrapsThePlayerAndItsFirstNoiseMakerCallsHer) {
