@@ -70,7 +70,11 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
         if (!KnockedOut() && Moving()) Play("Walk");
         return;  // the door timer is kept
     }
-    GameObject& door = *hit.gameObject;
+    // A door's leaf is part of the door: the door object, with the door's clips, carries its tag.
+    GameObject* hitObject = hit.gameObject;
+    if (hitObject->CompareTag("Untagged") && !hitObject->GetComponent<Animation>())
+        if (auto* doorClips = hitObject->GetComponentInParent<Animation>()) hitObject = &doorClips->gameObject();
+    GameObject& door = *hitObject;
     const std::string& tag = door.tag();
     float& t = seeClosedDoorTimer;
 

@@ -51,10 +51,14 @@ void EnemyAIMorva::Start() {
     morvaPepperReact = MorvaGonnaSmack = bastuKilled = morvaStandBesideCar = playerInPrison = false;
     DrawNumber();
 
+    // A lookup that finds nothing keeps what the scene set.
+    auto lookUp = [](Ref<GameObject>& ref, const std::string& name) {
+        if (GameObject* o = Find(name)) ref = o;
+    };
     navComponent = gameObject().GetComponent<NavMeshAgent>();
-    player = Find("Player");
-    playerPos = Find("Main Camera");
-    for (int i = 1; i <= 16; ++i) NavPoint(i) = Find("Nav" + std::to_string(i));
+    lookUp(player, "Player");
+    lookUp(playerPos, "Main Camera");
+    for (int i = 1; i <= 16; ++i) lookUp(NavPoint(i), "Nav" + std::to_string(i));
     target = PatrolPointFor(number);
 
     SetAgentSpeed(kPatrolSpeed);
