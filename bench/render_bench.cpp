@@ -78,7 +78,7 @@ struct Bench {
         }
         for (int i = 0; i < 8; ++i) {
             GameObject* lamp = world.CreateObject("Lamp");
-            lamp->transform().SetPosition({-7.5f + (i % 4) * 5, 2.7f, 4 + (i / 4) * 9});
+            lamp->transform().SetPosition({-7.5f + float(i % 4) * 5, 2.7f, 4.0f + float(i / 4) * 9});
             auto* l = lamp->AddComponent<Light>();
             l->color = {1, 0.85f, 0.6f, 1};
             l->range = 7;

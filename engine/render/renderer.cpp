@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
@@ -361,6 +361,13 @@ struct Renderer::Impl {
 };
 
 namespace {
+// CPU seconds this thread has used (time spent waiting for the GPU does not count).
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 std::vector<Renderer::OverlayPass>& OverlayPasses() {
     static std::vector<Renderer::OverlayPass> passes;
     return passes;
@@ -443,7 +450,7 @@ bool Renderer::Init(std::string& error) {
 }
 
 void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* target) {
-    auto started = std::chrono::steady_clock::now();
+    const double started = ThreadCpuSeconds();
     Impl& m = *impl_;
     stats_ = {};
     ++m.frame;
@@ -681,8 +688,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     }
     overlay_.Clear();
     m.Evict();
-    stats_.cpuMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_.cpuMilliseconds = (ThreadCpuSeconds() - started) * 1000.0;
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height, RenderTarget* target) {

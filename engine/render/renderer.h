@@ -44,7 +44,7 @@ struct RenderStats {
     int drawCalls = 0;
     int objectsDrawn = 0;
     int objectsCulled = 0;
-    double cpuMilliseconds = 0;  // time spent building and issuing the frame
+    double cpuMilliseconds = 0;  // CPU time of the calling thread spent building and issuing the frame
 };
 
 class Renderer {
