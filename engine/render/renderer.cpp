@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 
 #include "engine/core/log.h"
+#include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -272,11 +273,18 @@ struct Renderer::Impl {
     std::vector<DrawItem> items;
     std::vector<LightInfo> lights;
 
+    // Particles: camera-facing soft dots rebuilt every frame.
+    GLuint particleVao = 0, particleVbo = 0;
+    std::unique_ptr<Texture> particleDot;
+    std::vector<MeshVertex> particleVertices;
+
     ~Impl() {
         for (auto& [id, m] : meshes) Free(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.tex);
         if (atlasTex) glDeleteTextures(1, &atlasTex);
         if (overlayVbo) glDeleteBuffers(1, &overlayVbo);
+        if (particleVbo) glDeleteBuffers(1, &particleVbo);
+        if (particleVao) glDeleteVertexArrays(1, &particleVao);
         if (overlayVao) glDeleteVertexArrays(1, &overlayVao);
         if (meshProgram) glDeleteProgram(meshProgram);
         if (overlayProgram) glDeleteProgram(overlayProgram);
@@ -340,6 +348,80 @@ struct Renderer::Impl {
             g.repeat = t.repeat;
         }
         return g.tex;
+    }
+
+    // Draws every living particle of the world as a quad facing the camera, blended, farthest first.
+    int DrawParticles(World& world, Camera& cam, const MeshUniforms& u, const QualityLevel& q, int quality) {
+        struct Dot {
+            const Particle* p;
+            float distance;
+        };
+        std::vector<Dot> dots;
+        Vec3 eye = cam.transform().position();
+        for (ParticleSystem* ps : world.FindComponents<ParticleSystem>())
+            if (ps->isActiveAndEnabled())
+                for (const Particle& p : ps->particles()) dots.push_back({&p, Distance(eye, p.position)});
+        if (dots.empty()) return 0;
+        std::sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) { return a.distance > b.distance; });
+        if (!particleDot) {
+            // A round dot fading to its edge.
+            particleDot = std::make_unique<Texture>(32, 32);
+            particleDot->repeat = false;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    float dx = (x + 0.5f) / 16 - 1, dy = (y + 0.5f) / 16 - 1;
+                    float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+                    particleDot->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+                }
+        }
+        Vec3 right = cam.transform().right(), up = cam.transform().up(), back = -cam.transform().forward();
+        particleVertices.clear();
+        for (const Dot& d : dots) {
+            const Particle& p = *d.p;
+            float h = p.size * 0.5f;
+            Vec3 c = p.position;
+            Vec3 corners[4] = {c - right * h - up * h, c + right * h - up * h, c + right * h + up * h, c - right * h + up * h};
+            Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3}) particleVertices.push_back({corners[k], back, uvs[k], p.color});
+        }
+        if (!particleVao) {
+            glGenVertexArrays(1, &particleVao);
+            glGenBuffers(1, &particleVbo);
+            glBindVertexArray(particleVao);
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+            const GLsizei stride = sizeof(MeshVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        }
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices.size() * sizeof(MeshVertex)), particleVertices.data(),
+                     GL_STREAM_DRAW);
+        Mat4 identity;
+        float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &identity.m[0][0]);
+        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
+        glUniform4f(u.uvScaleOffset, 1, 1, 0, 0);
+        glUniform4f(u.color, 1, 1, 1, 1);
+        glUniform3f(u.emission, 0, 0, 0);
+        glUniform1i(u.lit, 0);
+        glUniform1i(u.useVertexColour, 1);
+        Bind(*particleDot, q, quality);
+        glUniform1i(u.useTex, 1);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleVertices.size()));
+        glBindVertexArray(0);
+        return 1;
     }
 
     void Evict() {
@@ -626,6 +708,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
             ++stats_.drawCalls;
         }
         glBindVertexArray(0);
+        stats_.drawCalls += m.DrawParticles(world, *cam, m.u, q, quality);
     }
 
     // Scale the reduced view up into the output.

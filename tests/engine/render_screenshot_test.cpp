@@ -6,6 +6,7 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
@@ -167,6 +168,28 @@ TEST_F(RenderedFrame, LowQualityLightsEachObjectWithFewerOfTheNearestLights) {
     EXPECT_GT(low.r, 0.3f);
     EXPECT_GT(low.g, 0.3f);
     EXPECT_LT(low.b, 0.02f);
+}
+
+TEST_F(RenderedFrame, LivingParticlesShowAsDotsAndAStoppedSystemShowsNothing) {
+    Load(Scene("", R"(
+        { "name": "Spray", "position": [0, 0, 3], "rotation": [0, 90, 0], "components": [
+            { "type": "ParticleSystem", "emissionRate": 0, "burst": 40, "speed": 0.3, "lifetime": 5, "size": 0.2,
+              "startColor": [1, 0.6, 0.2, 1], "endColor": [1, 0.6, 0.2, 1] } ] })"));
+    auto* spray = world.Find("Spray")->GetComponent<ParticleSystem>();
+    spray->Play();
+    world.Run(0.2f, 0.02f);
+    ASSERT_GT(spray->particleCount(), 0);
+    Draw();
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Color c = At(x, y);
+            lit += c.r > 0.3f && c.r > c.b + 0.1f;
+        }
+    EXPECT_GT(lit, 50);
+    spray->Stop();
+    Draw();
+    EXPECT_LT(Brightness(At(kWidth / 2, kHeight / 2)), 0.02f);
 }
 
 TEST_F(RenderedFrame, ADisabledRendererIsNotDrawn) {
