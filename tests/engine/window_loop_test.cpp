@@ -147,6 +147,31 @@ TEST_F(DesktopLoopTest, KeysAndTheMouseReachTheInputWithYCountedFromTheBottom) {
     EXPECT_FALSE(input.IsKeyDown(Key::W));
 }
 
+TEST_F(DesktopLoopTest, TouchscreenFingersAndControllerSticksReachTheInput) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.25f;  // fractions of the window, from the top-left
+    finger.tfinger.y = 0.25f;
+    SDL_PushEvent(&finger);
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    stick.caxis.value = -32767;  // pushed fully forward (up is negative on a controller)
+    SDL_PushEvent(&stick);
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    stick.caxis.value = 1000;  // inside the dead zone
+    SDL_PushEvent(&stick);
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    Input& input = world.GetModule<Input>();
+    const Touch* t = input.FindTouch(7);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->position.x, window->width() * 0.25f);
+    EXPECT_FLOAT_EQ(t->position.y, window->height() * 0.75f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0);
+}
+
 TEST_F(DesktopLoopTest, F11SwitchesFullscreenBackAndForth) {
     PushKey(SDLK_F11, true);
     PushKey(SDLK_F11, false);
