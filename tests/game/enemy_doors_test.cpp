@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "enemy_fixture.h"
+#include "game/escape/openable_doors.h"
 
 namespace morva {
 namespace {
@@ -97,6 +98,26 @@ TEST_F(MorvaDoors, AfterGivingUpOnALockedDoorSheIgnoresItUntilHerRayLeavesIt) {
     world.Find("Door1")->SetTag("steeldoorLocked");
     Step();
     EXPECT_TRUE(morva->morvaSeeLockedDoor);
+}
+
+// In the house the leaf is an untagged child of the door; the door carries the tag and the clips.
+TEST_F(MorvaDoors, SheReadsAnUntaggedLeafAsItsDoorAndWalksOnOnceItStandsOpen) {
+    LoadAtDoor("Untagged", false);
+    GameObject* frame = world.Find("DoorFrame");
+    frame->SetTag("innerdoorClosed");
+    frame->AddComponent<OpenCloseDoors>();
+    const double start = world.time();
+    RunUntil(start + 1.0);
+    EXPECT_TRUE(morva->morvaSeeDoor);
+    EXPECT_EQ(agent->velocity(), Vec3());
+    RunUntil(start + 2.05);
+    EXPECT_TRUE(door->IsPlaying("InnerdoorOpen_d2") || door->time("InnerdoorOpen_d2") > 0);
+    EXPECT_EQ(frame->tag(), "Untagged");  // swinging
+    RunUntil(start + 3.1);
+    EXPECT_EQ(frame->tag(), "innerdoorOpen");
+    EXPECT_FALSE(morva->morvaSeeDoor);
+    EXPECT_FLOAT_EQ(agent->speed, 1.2f);
+    EXPECT_NE(agent->velocity(), Vec3());
 }
 
 TEST_F(MorvaDoors, TheTeddyKeepsHerGoingAtADoor) {
