@@ -764,6 +764,10 @@ struct RayHitRecord {
 struct AllRayHits : btCollisionWorld::RayResultCallback {
     std::vector<RayHitRecord> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Character capsules are solid to rays (an enemy's line of sight meets
+        // the player); a ray cast from inside one, such as the player's own
+        // view, skips it by the containing-origin rule.
+        if (proxy->m_collisionFilterGroup & PhysicsGroup::kCharacter) return true;
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
         return (proxy->m_collisionFilterGroup &

@@ -33,13 +33,6 @@ bool EnemyEye::SightRange(int diffData, bool crouching, bool inHidingZone, float
 void EnemyEye::Start() {
     layerMask = ~layerMask;
     cam = gameObject().GetComponent<Camera>();
-    // Rays pass through the player's capsule, so what she looks for carries a
-    // small solid collider of its own; the capsule must not bump into it.
-    if (GameObject* seen = target.get()) {
-        auto* mover = seen->GetComponentInParent<CharacterController>();
-        for (Collider* c : seen->GetComponents<Collider>())
-            if (mover && c != mover && !c->isTrigger) Physics::IgnoreCollision(*c, *mover);
-    }
 }
 
 bool EnemyEye::PlayerCrouches() const {

@@ -110,3 +110,24 @@ TEST_F(RayTest, FollowsCollidersMovedByScriptsAtTheNextStep) {
 
 }  // namespace
 }  // namespace morva
+
+namespace morva {
+namespace {
+
+TEST_F(RayTest, CharacterCapsulesStopRaysFromOutsideButNotTheirOwnView) {
+    Load(R"({"name": "Player", "position": [0, 1.38, 5], "components": [
+               {"type": "CharacterController", "height": 2.76, "radius": 0.4}]},
+            {"name": "Wall", "position": [0, 1, 9], "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]})");
+    world.Step(0.02f);
+    RaycastHit hit;
+    // An enemy's eye across the room meets the player.
+    ASSERT_TRUE(Physics::Raycast({0, 2.0f, 0}, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.gameObject->name(), "Player");
+    EXPECT_NEAR(hit.point.z, 4.6f, 0.05f);
+    // The player's own view, from inside the capsule, passes out of it to the wall.
+    ASSERT_TRUE(Physics::Raycast({0, 2.17f, 5}, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.gameObject->name(), "Wall");
+}
+
+}  // namespace
+}  // namespace morva

@@ -35,14 +35,13 @@ const char* kSightScene = R"({"objects": [
     {"name": "Body", "layer": 10, "position": [0, 1.8, 0.6], "components": [{"type": "BoxCollider", "size": [0.6, 0.6, 0.2]}]},
     {"name": "MorvaEye", "position": [0, 1.8, 0], "components": [
       {"type": "Camera", "enabled": false, "fieldOfView": 60, "farClipPlane": 40},
-      {"type": "EnemyEye", "myTransform": "Morva/MorvaEye", "target": "Player/PlayerTarget", "morva": "Morva",
+      {"type": "EnemyEye", "myTransform": "Morva/MorvaEye", "target": "Player", "morva": "Morva",
        "playerCrouch": "CrouchButton"}]},
     {"name": "CloseView", "position": [0, 1, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
       {"type": "morvaSeePlayerTrigger", "morva": "Morva"}]}]},
   {"name": "Player", "tag": "Player", "position": [0, 1.38, 8], "components": [
-    {"type": "CharacterController", "height": 2.76, "radius": 0.4}], "children": [
-    {"name": "PlayerTarget", "layer": 2, "position": [0, 0.4, 0], "components": [{"type": "SphereCollider", "radius": 0.25}]}]},
+    {"type": "CharacterController", "height": 2.76, "radius": 0.4}]},
   {"name": "CrouchButton", "components": [{"type": "playerCrawl"}]},
   {"name": "Wall", "active": false, "position": [0, 1.5, 4], "components": [{"type": "BoxCollider", "size": [4, 3, 0.2]}]},
   {"name": "Volume", "active": false, "position": [0, 1.5, 4],

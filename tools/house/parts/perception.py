@@ -9,7 +9,6 @@ content/sounds; the short ones are synthesised from the descriptions below.
 from build_house import ATTIC, BASEMENT, GROUND, UPPER, box_collider, r3
 
 HER_LAYER = 10      # the eye's line test skips her own body
-RAYLESS_LAYER = 2   # other rays skip this layer; her eye's inverted mask keeps it
 MARKER = "template:TempNavObjects"
 CAMERA_VOLUME = {"center": [-2.0, -1.7, 1.2], "size": [4.4, 2.2, 2.8]}  # the cell, away from its door
 
@@ -145,7 +144,7 @@ def morva_senses(scene, find, component):
     # 60 degrees high is about 90 across on a wide screen; she sees at most 28 m (800 squared).
     component(eye, "Camera").update({"enabled": False, "fieldOfView": 60, "nearClipPlane": 0.1,
                                      "farClipPlane": 30})
-    component(eye, "EnemyEye").update({"myTransform": eye_path, "target": "Player/EyeTarget",
+    component(eye, "EnemyEye").update({"myTransform": eye_path, "target": "Player",
                                        "morva": her_path, "playerCrouch": "HUD/crouchButton"})
     # Right beside her, where her eye does not look.
     if not named(top, "morvaSeePlayerTrigger")[0]:
@@ -248,9 +247,6 @@ def player_rig():
         out = made()
         for o in out:
             if o.get("name") == "Player":
-                o.setdefault("children", []).append(
-                    {"name": "EyeTarget", "layer": RAYLESS_LAYER, "position": [0, 0.4, 0],
-                     "components": [{"type": "SphereCollider", "radius": 0.25}]})
                 if not any(c["type"] == "PickUp" for c in o["components"]):
                     o["components"].append({"type": "PickUp"})
         return out
