@@ -3,6 +3,8 @@
 // hunting and losing sight, the teddy alarm, the safety re-route.
 #include <string>
 
+#include "engine/physics/collider.h"
+
 #include "enemy_fixture.h"
 
 namespace morva {
@@ -286,6 +288,47 @@ TEST_F(MorvaController, CloseContactTurnsHerToThePlayerAndTargetsThem) {
     EXPECT_LE(turned, 3.0f * 0.02f * 57.29578f + 0.01f);  // at most speed x step time, in degrees
     EXPECT_GT(Dot(after, Vec3(0, 0, -1)), Dot(before, Vec3(0, 0, -1)));
     EXPECT_EQ(TargetName(), "Player");
+}
+
+TEST_F(MorvaController, APlayerLingeringInHerCloseTriggerIsTargetedUnlessHiding) {
+    LoadHouse();
+    auto* playerCollider = Obj("Player")->AddComponent<BoxCollider>();
+    morva->playerHiding = true;
+    morva->OnTriggerStay(*playerCollider);
+    EXPECT_FALSE(morva->MorvaGonnaSmack);
+    morva->playerHiding = false;
+    morva->OnTriggerStay(*playerCollider);
+    EXPECT_TRUE(morva->playerNearMorva);
+    EXPECT_TRUE(morva->MorvaGonnaSmack);
+    EXPECT_EQ(TargetName(), "Player");
+    morva->OnTriggerExit(*playerCollider);
+    EXPECT_FALSE(morva->MorvaGonnaSmack);
+    EXPECT_TRUE(morva->playerNearMorva);  // kept until her decisions drop it
+}
+
+TEST_F(MorvaController, HerDecisionsDropTheCloseContactOnlyWhenThePlayerIsFarAndNotTargeted) {
+    struct Case {
+        bool follow;
+        float distance;
+        bool targetPlayer;
+        bool smack;
+        bool nearAfter;
+    };
+    const Case cases[] = {{true, 3.9f, false, false, true},  {true, 6.0f, false, false, true},
+                          {true, 6.1f, true, true, false},   {false, 6.0f, false, false, true},
+                          {false, 6.1f, true, false, true},  {false, 6.1f, false, true, true},
+                          {false, 6.1f, false, false, false}};
+    LoadHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.follow) + " " + std::to_string(c.distance));
+        morva->morvaIsFollow = c.follow;
+        morva->distance = c.distance;
+        morva->target = c.targetPlayer ? morva->player : morva->nav1;
+        morva->MorvaGonnaSmack = c.smack;
+        morva->playerNearMorva = true;
+        morva->MorvaDecisions();
+        EXPECT_EQ(morva->playerNearMorva, c.nearAfter);
+    }
 }
 
 }  // namespace
