@@ -84,7 +84,13 @@ bool DesktopLoop::RunOnce(double now) {
 
 int DesktopLoop::Run() {
     const double frequency = double(SDL_GetPerformanceFrequency());
-    while (RunOnce(double(SDL_GetPerformanceCounter()) / frequency)) {
+    auto now = [frequency] { return double(SDL_GetPerformanceCounter()) / frequency; };
+    const double minFrame = options_.maxFramesPerSecond > 0 ? 1.0 / options_.maxFramesPerSecond : 0;
+    while (true) {
+        double started = now();
+        if (!RunOnce(started)) break;
+        double spare = minFrame - (now() - started);
+        if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000));
     }
     window_.SetMouseCaptured(false);
     return 0;

@@ -59,6 +59,8 @@ private:
 struct DesktopLoopOptions {
     float maxFrameSeconds = 0.1f;
     bool pauseOnFocusLoss = true;
+    // Frames per second at most, for displays where vsync does not hold frames back (0: no cap).
+    int maxFramesPerSecond = 120;
 };
 
 class DesktopLoop {

@@ -20,6 +20,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that draw nowhere; a visible window
+    // there would run the game unseen, so only offscreen work (screenshots) may use them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string driverName = driver ? driver : "";
+    if (!options.hidden && (driverName == "offscreen" || driverName == "dummy")) {
+        error = "no display to open a window on (video driver \"" + driverName + "\")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
