@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/immediate.h"
 #include "tests/engine/render_gl_fixture.h"
 
 namespace morva {
@@ -115,6 +116,52 @@ TEST_F(InterfaceDrawing, AnArabicLabelPutsInkInsideItsBox) {
         }
     EXPECT_GT(ink, 100);
     EXPECT_EQ(stray, 0);
+}
+
+TEST_F(InterfaceDrawing, AnOpenDropDownShowsItsOptionsBelowItAndTheListGoesWhenClosed) {
+    Load(R"({ "objects": [
+        { "name": "Main Camera", "components": [ { "type": "Camera" } ] },
+        { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas", "scaleWithScreen": false } ], "children": [
+            { "name": "Difficulty", "components": [
+                { "type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                  "anchoredPosition": [0, -10], "sizeDelta": [160, 30] },
+                { "type": "Dropdown", "options": ["Normal", "Easy", "Hard"] } ] } ] } ] })");
+    world.Step(0.02f);
+    auto* dropdown = world.Find("Difficulty")->GetComponent<Dropdown>();
+    Rect last = dropdown->OptionRect(2);
+    Vec2 probe{last.x + last.width - 5, last.y + last.height / 2};  // right of the label's text
+    Draw();
+    EXPECT_LT(Brightness(At(int(probe.x), int(probe.y))), 0.05f);
+    dropdown->Show();
+    Draw();
+    EXPECT_GT(Brightness(At(int(probe.x), int(probe.y))), 0.95f);
+    // The labels are dark ink on the list.
+    int ink = 0;
+    for (int x = int(last.x); x < int(last.x + last.width); ++x)
+        for (int y = int(last.y); y < int(last.y + last.height); ++y) ink += Brightness(At(x, y)) < 0.4f;
+    EXPECT_GT(ink, 20);
+    dropdown->Hide();
+    Draw();
+    EXPECT_LT(Brightness(At(int(probe.x), int(probe.y))), 0.05f);
+}
+
+TEST_F(InterfaceDrawing, AnImmediateModeSliderShowsItsBarAndTheThumbAtItsValue) {
+    Load(R"({ "objects": [ { "name": "Main Camera", "components": [ { "type": "Camera" } ] } ] })");
+    world.Step(0.02f);
+    GuiStyle bar, thumb;
+    bar.color = {1, 0, 0, 1};
+    thumb.color = {0, 1, 0, 1};
+    // Top-left rectangle: 20 px from the left, 40 px from the top, 200 x 20.
+    float v = Gui::HorizontalSlider(world, {20, 40, 200, 20}, 75, 0, 100, bar, thumb, 20);
+    EXPECT_FLOAT_EQ(v, 75);
+    Draw();
+    int y = kHeight - 50;  // the middle of the bar, counted from the bottom
+    Color atThumb = At(20 + int((200 - 20) * 0.75f) + 10, y);
+    Color onBar = At(30, y);
+    EXPECT_GT(atThumb.g, 0.95f);
+    EXPECT_LT(atThumb.r, 0.05f);
+    EXPECT_GT(onBar.r, 0.95f);
+    EXPECT_LT(Brightness(At(30, kHeight - 80)), 0.02f);
 }
 
 }  // namespace
