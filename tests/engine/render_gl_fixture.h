@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,14 +41,17 @@ inline std::string EnsureDisplay() {
             if (std::filesystem::exists(lock)) continue;
             std::string name = ":" + std::to_string(number);
             const char* argv[] = {"Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset", nullptr};
-            pid_t pid = 0;
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            int rc = posix_spawn(&pid, server, &actions, nullptr, const_cast<char**>(argv), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) return "cannot start Xvfb";
+            pid_t pid = fork();
+            if (pid < 0) return "cannot start Xvfb";
+            if (pid == 0) {
+                // The server goes when this test program goes, even if it crashes.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                int devnull = open("/dev/null", O_WRONLY);
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+                execve(server, const_cast<char**>(argv), environ);
+                _exit(127);
+            }
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
                 int status = 0;
