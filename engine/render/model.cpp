@@ -138,6 +138,7 @@ struct Loader {
         }
         sub.indexCount = uint32_t(mesh.indices.size()) - sub.firstIndex;
         mesh.subMeshes.push_back(sub);
+        if (!nrm) SmoothNormals(mesh, base, sub);
 
         Material mat;
         if (prim.material >= 0 && prim.material < int(gltf.materials.size())) {
@@ -150,6 +151,25 @@ struct Loader {
             if (gltf.materials[prim.material].alphaMode == "BLEND") mat.SetShader(Shader::Find("transparent"));
         }
         out.materials.push_back(mat);
+    }
+
+    // Normals for a part that has none: each vertex gets the average of its triangles' facing.
+    static void SmoothNormals(Mesh& mesh, uint32_t firstVertex, const SubMesh& sub) {
+        for (uint32_t v = firstVertex; v < mesh.vertices.size(); ++v) mesh.vertices[v].normal = {};
+        for (uint32_t i = sub.firstIndex; i + 2 < sub.firstIndex + sub.indexCount; i += 3) {
+            MeshVertex& a = mesh.vertices[mesh.indices[i]];
+            MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+            MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+            // Our front faces have edges whose cross product points inwards.
+            Vec3 face = -Cross(b.position - a.position, c.position - a.position);
+            a.normal += face;
+            b.normal += face;
+            c.normal += face;
+        }
+        for (uint32_t v = firstVertex; v < mesh.vertices.size(); ++v) {
+            Vec3 n = mesh.vertices[v].normal.Normalized();
+            mesh.vertices[v].normal = n.SqrLength() > 0 ? n : Vec3::Up();
+        }
     }
 
     void AddNode(int index, const Mat4& parent, int depth) {

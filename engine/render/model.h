@@ -1,6 +1,8 @@
 // Models from glTF files (.gltf, .glb) where content provides better parts
 // than the generated shapes:
 //   "assets": { "model": { "Chair": { "file": "models/chair.glb" } } }
+// (a model without a definition is models/NAME.gltf or models/NAME.glb). Only
+// images embedded in the file are read; parts without normals get smooth ones.
 // Every mesh of the file is merged into one mesh, one part per primitive,
 // with the file's base colours and textures as the default materials.
 #pragma once

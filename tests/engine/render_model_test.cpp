@@ -29,7 +29,7 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
 }
 
 // One triangle facing +Z (counter-clockwise seen from +Z, as glTF wants), a red material.
-std::string TriangleGltf() {
+std::string TriangleGltf(bool withNormals = true) {
     float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
     uint16_t indices[] = {0, 1, 2, 0};
@@ -42,7 +42,9 @@ std::string TriangleGltf() {
         {"scene", 0},
         {"scenes", {{{"nodes", {0}}}}},
         {"nodes", {{{"mesh", 0}, {"translation", {2, 0, 0}}}}},
-        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}}, {"indices", 2}, {"material", 0}}}}}}},
+        {"meshes", {{{"primitives", {{{"attributes", withNormals ? nlohmann::json{{"POSITION", 0}, {"NORMAL", 1}}
+                                                                              : nlohmann::json{{"POSITION", 0}}},
+                                       {"indices", 2}, {"material", 0}}}}}}},
         {"materials", {{{"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}}},
         {"buffers", {{{"byteLength", buffer.size()}, {"uri", "data:application/octet-stream;base64," + Base64(buffer)}}}},
         {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
@@ -62,6 +64,7 @@ protected:
         std::filesystem::create_directories(dir / "models");
         std::ofstream(dir / "models" / "triangle.gltf") << TriangleGltf();
         std::ofstream(dir / "models" / "broken.gltf") << "{ not json";
+        std::ofstream(dir / "models" / "bare.gltf") << TriangleGltf(false);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -85,6 +88,16 @@ TEST_F(Models, ATriangleComesInMirroredIntoOurSpaceAndStillFacesItsNormal) {
     EXPECT_LT(Dot(Cross(b - a, c - a), n), 0);
     ASSERT_EQ(model->materials.size(), 1u);
     EXPECT_EQ(model->materials[0].color, (Color{1, 0, 0, 1}));
+}
+
+TEST_F(Models, APartWithoutNormalsGetsThemFromItsTrianglesFacing) {
+    std::string error;
+    auto model = LoadModelFile((dir / "models" / "bare.gltf").string(), error);
+    ASSERT_NE(model, nullptr) << error;
+    for (const MeshVertex& v : model->mesh->vertices) {
+        EXPECT_NEAR(v.normal.z, 1, 1e-5f);
+        EXPECT_NEAR(v.normal.Length(), 1, 1e-5f);
+    }
 }
 
 TEST_F(Models, SceneAssetsLoadFromTheContentFolderAndBadOnesSayWhy) {
