@@ -1,17 +1,375 @@
 #include "game/daycycle/capture.h"
 
+#include "engine/anim/animation.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "game/common/scene_refs.h"
+#include "game/daycycle/day_end.h"
+#include "game/daycycle/day_start.h"
+#include "game/daycycle/settings_keys.h"
+#include "game/enemy/animals.h"
+#include "game/enemy/enemy_recovery.h"
+#include "game/enemy/morva_controller.h"
+#include "game/enemy/music_faders.h"
+#include "game/enemy/room_restoring.h"
+#include "game/escape/door_button.h"
+#include "game/player/crawl.h"
+#include "game/player/footsteps.h"
+#include "game/player/fps_controller.h"
+#include "game/player/hiding.h"
+#include "game/player/hide_buttons.h"
+#include "game/player/inventory.h"
+#include "game/player/pickup.h"
+#include "game/player/sound_effects.h"
+#include "game/weapons/traps.h"
 
 namespace morva {
 
-// Least versions: the capture's steps come with the day end.
-Routine playerCaught::faceMorva() { co_return; }
-Routine playerCaught::fallingDead() { co_return; }
-Routine playerCaught::playerExplode() { co_return; }
-Routine playerCaught::faceSpider() { co_return; }
+// ---------------------------------------------------------------- playerCaught
 
-Routine playerCaughtUnderBed::EndDayUnderBed() { co_return; }
-void playerCaughtUnderBed::beartrapDestroy() {}
+void playerCaught::Start() {
+    if (GameObject* cam = Find("Main Camera")) {
+        playerStop = cam;
+        playerStopscript = cam->GetComponent<CameraFollowExample>();
+    }
+}
+
+void playerCaught::Update() {
+    // 1. While the player walks, none of the enemy's hiding flags holds.
+    if (GameObject* p = player.get(); p && p->activeInHierarchy())
+        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)")) {
+            enemy->playerHidingUnderBed = enemy->playerHidingInCoffin = enemy->playerHidingInCoffinBackyard = false;
+            enemy->playerHidingInCar = false;
+            enemy->hidingUnderBed1 = enemy->hidingUnderBed2 = enemy->hidingUnderBed3 = false;
+            enemy->hidingInCoffin4 = enemy->hidingInCoffinBY = enemy->hidingInCar = false;
+        }
+    // 2-4. A capture flag starts its sequence (again every frame until the
+    // sequence clears it). When two causes come at once the first in this
+    // order wins; otherwise neither would start and the day would never end.
+    if (morvaTakePlayer) {
+        StartRoutine(faceMorva());
+    } else if (spiderBitePlayer) {
+        StartRoutine(faceSpider());
+        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)")) enemy->dontHitPlayer = true;
+    } else if (explodingPlayer) {
+        StartRoutine(playerExplode());
+        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)")) enemy->dontHitPlayer = true;
+    }
+    // 5. The capture zoom.
+    if (startFOV) ZoomStep();
+}
+
+void playerCaught::ZoomStep() {
+    auto* cam = ComponentOf<Camera>(playerStop, "playerStop (Main Camera)");
+    if (!cam) return;
+    if (cam->fieldOfView <= 30) {
+        Log::Info("StopFov True in PlayerCaught in Player");
+        stopFOV = true;
+        startFOV = false;
+    } else if (!stopFOV) {
+        cam->fieldOfView -= 100 * Time::deltaTime();
+    }
+}
+
+void playerCaught::TurnTowards(const Ref<GameObject>& target) {
+    GameObject* eye = playerEye.get();
+    GameObject* at = target.get();
+    if (!eye || !at) return;
+    Vec3 look = at->transform().position() - eye->transform().position();
+    if (look.SqrLength() < 1e-8f) return;
+    float maxDegrees = speed * Time::deltaTime() * kRadToDeg;
+    eye->transform().SetRotation(RotateTowards(eye->transform().rotation(), Quat::LookRotation(look), maxDegrees));
+}
+
+void playerCaught::StopPlayer() {
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "footstepScriptHolder")) steps->stopwalk();
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "player (playerCaught)")) {
+        controller->forwardSpeed = 0;
+        controller->backwardSpeed = 0;
+        controller->sidestepSpeed = 0;
+    }
+}
+
+void playerCaught::HideControls(bool hidingButtonsToo) {
+    SetActive(joystick, false, "joystick (playerCaught)");
+    SetActive(swipe, false, "swipe (playerCaught)");
+    SetActive(duckaKnapp, false, "duckaKnapp");
+    SetActive(optionButton, false, "optionButton (playerCaught)");
+    if (CameraFollowExample* look = playerStopscript.get()) look->SetEnabled(false);
+    SetActive(trapButton, false, "trapButton (playerCaught)");
+    if (Image* bar = removeBar.get()) bar->SetFillAmount(0);
+    SetActive(trapBar, false, "trapBar (playerCaught)");
+    SetActive(bedButton1, false, "bedButton1 (playerCaught)");
+    SetActive(bedButton2, false, "bedButton2 (playerCaught)");
+    SetActive(bedButton3, false, "bedButton3 (playerCaught)");
+    if (hidingButtonsToo) {
+        SetActive(CoffinButton1, false, "CoffinButton1");
+        SetActive(CoffinButton2, false, "CoffinButton2");
+        SetActive(CarButton, false, "CarButton");
+    }
+}
+
+void playerCaught::BlockInteraction() {
+    if (auto* doors = ComponentOf<openDoors>(dooropener, "dooropener")) doors->playerTaken = true;
+    if (auto* pickup = ComponentOf<PickUp>(seeHolder, "seeHolder")) pickup->playerTaken = true;
+    if (auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (InventoryController)"))
+        inventory->CheckInventory();
+}
+
+void playerCaught::FallOver() {
+    if (auto* anim = ComponentOf<Animation>(MainCam, "MainCam")) {
+        anim->SetSpeed("PlayerDie", 1);
+        anim->CrossFade("PlayerDie");
+    }
+}
+
+bool playerCaught::LastCatch() {
+    auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)");
+    return enemy && enemy->playerCaughtLastTime;
+}
+
+Routine playerCaught::Finish() {
+    co_await Wait(0.2f);
+    morvaTakePlayer = false;
+    spiderBitePlayer = false;
+    explodingPlayer = false;
+    if (auto* end = ComponentOf<endDay>(gameController, "gameController (endDay)")) StartRoutine(end->EndDay());
+}
+
+// The view turns to her, the controls go, her blow lands.
+Routine playerCaught::faceMorva() {
+    TurnTowards(morvaEye);
+    StopPlayer();
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "gameController (playerInBeartrap)")) blood->playerHit();
+    HideControls(true);
+    BlockInteraction();
+    if (!soundPlaying) {
+        soundPlaying = true;
+        if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (soundEffects)")) {
+            if (NightmareOn())
+                sounds->playerCaughtNightmare();
+            else
+                sounds->playerCaught();
+        }
+    }
+    if (LastCatch()) {
+        co_await Wait(0.8f);
+        if (auto* cam = ComponentOf<Camera>(playerStop, "playerStop (Main Camera)")) cam->fieldOfView = 60;
+        FallOver();
+    }
+    co_await Finish();
+}
+
+// A deadly fall: the player goes down where they landed.
+Routine playerCaught::fallingDead() {
+    StopPlayer();
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "gameController (playerInBeartrap)")) blood->playerStuck();
+    if (auto* crawl = ComponentOf<playerCrawl>(playerHukaKnapp, "playerHukaKnapp")) crawl->standUp();
+    HideControls(false);
+    BlockInteraction();
+    FallOver();
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)"); enemy && enemy->ragdollSpawn)
+        if (auto* restart = ComponentOf<morvaRestart>(gameController, "gameController (morvaRestart)"))
+            restart->playerFallDead = true;
+    co_await Finish();
+}
+
+Routine playerCaught::playerExplode() { return fallingDead(); }
+
+// The spider's bite: the view turns to it; no sound.
+Routine playerCaught::faceSpider() {
+    TurnTowards(spiderPos);
+    StopPlayer();
+    HideControls(true);
+    BlockInteraction();
+    soundPlaying = true;
+    if (LastCatch()) FallOver();
+    co_await Finish();
+}
+
+void playerCaught::Reflect(TypeBuilder<playerCaught>& t) {
+    t.Field("morvaTakePlayer", &playerCaught::morvaTakePlayer)
+        .Field("spiderBitePlayer", &playerCaught::spiderBitePlayer)
+        .Field("explodingPlayer", &playerCaught::explodingPlayer)
+        .Field("startFOV", &playerCaught::startFOV)
+        .Field("stopFOV", &playerCaught::stopFOV)
+        .Field("soundPlaying", &playerCaught::soundPlaying)
+        .Field("morva", &playerCaught::morva)
+        .Field("morvaEye", &playerCaught::morvaEye)
+        .Field("spiderPos", &playerCaught::spiderPos)
+        .Field("playerEye", &playerCaught::playerEye)
+        .Field("speed", &playerCaught::speed)
+        .Field("joystick", &playerCaught::joystick)
+        .Field("swipe", &playerCaught::swipe)
+        .Field("duckaKnapp", &playerCaught::duckaKnapp)
+        .Field("playerHukaKnapp", &playerCaught::playerHukaKnapp)
+        .Field("optionButton", &playerCaught::optionButton)
+        .Field("footstepScriptHolder", &playerCaught::footstepScriptHolder)
+        .Field("player", &playerCaught::player)
+        .Field("dooropener", &playerCaught::dooropener)
+        .Field("seeHolder", &playerCaught::seeHolder)
+        .Field("removeBar", &playerCaught::removeBar)
+        .Field("trapButton", &playerCaught::trapButton)
+        .Field("trapBar", &playerCaught::trapBar)
+        .Field("MainCam", &playerCaught::MainCam)
+        .Field("soundHolder", &playerCaught::soundHolder)
+        .Field("gameController", &playerCaught::gameController)
+        .Field("bedButton1", &playerCaught::bedButton1)
+        .Field("bedButton2", &playerCaught::bedButton2)
+        .Field("bedButton3", &playerCaught::bedButton3)
+        .Field("CoffinButton1", &playerCaught::CoffinButton1)
+        .Field("CoffinButton2", &playerCaught::CoffinButton2)
+        .Field("CarButton", &playerCaught::CarButton);
+}
+
+// ---------------------------------------------------------------- under the bed
+
+void playerCaughtUnderBed::Start() {
+    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+}
+
+void playerCaughtUnderBed::beartrapDestroy() { DestroyBearTraps(beartraps); }
+
+void playerCaughtUnderBed::LetOutOfBeds() {
+    struct Bed {
+        Ref<GameObject>& holder;
+        Ref<GameObject>& cam;
+        float yaw;
+    };
+    Bed beds[] = {{bedCam1Holder, bedCam1, -90}, {bedCam2Holder, bedCam2, 90}, {bedCam3Holder, bedCam3, 270}};
+    for (Bed& bed : beds) {
+        GameObject* holder = bed.holder.get();
+        if (!holder || !holder->activeSelf()) continue;
+        if (GameObject* cam = bed.cam.get()) {
+            if (auto* eyes = cam->GetComponent<bedEyes>()) {
+                eyes->lookAtMorva = false;
+                if (CameraFollowExample* look = eyes->playerStopscript.get()) look->SetEnabled(true);
+            }
+            cam->transform().SetLocalRotation(Quat::Euler(0, bed.yaw, 0));
+        }
+        holder->SetActive(false);
+    }
+    for (Ref<GameObject>* button : {&bedButton1, &bedButton2, &bedButton3}) {
+        GameObject* b = button->get();
+        if (!b || !b->activeSelf()) continue;
+        if (auto* hide = b->GetComponent<bedButton>()) hide->PlayerHiding = false;
+        b->SetActive(false);
+    }
+}
+
+// Pulled from under a bed: black at once, the house reset, the next morning.
+Routine playerCaughtUnderBed::EndDayUnderBed() {
+    // A day end already running (this one started twice, or a capture's) would
+    // run a second newDay and skip a day: share the day end's guard.
+    endDay* guard = gameObject().GetComponent<endDay>();
+    if (guard && guard->enDayStart) co_return;
+    if (guard) guard->enDayStart = true;
+
+    // 1.
+    SetActive(mittPrick, false, "mittPrick (under bed)");
+    co_await Wait(1.7f);
+    // 2.
+    if (auto* teddy = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, "teddyMusicHolder")) teddy->playerCaught = true;
+    if (auto* hunt = ComponentOf<fadeUpDownMorvaHunt>(morvaHuntMusicHolder, "morvaHuntMusicHolder")) hunt->playerCaught = true;
+    if (Image* black = Present(blackScreenTexture, "blackScreenTexture (under bed)")) black->CrossFadeAlpha(1, 0.2f);
+    if (Image* stick = joystickTexture.get()) stick->SetAlpha(0);
+    if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(0);
+    SetActive(joystick, false, "joystick (under bed)");
+    co_await Wait(2.0f);
+    // 3.
+    if (ShowInterstitialIfLoaded(ads)) Log::Info("Under Bed");
+    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, "soundHolder2 (under bed)")) ambience->fadeDown = true;
+    co_await Wait(3.0f);
+    // 4.
+    SetActive(allBedButtons, true, "allBedButtons");
+    LetOutOfBeds();
+    SetActive(Player, true, "Player (under bed)");
+    auto* doors = ComponentOf<openDoors>(DoorHolder, "DoorHolder (under bed)");
+    auto* pickup = ComponentOf<PickUp>(PickUpHolder, "PickUpHolder (under bed)");
+    if (doors) doors->playerTaken = true;
+    if (pickup) pickup->playerTaken = true;
+    if (GameObject* cam = Find("Main Camera"))
+        if (auto* look = cam->GetComponent<CameraFollowExample>()) look->rotationx = 0;
+    if (GameObject* cam = playerCam.get()) cam->transform().SetLocalRotation(Quat::Identity());
+    if (pickup) pickup->dropObject = true;
+    co_await Wait(0.1f);
+    // 5.
+    if (doors) doors->playerTaken = false;
+    if (pickup) pickup->playerTaken = false;
+    SetActive(Player, false, "Player (under bed)");
+    SetActive(dropButtonHolder, true, "dropButtonHolder (under bed)");
+    SetActive(shootButtonHolder, true, "shootButtonHolder (under bed)");
+    SetActive(dropButton, false, "dropButton");
+    SetActive(playerInBedCam, true, "playerInBedCam (under bed)");
+    MoveTo(Player, PlayerStartPos, true);
+    SetActive(Morva, false, "Morva (under bed)");
+    MoveTo(Morva, MorvaStartPos, false);
+    SetActive(Morva, true, "Morva (under bed)");
+    SetActive(crouchButton, false, "crouchButton (under bed)");
+    SetActive(optionButton, false, "optionButton (under bed)");
+    SetActive(spraySoundholder, false, "spraySoundholder");
+    SetActive(remoteAndSprayButtonParent, true, "remoteAndSprayButtonParent (under bed)");
+    SetActive(allBedButtons, true, "allBedButtons");
+    SetActive(bastuSteamHolder, false, "bastuSteamHolder (under bed)");
+    LetOutOfBeds();
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (under bed)")) {
+        enemy->playerGetCaught = enemy->attackingPlayer = enemy->huntPlayer = false;
+        enemy->SetEnabled(false);
+        enemy->morvaLookUnderBed = false;
+        enemy->hidingUnderBed1 = enemy->hidingUnderBed2 = enemy->hidingUnderBed3 = false;
+        enemy->playerHidingUnderBed = enemy->playerInHole = enemy->spiderIsDead = false;
+    }
+    SetActive(mittPrick, false, "mittPrick (under bed)");
+    PlayBackToBed(playerBedAnim);
+    if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, "furnitureHolder (under bed)"))
+        StartRoutine(restoring->cleanUp());
+    if (auto* days = ComponentOf<startNewDay>(daysCountHolder, "daysCountHolder (under bed)")) StartRoutine(days->newDay());
+    if (auto* reset = ComponentOf<resetDay>(daysCountHolder, "daysCountHolder (resetDay)")) reset->resetDays();
+    beartrapDestroy();
+    if (guard) guard->enDayStart = false;
+}
+
+void playerCaughtUnderBed::Reflect(TypeBuilder<playerCaughtUnderBed>& t) {
+    t.Field("blackScreenTexture", &playerCaughtUnderBed::blackScreenTexture)
+        .Field("daysCountHolder", &playerCaughtUnderBed::daysCountHolder)
+        .Field("playerBedAnim", &playerCaughtUnderBed::playerBedAnim)
+        .Field("playerInBedCam", &playerCaughtUnderBed::playerInBedCam)
+        .Field("Morva", &playerCaughtUnderBed::Morva)
+        .Field("Player", &playerCaughtUnderBed::Player)
+        .Field("PlayerStartPos", &playerCaughtUnderBed::PlayerStartPos)
+        .Field("MorvaStartPos", &playerCaughtUnderBed::MorvaStartPos)
+        .Field("playerCam", &playerCaughtUnderBed::playerCam)
+        .Field("joystick", &playerCaughtUnderBed::joystick)
+        .Field("joystickTexture", &playerCaughtUnderBed::joystickTexture)
+        .Field("joystickRingTexture", &playerCaughtUnderBed::joystickRingTexture)
+        .Field("crouchButton", &playerCaughtUnderBed::crouchButton)
+        .Field("optionButton", &playerCaughtUnderBed::optionButton)
+        .Field("mittPrick", &playerCaughtUnderBed::mittPrick)
+        .Field("furnitureHolder", &playerCaughtUnderBed::furnitureHolder)
+        .Field("allBedButtons", &playerCaughtUnderBed::allBedButtons)
+        .Field("bedCam1Holder", &playerCaughtUnderBed::bedCam1Holder)
+        .Field("bedCam2Holder", &playerCaughtUnderBed::bedCam2Holder)
+        .Field("bedCam3Holder", &playerCaughtUnderBed::bedCam3Holder)
+        .Field("bedCam1", &playerCaughtUnderBed::bedCam1)
+        .Field("bedCam2", &playerCaughtUnderBed::bedCam2)
+        .Field("bedCam3", &playerCaughtUnderBed::bedCam3)
+        .Field("bedButton1", &playerCaughtUnderBed::bedButton1)
+        .Field("bedButton2", &playerCaughtUnderBed::bedButton2)
+        .Field("bedButton3", &playerCaughtUnderBed::bedButton3)
+        .Field("DoorHolder", &playerCaughtUnderBed::DoorHolder)
+        .Field("PickUpHolder", &playerCaughtUnderBed::PickUpHolder)
+        .Field("dropButtonHolder", &playerCaughtUnderBed::dropButtonHolder)
+        .Field("shootButtonHolder", &playerCaughtUnderBed::shootButtonHolder)
+        .Field("dropButton", &playerCaughtUnderBed::dropButton)
+        .Field("soundHolder2", &playerCaughtUnderBed::soundHolder2)
+        .Field("teddyMusicHolder", &playerCaughtUnderBed::teddyMusicHolder)
+        .Field("morvaHuntMusicHolder", &playerCaughtUnderBed::morvaHuntMusicHolder)
+        .Field("bastuSteamHolder", &playerCaughtUnderBed::bastuSteamHolder)
+        .Field("spraySoundholder", &playerCaughtUnderBed::spraySoundholder)
+        .Field("remoteAndSprayButtonParent", &playerCaughtUnderBed::remoteAndSprayButtonParent)
+        .Field("beartraps", &playerCaughtUnderBed::beartraps);
+}
 
 MORVA_REGISTER(playerCaught, Behaviour)
 MORVA_REGISTER(playerCaughtUnderBed, Behaviour)

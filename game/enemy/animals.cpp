@@ -2,6 +2,8 @@
 
 namespace morva {
 
+void spiderControll::morvaCaughtPlayerReset() { ++morvaCaughtPlayerResetCalls; }
+
 void spiderControll::morvaCaughtPlayer() { ++morvaCaughtPlayerCalls; }
 
 MORVA_REGISTER(spiderControll, Behaviour)

@@ -10,12 +10,16 @@ class spiderControll : public Behaviour {
 public:
     // Morva has caught the player: the spider leaves the player alone.
     void morvaCaughtPlayer();
+    // The day ends: the spider goes back to its start.
+    void morvaCaughtPlayerReset();
+    int morvaCaughtPlayerResetCalls = 0;
 
     // Until the spider is built: how many times Morva's catch told it (not scene state).
     int morvaCaughtPlayerCalls = 0;
 
     static void Reflect(TypeBuilder<spiderControll>& t) {
-        t.Method("morvaCaughtPlayer", &spiderControll::morvaCaughtPlayer);
+        t.Method("morvaCaughtPlayer", &spiderControll::morvaCaughtPlayer)
+            .Method("morvaCaughtPlayerReset", &spiderControll::morvaCaughtPlayerReset);
     }
 };
 

@@ -3,5 +3,6 @@
 namespace morva {
 
 MORVA_REGISTER(checkTheCar, Behaviour)
+MORVA_REGISTER(insideCarButton, Behaviour)
 
 }  // namespace morva

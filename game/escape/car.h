@@ -13,4 +13,12 @@ public:
     static void Reflect(TypeBuilder<checkTheCar>& t) { t.Field("carMoving", &checkTheCar::carMoving); }
 };
 
+// The hide button inside the car.
+class insideCarButton : public Behaviour {
+public:
+    bool PlayerHiding = false;
+
+    static void Reflect(TypeBuilder<insideCarButton>& t) { t.Field("PlayerHiding", &insideCarButton::PlayerHiding); }
+};
+
 }  // namespace morva

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/registry.h"
+#include "game/player/camera_look.h"
 
 namespace morva {
 
@@ -12,9 +13,12 @@ class bedEyes : public Behaviour {
 public:
     bool lookAtMorva = false;  // she has found the player: the view turns to her
     float speed = 1;           // turn rate, radians per second
+    Ref<CameraFollowExample> playerStopscript;  // the under-bed view's look script, off while she looks
 
     static void Reflect(TypeBuilder<bedEyes>& t) {
-        t.Field("lookAtMorva", &bedEyes::lookAtMorva).Field("speed", &bedEyes::speed);
+        t.Field("lookAtMorva", &bedEyes::lookAtMorva)
+            .Field("speed", &bedEyes::speed)
+            .Field("playerStopscript", &bedEyes::playerStopscript);
     }
 };
 

@@ -22,6 +22,11 @@ void soundEffects::hukarSig() { PlayHere(hukaSig); }
 void soundEffects::standUp() { PlayHere(stand); }
 void soundEffects::playerLandSound() { PlayHere(landSound); }
 void soundEffects::playerLandBRSound() { PlayHere(landBRSound); }
+void soundEffects::playerCaught() { PlayHere(PCaught); }
+void soundEffects::playerCaughtNightmare() {
+    PlayHere(PCaught);
+    PlayHere(PCaughtNightmare);
+}
 
 void IceBreakSound::playIceBreak() {
     auto* source = gameObject().GetComponent<AudioSource>();

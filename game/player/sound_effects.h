@@ -40,17 +40,25 @@ public:
     Ref<AudioClip> stand;        // standing up
     Ref<AudioClip> landSound;    // a deadly landing
     Ref<AudioClip> landBRSound;  // landing below the garage roof
+    Ref<AudioClip> PCaught;           // Morva catches the player
+    Ref<AudioClip> PCaughtNightmare;  // laid over PCaught in nightmare mode
 
     void hukarSig();
     void standUp();
     void playerLandSound();
     void playerLandBRSound();
+    void playerCaught();
+    void playerCaughtNightmare();
 
     static void Reflect(TypeBuilder<soundEffects>& t) {
         t.Field("hukaSig", &soundEffects::hukaSig)
             .Field("stand", &soundEffects::stand)
             .Field("landSound", &soundEffects::landSound)
             .Field("landBRSound", &soundEffects::landBRSound)
+            .Field("PCaught", &soundEffects::PCaught)
+            .Field("PCaughtNightmare", &soundEffects::PCaughtNightmare)
+            .Method("playerCaught", &soundEffects::playerCaught)
+            .Method("playerCaughtNightmare", &soundEffects::playerCaughtNightmare)
             .Method("hukarSig", &soundEffects::hukarSig)
             .Method("standUp", &soundEffects::standUp)
             .Method("playerLandSound", &soundEffects::playerLandSound)

@@ -2,6 +2,8 @@
 
 namespace morva {
 
+void playerInBeartrap::playerStuck() { ++playerStuckCalls; }
+
 void playerInBeartrap::playerHit() { ++playerHitCalls; }
 
 MORVA_REGISTER(playerInBeartrap, Behaviour)

@@ -1,0 +1,338 @@
+#include "game/daycycle/day_end.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "game/common/scene_refs.h"
+#include "game/enemy/animals.h"
+#include "game/enemy/morva_controller.h"
+#include "game/enemy/music_faders.h"
+#include "game/enemy/room_restoring.h"
+#include "game/escape/car.h"
+#include "game/escape/door_button.h"
+#include "game/player/freeze.h"
+#include "game/player/fps_controller.h"
+#include "game/player/hide_buttons.h"
+#include "game/player/pickup.h"
+#include "game/player/sound_effects.h"
+#include "game/daycycle/capture.h"
+
+namespace morva {
+
+// ---------------------------------------------------------------- shared pieces
+
+bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads) {
+    AdsManager* manager = ads.get();
+    if (!manager || !manager->isInterstLoaded) return false;
+    manager->ShowInterstitial();
+    return true;
+}
+
+void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation) {
+    GameObject* o = object.get();
+    GameObject* p = place.get();
+    if (!o || !p) {
+        Log::WarnOnce("day end: missing object to move or its place");
+        return;
+    }
+    o->transform().SetPosition(p->transform().position());
+    if (withRotation) o->transform().SetRotation(p->transform().rotation());
+}
+
+void PlayBackToBed(const Ref<GameObject>& bedAnimation) {
+    if (auto* anim = ComponentOf<Animation>(bedAnimation, "playerBedAnim")) {
+        anim->SetSpeed("PlayerInBed", -50);
+        anim->Play("PlayerInBed");
+    }
+}
+
+void DestroyBearTraps(std::vector<Ref<GameObject>>& list) {
+    list.clear();
+    for (GameObject* trap : FindAllWithTag("BearTrapActivated")) list.emplace_back(trap);
+    for (Ref<GameObject>& trap : list) Destroy(trap.get());
+}
+
+// ---------------------------------------------------------------- endDay
+
+void endDay::Start() {
+    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+    if (GameObject* controller = Find("GameController")) DayCounterFetcher = controller->GetComponent<startNewDay>();
+}
+
+void endDay::beartrapDestroy() { DestroyBearTraps(beartraps); }
+
+// The fade to black after a capture, then the house put back and the next morning.
+Routine endDay::EndDay() {
+    // 1. One day end at a time.
+    if (enDayStart) co_return;
+    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, "soundHolder2 (endDay)")) ambience->fadeDown = true;
+    enDayStart = true;
+    co_await Wait(2.0f);
+
+    // 2. The interstitial (not after day 6), the music, the controls, the fade to black.
+    if (startNewDay* days = DayCounterFetcher.get(); !days || days->daysCounter != 6)
+        if (ShowInterstitialIfLoaded(ads)) Log::Info("EndDay gameOver show");
+    if (GameObject* cam = Find("Main Camera")) {
+        playerStop = cam;
+        playerStopscript = cam->GetComponent<CameraFollowExample>();
+    }
+    if (auto* teddy = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, "teddyMusicHolder")) teddy->playerCaught = true;
+    if (auto* hunt = ComponentOf<fadeUpDownMorvaHunt>(morvaHuntMusicHolder, "morvaHuntMusicHolder")) hunt->playerCaught = true;
+    if (CameraFollowExample* look = playerStopscript.get()) look->rotationx = 0;
+    if (auto* freeze = ComponentOf<PlayerFreeze>(gameController, "gameController (PlayerFreeze)")) {
+        freeze->freezeON = false;
+        freeze->freezeOFF = true;
+    }
+    if (Image* stick = joystickTexture.get()) stick->SetAlpha(0);
+    if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(0);
+    SetActive(joystick, false, "joystick (endDay)");
+    if (Image* black = Present(blackScreenTexture, "blackScreenTexture (endDay)")) black->CrossFadeAlpha(1, 0.8f);
+    co_await Wait(2.0f);
+
+    // 3. The camera snaps back upright.
+    if (auto* anim = ComponentOf<Animation>(playerCam, "playerCam (endDay)")) {
+        anim->SetSpeed("PlayerDie", -50);
+        anim->Play("PlayerDie");
+    }
+    co_await Wait(3.0f);
+
+    // 4. Everything back in its place; the next morning starts.
+    PutBack();
+}
+
+void endDay::PutBack() {
+    // 4.1
+    SetActive(playerInBedCam, true, "playerInBedCam");
+    if (CameraFollowExample* look = playerStopscript.get()) look->SetEnabled(true);
+    if (auto* cam = ComponentOf<Camera>(playerCam, "playerCam (endDay)")) cam->fieldOfView = 60;
+    SetActive(swipe, true, "swipe (endDay)");
+    if (GameObject* cam = playerCam.get()) cam->transform().SetLocalRotation(Quat::Identity());
+    // 4.2
+    if (auto* controller = ComponentOf<FPSControllerNEW>(Player, "Player (endDay)")) {
+        controller->forwardSpeed = 5;
+        controller->backwardSpeed = 4;
+        controller->sidestepSpeed = 5;
+    }
+    if (GameObject* head = playerHead.get()) head->transform().SetLocalRotation(Quat::Identity());
+    // 4.3
+    if (auto* doors = ComponentOf<openDoors>(DoorHolder, "DoorHolder (endDay)")) doors->playerTaken = false;
+    if (auto* pickup = ComponentOf<PickUp>(PickUpHolder, "PickUpHolder (endDay)")) {
+        pickup->playerTaken = false;
+        pickup->dropObject = false;
+    }
+    if (auto* caught = ComponentOf<playerCaught>(Player, "Player (playerCaught)")) caught->soundPlaying = false;
+    // 4.4
+    SetActive(Player, false, "Player (endDay)");
+    MoveTo(Player, PlayerStartPos, true);
+    SetActive(Morva, false, "Morva (endDay)");
+    MoveTo(Morva, MorvaStartPos, false);
+    SetActive(Morva, true, "Morva (endDay)");
+    // 4.5
+    for (auto* off : {&crouchButton, &optionButton, &brunnsvevButton, &bedButton1, &bedButton2, &bedButton3})
+        SetActive(*off, false, "day-end button");
+    SetActive(dropButtonHolder, true, "dropButtonHolder");
+    SetActive(shootButtonHolder, true, "shootButtonHolder");
+    SetActive(bastuSteamHolder, false, "bastuSteamHolder");
+    SetActive(spraySoundHolder, false, "spraySoundHolder");
+    SetActive(sprayButton, false, "sprayButton");
+    SetActive(remoteAndSprayButtonParent, true, "remoteAndSprayButtonParent");
+    SetActive(remoteButton, false, "remoteButton");
+    // 4.6
+    if (auto* coffin = ComponentOf<coffinButton>(coffinButton1, "coffinButton1")) coffin->PlayerHiding = false;
+    SetActive(coffinButton1, false, "coffinButton1");
+    if (auto* coffin = ComponentOf<coffinButtonBackyard>(coffinButton2, "coffinButton2")) coffin->PlayerHiding = false;
+    SetActive(coffinButton2, false, "coffinButton2");
+    if (auto* car = ComponentOf<insideCarButton>(carButton, "carButton")) car->PlayerHiding = false;
+    SetActive(carButton, false, "carButton");
+    SetActive(trapButton, true, "trapButton (endDay)");
+    SetActive(trapBar, true, "trapBar (endDay)");
+    if (Image* ui = trapButtonUI.get()) ui->SetEnabled(false);
+    // 4.7
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (endDay)");
+    if (enemy) {
+        enemy->playerGetCaught = enemy->attackingPlayer = enemy->huntPlayer = false;
+        enemy->SetEnabled(false);
+        enemy->playerFallDeath = enemy->dontHitPlayer = enemy->playerInHole = enemy->spiderIsDead = false;
+        enemy->hitByPepper = enemy->hitByPepperStart = enemy->morvaPepperReact = false;
+        enemy->MorvaGonnaSmack = enemy->morvaStandBesideCar = false;
+    }
+    // 4.8
+    SetActive(MorvaEyeLock, false, "MorvaEyeLock");
+    SetActive(MorvaBlindSensor, false, "MorvaBlindSensor");
+    if (GameObject* spider = Spider.get(); spider && spider->activeInHierarchy())
+        if (auto* control = spider->GetComponent<spiderControll>()) control->morvaCaughtPlayerReset();
+    // 4.9 Caught while locked in the cell: the cell opens again.
+    if (enemy && enemy->playerInPrison) {
+        enemy->playerInPrison = false;
+        enemy->prisondoorClosed = false;
+        SetActive(cameraSee, false, "cameraSee");
+        SetActive(prisonDoorTrigger, false, "prisonDoorTrigger");
+        if (auto* bars = ComponentOf<Collider>(prisonGaller, "prisonGaller")) bars->SetEnabled(true);
+        SetActive(prisonGallerColliders, false, "prisonGallerColliders");
+        if (Find("prisonDoor"))
+            if (GameObject* door = prisonDoor.get()) door->SetTag("Untagged");
+    }
+    // 4.10
+    SetActive(mittPrick, false, "mittPrick (endDay)");
+    PlayBackToBed(playerBedAnim);
+    // 4.11 The room restoring and the next morning run on as this script's own sequences.
+    if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, "furnitureHolder"))
+        StartRoutine(restoring->cleanUp());
+    if (auto* days = ComponentOf<startNewDay>(daysCountHolder, "daysCountHolder")) StartRoutine(days->newDay());
+    if (auto* reset = ComponentOf<resetDay>(daysCountHolder, "daysCountHolder (resetDay)")) reset->resetDays();
+    // 4.12
+    if (auto* a = ComponentOf<backgroundSound>(Sound1, "Sound1")) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(Sound3, "Sound3")) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(Sound2, "Sound2")) a->fadeUp = true;
+    beartrapDestroy();
+    enDayStart = false;
+}
+
+void endDay::Reflect(TypeBuilder<endDay>& t) {
+    t.Field("gameController", &endDay::gameController)
+        .Field("blackScreenTexture", &endDay::blackScreenTexture)
+        .Field("daysCountHolder", &endDay::daysCountHolder)
+        .Field("playerBedAnim", &endDay::playerBedAnim)
+        .Field("playerInBedCam", &endDay::playerInBedCam)
+        .Field("Morva", &endDay::Morva)
+        .Field("Player", &endDay::Player)
+        .Field("PlayerStartPos", &endDay::PlayerStartPos)
+        .Field("MorvaStartPos", &endDay::MorvaStartPos)
+        .Field("playerCam", &endDay::playerCam)
+        .Field("playerHead", &endDay::playerHead)
+        .Field("joystick", &endDay::joystick)
+        .Field("joystickTexture", &endDay::joystickTexture)
+        .Field("joystickRingTexture", &endDay::joystickRingTexture)
+        .Field("crouchButton", &endDay::crouchButton)
+        .Field("optionButton", &endDay::optionButton)
+        .Field("mittPrick", &endDay::mittPrick)
+        .Field("swipe", &endDay::swipe)
+        .Field("furnitureHolder", &endDay::furnitureHolder)
+        .Field("DoorHolder", &endDay::DoorHolder)
+        .Field("PickUpHolder", &endDay::PickUpHolder)
+        .Field("bedButton1", &endDay::bedButton1)
+        .Field("bedButton2", &endDay::bedButton2)
+        .Field("bedButton3", &endDay::bedButton3)
+        .Field("dropButtonHolder", &endDay::dropButtonHolder)
+        .Field("shootButtonHolder", &endDay::shootButtonHolder)
+        .Field("coffinButton1", &endDay::coffinButton1)
+        .Field("coffinButton2", &endDay::coffinButton2)
+        .Field("carButton", &endDay::carButton)
+        .Field("trapButtonUI", &endDay::trapButtonUI)
+        .Field("trapButton", &endDay::trapButton)
+        .Field("trapBar", &endDay::trapBar)
+        .Field("soundHolder2", &endDay::soundHolder2)
+        .Field("Sound1", &endDay::Sound1)
+        .Field("Sound2", &endDay::Sound2)
+        .Field("Sound3", &endDay::Sound3)
+        .Field("cameraSee", &endDay::cameraSee)
+        .Field("prisonDoorTrigger", &endDay::prisonDoorTrigger)
+        .Field("prisonDoor", &endDay::prisonDoor)
+        .Field("prisonGaller", &endDay::prisonGaller)
+        .Field("prisonGallerColliders", &endDay::prisonGallerColliders)
+        .Field("teddyMusicHolder", &endDay::teddyMusicHolder)
+        .Field("morvaHuntMusicHolder", &endDay::morvaHuntMusicHolder)
+        .Field("brunnsvevButton", &endDay::brunnsvevButton)
+        .Field("bastuSteamHolder", &endDay::bastuSteamHolder)
+        .Field("Spider", &endDay::Spider)
+        .Field("MorvaEyeLock", &endDay::MorvaEyeLock)
+        .Field("MorvaBlindSensor", &endDay::MorvaBlindSensor)
+        .Field("spraySoundHolder", &endDay::spraySoundHolder)
+        .Field("sprayButton", &endDay::sprayButton)
+        .Field("remoteButton", &endDay::remoteButton)
+        .Field("remoteAndSprayButtonParent", &endDay::remoteAndSprayButtonParent)
+        .Field("enDayStart", &endDay::enDayStart)
+        .Field("beartraps", &endDay::beartraps);
+}
+
+// ---------------------------------------------------------------- resetDay
+
+namespace {
+struct ClosingClip {
+    Ref<GameObject> resetDay::*door;
+    const char* clip;
+};
+const ClosingClip kClosingClips[] = {
+        {&resetDay::door1, "InnerdoorClose_d2"},
+        {&resetDay::door2, "InnerdoorClose_d2"},
+        {&resetDay::door3, "InnerdoorClose_d2"},
+        {&resetDay::door4, "InnerdoorClose_d2"},
+        {&resetDay::door5, "SmallDoorClose_d1"},
+        {&resetDay::door6, "SmallDoorClose_d1"},
+        {&resetDay::door7, "Garde1Close_d1"},
+        {&resetDay::door8, "Garde1Close_d1"},
+        {&resetDay::door9, "Garde1Close_d1"},
+        {&resetDay::door10, "SmallDoorClose_d1"},
+        {&resetDay::loda1, "Loda1Close"},
+        {&resetDay::loda2, "Loda1Close"},
+        {&resetDay::loda3, "Loda2Close"},
+        {&resetDay::loda4, "Loda2Close"},
+        {&resetDay::loda5, "Loda2Close"},
+        {&resetDay::loda6, "Loda2Close"},
+        {&resetDay::loda7, "Loda2Close"},
+        {&resetDay::loda8, "Loda2Close"},
+        {&resetDay::loda9, "Loda2Close"},
+        {&resetDay::loda10, "Loda2Close"},
+        {&resetDay::loda11, "Loda1Close"},
+        {&resetDay::loda12, "Loda1Close"},
+        {&resetDay::kylDoor, "KylClose"},
+        {&resetDay::kitchenDoor1, "KitchenDoor1Close"},
+        {&resetDay::kitchenDoor2, "KitchenDoor1Close"},
+        {&resetDay::kitchenDoor3, "KitchenDoor1Close"},
+        {&resetDay::kitchenDoor4, "KitchenDoor1Close"},
+        {&resetDay::kitchenDoor5, "KitchenDoor2Close"},
+        {&resetDay::kitchenDoor6, "KitchenDoor2Close"},
+        {&resetDay::vitrinDoor1, "VitrindoorVRLClose"},
+        {&resetDay::vitrinDoor2, "VitrindoorVRRClose"},
+        {&resetDay::vitrinDoor3, "VitrindoorHallLClose"},
+        {&resetDay::vitrinDoor4, "VitrindoorHallClose"}
+};
+}  // namespace
+
+void resetDay::resetDays() {
+    for (const ClosingClip& c : kClosingClips)
+        if (auto* anim = ComponentOf<Animation>(this->*c.door, "a door or drawer of resetDay")) anim->Play(c.clip);
+}
+
+void resetDay::Reflect(TypeBuilder<resetDay>& t) {
+    t.Field("door1", &resetDay::door1)
+        .Field("door2", &resetDay::door2)
+        .Field("door3", &resetDay::door3)
+        .Field("door4", &resetDay::door4)
+        .Field("door5", &resetDay::door5)
+        .Field("door6", &resetDay::door6)
+        .Field("door7", &resetDay::door7)
+        .Field("door8", &resetDay::door8)
+        .Field("door9", &resetDay::door9)
+        .Field("door10", &resetDay::door10)
+        .Field("loda1", &resetDay::loda1)
+        .Field("loda2", &resetDay::loda2)
+        .Field("loda3", &resetDay::loda3)
+        .Field("loda4", &resetDay::loda4)
+        .Field("loda5", &resetDay::loda5)
+        .Field("loda6", &resetDay::loda6)
+        .Field("loda7", &resetDay::loda7)
+        .Field("loda8", &resetDay::loda8)
+        .Field("loda9", &resetDay::loda9)
+        .Field("loda10", &resetDay::loda10)
+        .Field("loda11", &resetDay::loda11)
+        .Field("loda12", &resetDay::loda12)
+        .Field("kylDoor", &resetDay::kylDoor)
+        .Field("kitchenDoor1", &resetDay::kitchenDoor1)
+        .Field("kitchenDoor2", &resetDay::kitchenDoor2)
+        .Field("kitchenDoor3", &resetDay::kitchenDoor3)
+        .Field("kitchenDoor4", &resetDay::kitchenDoor4)
+        .Field("kitchenDoor5", &resetDay::kitchenDoor5)
+        .Field("kitchenDoor6", &resetDay::kitchenDoor6)
+        .Field("vitrinDoor1", &resetDay::vitrinDoor1)
+        .Field("vitrinDoor2", &resetDay::vitrinDoor2)
+        .Field("vitrinDoor3", &resetDay::vitrinDoor3)
+        .Field("vitrinDoor4", &resetDay::vitrinDoor4);
+}
+
+MORVA_REGISTER(endDay, Behaviour)
+MORVA_REGISTER(resetDay, Behaviour)
+
+}  // namespace morva

@@ -1,0 +1,7 @@
+#include "game/escape/door_button.h"
+
+namespace morva {
+
+MORVA_REGISTER(openDoors, Behaviour)
+
+}  // namespace morva

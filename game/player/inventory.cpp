@@ -1,0 +1,9 @@
+#include "game/player/inventory.h"
+
+namespace morva {
+
+void InventoryController::CheckInventory() { ++checkInventoryCalls; }
+
+MORVA_REGISTER(InventoryController, Behaviour)
+
+}  // namespace morva
