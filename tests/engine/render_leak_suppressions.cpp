@@ -10,7 +10,8 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
            "leak:libgallium\n"
            "leak:libEGL_mesa.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libLLVM\n";
 }
 
 namespace {
