@@ -290,14 +290,19 @@ void startNewDay::SetDayFlags(bool dayTwo, bool dayThree) {
     }
 }
 
+// The title of a later day with the teddy's return between its fade-in and fade-out.
+Routine startNewDay::TitleWithTeddy(int day) {
+    co_await TitleIn(day);
+    co_await Wait(2.0f);
+    co_await TeddyReturn();
+    co_await TitleOut(day);
+    SetActive(TitleText(day), false, "day title text");
+}
+
 Routine startNewDay::newDay() {
     daysCounter += 1;
     if (daysCounter == 2) {
-        co_await TitleIn(2);
-        co_await Wait(2.0f);
-        co_await TeddyReturn();
-        co_await TitleOut(2);
-        SetActive(day2Text, false, "day2Text");
+        co_await TitleWithTeddy(2);
         co_await InBed("PlayerInBed2", false);
         SetActive(playerInBed, false, "playerInBed");
         SetActive(Player, true, "Player");
@@ -308,11 +313,7 @@ Routine startNewDay::newDay() {
         EnableBlock();
         AdRequest();
     } else if (daysCounter == 3) {
-        co_await TitleIn(3);
-        co_await Wait(2.0f);
-        co_await TeddyReturn();
-        co_await TitleOut(3);
-        SetActive(day3Text, false, "day3Text");
+        co_await TitleWithTeddy(3);
         if (!IsMode(Mode::Practice))
             if (GameObject* door = Present(doorRoom2, "doorRoom2")) door->SetTag("innerdoorLocked");
         co_await InBed("PlayerInBed3", false);
@@ -325,11 +326,7 @@ Routine startNewDay::newDay() {
         Resume();
         AdRequest();
     } else if (daysCounter == 4) {
-        co_await TitleIn(4);
-        co_await Wait(2.0f);
-        co_await TeddyReturn();
-        co_await TitleOut(4);
-        SetActive(day4Text, false, "day4Text");
+        co_await TitleWithTeddy(4);
         co_await InBed("PlayerInBed2", true);
         co_await GetUp();
         EnableBlock();
@@ -348,11 +345,7 @@ Routine startNewDay::newDay() {
         Resume();
         AdRequest();
     } else if (daysCounter == 6 && AllPicturePieces()) {
-        co_await TitleIn(6);
-        co_await Wait(2.0f);
-        co_await TeddyReturn();
-        co_await TitleOut(6);
-        SetActive(day6Text, false, "day6Text");
+        co_await TitleWithTeddy(6);
         co_await InBed("PlayerInBed2", true);
         co_await GetUp();
         EnableBlock();

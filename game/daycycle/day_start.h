@@ -133,6 +133,7 @@ private:
     Routine TitleIn(int day);
     Routine TitleOut(int day);
     Routine TeddyReturn();
+    Routine TitleWithTeddy(int day);
     Routine InBed(const char* clip, bool bloody);
     Routine GetUp();
     void EnableBlock();
