@@ -34,44 +34,46 @@ bool FadeUp(AudioSource& source) {
     return true;
 }
 
+// The music fades in and starts playing (once).
+void FadeInAndPlay(AudioSource& source, bool& musicOn, bool& startMusic) {
+    if (!musicOn && FadeUp(source)) musicOn = true;
+    if (!startMusic) {
+        startMusic = true;
+        source.Play();
+    }
+}
+
+// The music fades out at `rate`; true once it is silent and stopped.
+bool FadeOutAndStop(AudioSource& source, float rate, bool& musicOn, bool& startMusic) {
+    musicOn = false;
+    startMusic = false;
+    if (!FadeDown(source, rate)) return false;
+    source.SetVolume(0);
+    source.Stop();
+    return true;
+}
+
 }  // namespace
 
 void fadeUpDownMorvaHunt::Update() {
     AudioSource* source = MusicSource(*this);
     if (!source) return;
     if (playerCaught) {
-        musicOn = false;
-        startMusic = false;
-        if (FadeDown(*source, morvaSmackPlayer ? kAfterBlowRate : kTakenOutRate)) {
+        if (FadeOutAndStop(*source, morvaSmackPlayer ? kAfterBlowRate : kTakenOutRate, musicOn, startMusic)) {
             startFade = false;
-            source->SetVolume(0);
-            source->Stop();
             playerCaught = false;
             morvaSmackPlayer = false;
         }
     } else if (morvaDead) {
-        musicOn = false;
-        startMusic = false;
-        if (FadeDown(*source, kTakenOutRate)) {
+        if (FadeOutAndStop(*source, kTakenOutRate, musicOn, startMusic)) {
             startFade = false;
-            source->Stop();
             playerCaught = false;
             morvaDead = false;
         }
     } else if (startFade) {
-        if (!musicOn && FadeUp(*source)) musicOn = true;
-        if (!startMusic) {
-            startMusic = true;
-            source->Play();
-        }
-    } else {
-        musicOn = false;
-        startMusic = false;
-        if (FadeDown(*source, kHuntEndRate)) {
-            startFade = false;
-            source->SetVolume(0);
-            source->Stop();
-        }
+        FadeInAndPlay(*source, musicOn, startMusic);
+    } else if (FadeOutAndStop(*source, kHuntEndRate, musicOn, startMusic)) {
+        startFade = false;
     }
 }
 
@@ -79,28 +81,14 @@ void fadeUpDownTeddyMusic::Update() {
     AudioSource* source = MusicSource(*this);
     if (!source) return;
     if (playerCaught) {
-        musicOn = false;
-        startMusic = false;
-        if (FadeDown(*source, kTakenOutRate)) {
+        if (FadeOutAndStop(*source, kTakenOutRate, musicOn, startMusic)) {
             startFade = false;
-            source->SetVolume(0);
-            source->Stop();
             playerCaught = false;
         }
     } else if (startFade) {
-        if (!musicOn && FadeUp(*source)) musicOn = true;
-        if (!startMusic) {
-            startMusic = true;
-            source->Play();
-        }
-    } else {
-        musicOn = false;
-        startMusic = false;
-        if (FadeDown(*source, kHuntEndRate)) {
-            startFade = false;
-            source->SetVolume(0);
-            source->Stop();
-        }
+        FadeInAndPlay(*source, musicOn, startMusic);
+    } else if (FadeOutAndStop(*source, kHuntEndRate, musicOn, startMusic)) {
+        startFade = false;
     }
 }
 
