@@ -164,7 +164,7 @@ void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    world_.RefreshActive(*this, true);
+    world_.RefreshActive(*this);
 }
 
 std::string GameObject::Path() const {

@@ -73,7 +73,6 @@ std::string RoutineTask::Describe() const {
             break;
         }
         case WaitKind::Frame: what = "waits a frame"; break;
-        case WaitKind::Child: what = "waits for a routine"; break;
         case WaitKind::None: what = "runs"; break;
     }
     return "routine " + fn + " of " + ownerName + " " + what + " (" + file + ":" + std::to_string(where.line()) + ")";

@@ -77,7 +77,7 @@ private:
 };
 
 // What a routine is waiting for.
-enum class WaitKind { None, Seconds, Frame, Child };
+enum class WaitKind { None, Seconds, Frame };
 
 // Suspends the routine for `seconds` of scaled game time (at least until the next frame).
 struct WaitSeconds {

@@ -200,7 +200,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     GameObject* o = NewObject(std::move(name), parent);
-    RefreshActive(*o, true);
+    RefreshActive(*o);
     return o;
 }
 
@@ -303,13 +303,12 @@ void World::Reparent(GameObject& object, GameObject* parent) {
         old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), &object), old->children_.end());
     object.parent_ = parent;
     if (parent) parent->children_.push_back(&object);
-    RefreshActive(object, true);
+    RefreshActive(object);
 }
 
 // ---------------- lifecycle ----------------
 
-void World::RefreshActive(GameObject& object, bool awakenNew) {
-    (void)awakenNew;
+void World::RefreshActive(GameObject& object) {
     if (object.pendingActivation_) return;
     bool active = object.activeSelf_ && !object.isTemplate_ &&
                   (!object.parent_ || object.parent_->activeInHierarchy_);
@@ -335,7 +334,7 @@ void World::Activate(GameObject& object) {
     }
     std::vector<GameObject*> children = object.children_;
     for (GameObject* child : children)
-        if (!child->destroyed() && child->parent_ == &object && object.activeInHierarchy_) RefreshActive(*child, true);
+        if (!child->destroyed() && child->parent_ == &object && object.activeInHierarchy_) RefreshActive(*child);
 }
 
 void World::Deactivate(GameObject& object) {
@@ -343,7 +342,7 @@ void World::Deactivate(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) GoDead(*object.components_[i]);
     std::vector<GameObject*> children = object.children_;
     for (GameObject* child : children)
-        if (child->parent_ == &object) RefreshActive(*child, true);
+        if (child->parent_ == &object) RefreshActive(*child);
 }
 
 void World::GoLive(Component& c) {
@@ -490,7 +489,7 @@ void World::DestroyNow(GameObject& object) {
     if (object.activeInHierarchy_) {
         bool saved = object.activeSelf_;
         object.activeSelf_ = false;
-        RefreshActive(object, false);
+        RefreshActive(object);
         object.activeSelf_ = saved;
     }
     std::vector<GameObject*> children = object.children_;
@@ -529,9 +528,7 @@ GameObject* World::CloneTree(GameObject& source, GameObject* parent, std::unorde
                              std::vector<std::pair<Component*, Component*>>& pairs) {
     GameObject* copy = NewObject(source.name_, parent);
     copy->pendingActivation_ = true;
-    copy->tag_ = source.tag_;
-    IndexTag(*copy, false);  // re-index under the copied tag
-    IndexTag(*copy, true);
+    copy->SetTag(source.tag_);
     copy->layer_ = source.layer_;
     copy->activeSelf_ = source.activeSelf_;
     copy->isStatic_ = source.isStatic_;
@@ -560,7 +557,6 @@ GameObject* World::CloneTree(GameObject& source, GameObject* parent, std::unorde
 GameObject* World::Instantiate(GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<Component*, Component*>> pairs;
-    // Fix the tag index: NewObject indexed "Untagged" before the tag was copied.
     GameObject* copy = CloneTree(original, nullptr, map, pairs);
     copy->SetName(original.name_ + "(Clone)");
     for (auto& [src, dst] : pairs)
@@ -578,7 +574,7 @@ GameObject* World::Instantiate(GameObject& original, Vec3 position, Quat rotatio
         o->pendingActivation_ = false;
         for (GameObject* c : o->children_) stack.push_back(c);
     }
-    RefreshActive(*copy, true);
+    RefreshActive(*copy);
     return copy;
 }
 
@@ -785,7 +781,7 @@ void World::FinishLoaded(GameObject& root) {
         o->pendingActivation_ = false;
         for (GameObject* c : o->children_) stack.push_back(c);
     }
-    RefreshActive(root, true);
+    RefreshActive(root);
 }
 
 // ---------------- free functions ----------------

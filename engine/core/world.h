@@ -207,7 +207,7 @@ private:
 
     // Lifecycle plumbing.
     void Reparent(GameObject& object, GameObject* parent);
-    void RefreshActive(GameObject& object, bool awakenNew);
+    void RefreshActive(GameObject& object);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void ComponentEnabledChanged(Component& c);

@@ -151,6 +151,19 @@ TEST(Objects, InstantiateNamesTheCopyAndRemapsReferencesInsideIt) {
     EXPECT_EQ(world.Find("Teddy2"), copy);
 }
 
+TEST(Objects, ACopyIsFoundByItsOwnTagOnlyAndLeavesTheIndexWhenDestroyed) {
+    World world;
+    GameObject* original = world.CreateObject("Marker");
+    original->SetTag("noiseobject");
+    GameObject* copy = world.Instantiate(*original);
+    EXPECT_EQ(world.FindAllWithTag("noiseobject").size(), 2u);
+    EXPECT_EQ(world.FindWithTag("Untagged"), nullptr);
+    world.Destroy(copy);
+    world.Step(0.02f);
+    EXPECT_EQ(world.FindAllWithTag("noiseobject"), (std::vector<GameObject*>{original}));
+    EXPECT_EQ(world.FindWithTag("Untagged"), nullptr);
+}
+
 TEST(Objects, InstantiateWakesTheCopyAtOnce) {
     World world;
     Journal().clear();
