@@ -258,6 +258,16 @@ void playerCaughtUnderBed::LetOutOfBeds() {
     }
 }
 
+// A capture raised while the player lay hidden (its script sleeps on the
+// inactive player) would fire as soon as the player is switched on again and
+// end the next day too: this day end is the capture, so the flags go.
+void playerCaughtUnderBed::DropPendingCapture() {
+    auto* capture = ComponentOf<playerCaught>(Player, "Player (playerCaught, under bed)");
+    if (!capture) return;
+    capture->morvaTakePlayer = capture->spiderBitePlayer = capture->explodingPlayer = false;
+    capture->startFOV = false;
+}
+
 // Pulled from under a bed: black at once, the house reset, the next morning.
 Routine playerCaughtUnderBed::EndDayUnderBed() {
     // A day end already running (this one started twice, or a capture's) would
@@ -284,6 +294,7 @@ Routine playerCaughtUnderBed::EndDayUnderBed() {
     // 4.
     SetActive(allBedButtons, true, "allBedButtons");
     LetOutOfBeds();
+    DropPendingCapture();
     SetActive(Player, true, "Player (under bed)");
     auto* doors = ComponentOf<openDoors>(DoorHolder, "DoorHolder (under bed)");
     auto* pickup = ComponentOf<PickUp>(PickUpHolder, "PickUpHolder (under bed)");
@@ -298,6 +309,7 @@ Routine playerCaughtUnderBed::EndDayUnderBed() {
     if (doors) doors->playerTaken = false;
     if (pickup) pickup->playerTaken = false;
     SetActive(Player, false, "Player (under bed)");
+    DropPendingCapture();
     SetActive(dropButtonHolder, true, "dropButtonHolder (under bed)");
     SetActive(shootButtonHolder, true, "shootButtonHolder (under bed)");
     SetActive(dropButton, false, "dropButton");

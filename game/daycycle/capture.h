@@ -81,6 +81,7 @@ public:
 
 private:
     void LetOutOfBeds();
+    void DropPendingCapture();
 };
 
 }  // namespace morva

@@ -279,5 +279,22 @@ TEST_F(Capture, UnderTheBedTheDayEndsOnItsOwnTimingsAndOnlyOnce) {
     EXPECT_FALSE(caught->morvaTakePlayer);
 }
 
+TEST_F(Capture, ACaptureRaisedWhileThePlayerHidesUnderTheBedDoesNotEndTheNextDayToo) {
+    auto* underBed = world.Find("GameController")->GetComponent<playerCaughtUnderBed>();
+    world.Find("Player")->SetActive(false);  // hidden under the bed: the capture script sleeps
+    underBed->StartRoutine(underBed->EndDayUnderBed());
+    RunFor(2.0);
+    caught->morvaTakePlayer = true;  // raised meanwhile, pending until the player is switched on
+    caught->startFOV = true;
+    RunFor(4.85);  // the player is back at the start, in bed
+    EXPECT_EQ(days->daysCounter, 2);
+    EXPECT_FALSE(caught->morvaTakePlayer);
+    EXPECT_FALSE(caught->startFOV);
+    RunFor(20);
+    EXPECT_EQ(days->daysCounter, 2) << "the pending capture ran a second day end";
+    EXPECT_FALSE(end->enDayStart);
+    EXPECT_EQ(Plays("PCaught"), 0);
+}
+
 }  // namespace
 }  // namespace morva
