@@ -130,8 +130,12 @@ void endDay::PutBack() {
     MoveTo(Morva, MorvaStartPos, false);
     SetActive(Morva, true, "Morva (endDay)");
     // 4.5
-    for (auto* off : {&crouchButton, &optionButton, &brunnsvevButton, &bedButton1, &bedButton2, &bedButton3})
-        SetActive(*off, false, "day-end button");
+    SetActive(crouchButton, false, "crouchButton (endDay)");
+    SetActive(optionButton, false, "optionButton (endDay)");
+    SetActive(brunnsvevButton, false, "brunnsvevButton");
+    SetActive(bedButton1, false, "bedButton1 (endDay)");
+    SetActive(bedButton2, false, "bedButton2 (endDay)");
+    SetActive(bedButton3, false, "bedButton3 (endDay)");
     SetActive(dropButtonHolder, true, "dropButtonHolder");
     SetActive(shootButtonHolder, true, "shootButtonHolder");
     SetActive(bastuSteamHolder, false, "bastuSteamHolder");

@@ -84,7 +84,9 @@ def objects():
         "morvaEyeColor": HER + "/MorvaEyeColor", "doorRay": HER + "/doorRay", "checkGround": HER + "/checkGround",
         "player": "Player", "Player": "Player", "playerPos": "Player/Head/Main Camera",
         "gameController": "GameController", "optionButton": "HUD/optionButton", "allBedButtons": "HUD/allBedButtons",
-        "playerHukaKnapp": "HUD/crouchButton", "playerSounds": "Sounds/SoundEffects",
+        "playerHukaKnapp": "HUD/crouchButton",
+        # The crouch button is its own panel: a catch hides it, the next morning shows it again.
+        "playerHukaKnappParent": "HUD/crouchButton", "playerSounds": "Sounds/SoundEffects",
         "bearTrap": "template:bearTrap", "bearTrapOrganic": "template:bearTrapOrganic",
         "bearTrapSP": HER + "/bearTrapSP",
         "speed": 2.5, "attackDistance": 4.0,

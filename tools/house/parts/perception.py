@@ -235,28 +235,7 @@ def prison_cell(scene, find, component):
                                          "noiceObjects": "prisonNoiseMakers", "camSound": cell + "/camLamp"}]})
 
 
-def player_rig():
-    """The player's rig comes from parts/player.py, built after this part: add what her eye looks for
-    (a small solid target at the chest, on the layer other rays skip) and the prison flag of PickUp."""
-    import parts.player as player_part
-    if getattr(player_part.objects, "perception_added", False):
-        return
-    made = player_part.objects
-
-    def objects():
-        out = made()
-        for o in out:
-            if o.get("name") == "Player":
-                if not any(c["type"] == "PickUp" for c in o["components"]):
-                    o["components"].append({"type": "PickUp"})
-        return out
-
-    objects.perception_added = True
-    player_part.objects = objects
-
-
 def adjust(scene, find, component):
     morva_senses(scene, find, component)
     creaking_boards(scene, find)
     prison_cell(scene, find, component)
-    player_rig()

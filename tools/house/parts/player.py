@@ -55,7 +55,9 @@ def player():
                            {"type": "pushRigidbody", "pushPower": 2.0},
                            {"type": "playerResetFloor", "player": "Player", "playerResetPos": "playerResetPos",
                             "Sound1": "Sounds/Sound1", "Sound2": "Sounds/Sound2"},
-                           {"type": "playerCaught"}],
+                           {"type": "playerCaught"},
+                           # The item ray's flags: the prison camera and the day end write them.
+                           {"type": "PickUp"}],
             "children": [
                 {"name": "Head", "position": [0, HEAD, 0], "children": [camera]},
                 # Inside the capsule whether standing or crouched, so the probe never sees the capsule itself.
@@ -172,6 +174,13 @@ def sounds():
             {"synth": "tone", "seconds": 0.25, "frequency": 2400, "frequencyEnd": 700, "wave": "triangle",
              "volume": 0.25, "release": 0.2}]},
         "OutdoorWind": {"synth": "noise", "seconds": 8.0, "lowpass": 420, "volume": 0.3, "seed": 43},
+        # Laid over Morva's catch sting in nightmare mode: a falling shriek of detuned saws.
+        "PCaughtNightmare": {"layers": [
+            {"synth": "tone", "seconds": 0.9, "frequency": 880, "frequencyEnd": 220, "wave": "saw", "volume": 0.35,
+             "attack": 0.01, "release": 0.5},
+            {"synth": "tone", "seconds": 0.9, "frequency": 932, "frequencyEnd": 233, "wave": "saw", "volume": 0.25,
+             "attack": 0.01, "release": 0.5},
+            {"synth": "noise", "seconds": 0.6, "lowpass": 3000, "volume": 0.3, "release": 0.4, "seed": 47}]},
     })
     return out
 
@@ -212,7 +221,8 @@ def adjust(scene, find, component):
     sounds = find(scene["objects"], "Sounds")
     sounds["children"] += [
         {"name": "SoundEffects", "components": [{"type": "soundEffects", "hukaSig": "CrouchDown", "stand": "StandUp",
-                                                  "landSound": "LandThud", "landBRSound": "LandGravel"}]},
+                                                  "landSound": "LandThud", "landBRSound": "LandGravel",
+                                                  "PCaught": "PCaught", "PCaughtNightmare": "PCaughtNightmare"}]},
         {"name": "FallWind", "components": [source(loop=True, volume=0.0),
                                              {"type": "playerFallingSound", "fallWindSound": "FallWind"}]},
         {"name": "Sound2", "components": [source("OutdoorWind", loop=True, on_enable=True, volume=0.0),

@@ -1,0 +1,122 @@
+// The day cycle in the real house: Morva's catch plays its sting in both
+// modes and hides the crouch panel, the player carries what the capture and
+// the prison camera write to, and a whole day runs without a missing object
+// other than those of parts of the house still to come.
+#include <set>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "game/daycycle/capture.h"
+#include "game/daycycle/day_start.h"
+#include "game/daycycle/settings_keys.h"
+#include "game/enemy/morva_controller.h"
+#include "game/player/pickup.h"
+#include "game_fixture.h"
+
+namespace morva {
+namespace {
+
+class HouseDay : public testing::GameTest {
+protected:
+    void LoadHouse() {
+        ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
+        days = world.Find("GameController")->GetComponent<startNewDay>();
+        player = world.FindIncludingInactive("Player");
+        enemy = world.FindIncludingInactive("Morva")->GetComponent<EnemyAIMorva>();
+        ASSERT_TRUE(days && player && enemy);
+    }
+    // Runs until the player has got up and Morva walks.
+    void RunUntilUp() {
+        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
+        ASSERT_TRUE(player->activeInHierarchy()) << "the player never got up";
+        RunFor(0.1);  // her Start has run
+    }
+    int Plays(const char* clip) { return world.GetModule<AudioSystem>().CountPlays(clip); }
+
+    startNewDay* days = nullptr;
+    GameObject* player = nullptr;
+    EnemyAIMorva* enemy = nullptr;
+};
+
+class HouseCatch : public HouseDay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HouseCatch, HerCatchPlaysTheModesStingAndHidesTheCrouchPanel) {
+    const bool nightmare = GetParam();
+    SetSetting(keys::NightMareOnOff, nightmare ? 1 : 0);
+    LoadHouse();
+    RunUntilUp();
+    auto* pickUp = player->GetComponent<PickUp>();
+    ASSERT_NE(pickUp, nullptr) << "the player has no PickUp";
+    ASSERT_TRUE(world.Find("HUD/crouchButton"));
+
+    enemy->StartRoutine(enemy->Playercaught());
+    RunFor(0.1);
+    EXPECT_FALSE(Active("crouchButton"));
+    EXPECT_TRUE(pickUp->playerTaken);
+    EXPECT_EQ(Plays("PCaught"), 1);
+    EXPECT_EQ(Plays("PCaughtNightmare"), nightmare ? 1 : 0);
+
+    // The day end frees the item ray again; the next morning shows the crouch panel again.
+    while (days->daysCounter < 2 && world.time() < 100) world.Step(0.02f);
+    ASSERT_EQ(days->daysCounter, 2);
+    EXPECT_FALSE(pickUp->playerTaken);
+    RunUntilUp();
+    EXPECT_TRUE(Active("crouchButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HouseCatch, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Nightmare" : "Normal"; });
+
+TEST_F(HouseDay, ThePrisonCameraLocksThePlayersItemRayIn) {
+    LoadHouse();
+    RunUntilUp();
+    GameObject* camera = world.Find("House/Basement/PrisonCell/cameraSee");
+    ASSERT_TRUE(camera);
+    // Into the cell, by "off, move, on".
+    player->SetActive(false);
+    player->transform().SetPosition(Vec3(2.0f, -3.5f + 1.4f, 1.5f));
+    player->SetActive(true);
+    RunFor(0.2);
+    EXPECT_TRUE(enemy->playerInPrison);
+    auto* pickUp = player->GetComponent<PickUp>();
+    ASSERT_NE(pickUp, nullptr) << "the player has no PickUp";
+    EXPECT_TRUE(pickUp->playerInPrison);
+}
+
+// Objects that the parts of the house still to be built will add (doors and
+// drawers with their clips, the hiding buttons, items, weapons, traps and the
+// third ambience); every other reference must be there.
+const std::set<std::string> kLaterObjects = {
+    "missing scene object or script: a door or drawer of resetDay",
+    "missing scene object: trapButton (playerCaught)", "missing scene object: trapButton (endDay)",
+    "missing scene object: trapBar (playerCaught)", "missing scene object: trapBar (endDay)",
+    "missing scene object: bedButton1 (playerCaught)", "missing scene object: bedButton2 (playerCaught)",
+    "missing scene object: bedButton3 (playerCaught)", "missing scene object: bedButton1 (endDay)",
+    "missing scene object: bedButton2 (endDay)", "missing scene object: bedButton3 (endDay)",
+    "missing scene object: CoffinButton1", "missing scene object: CoffinButton2", "missing scene object: CarButton",
+    "missing scene object: coffinButton1", "missing scene object: coffinButton2", "missing scene object: carButton",
+    "missing scene object or script: coffinButton1", "missing scene object or script: coffinButton2",
+    "missing scene object or script: carButton", "missing scene object: brunnsvevButton",
+    "missing scene object: dropButtonHolder", "missing scene object: shootButtonHolder",
+    "missing scene object: spraySoundHolder", "missing scene object: sprayButton", "missing scene object: remoteButton",
+    "missing scene object: remoteAndSprayButtonParent", "missing scene object: MorvaEyeLock",
+    "missing scene object: MorvaBlindSensor", "missing scene object or script: Sound3",
+};
+
+TEST_F(HouseDay, ADayAndItsEndMissNoObjectOfTheScriptsBuiltSoFar) {
+    LogCapture log;
+    LoadHouse();
+    RunUntilUp();
+    enemy->StartRoutine(enemy->Playercaught());
+    while (days->daysCounter < 2 && world.time() < 100) world.Step(0.02f);
+    ASSERT_EQ(days->daysCounter, 2);
+    RunUntilUp();
+    RunFor(10);
+    for (const LogLine& line : log.lines()) {
+        if (line.level != LogLevel::Warning || line.text.find("missing scene object") == std::string::npos) continue;
+        EXPECT_TRUE(kLaterObjects.count(line.text)) << line.text;
+    }
+}
+
+}  // namespace
+}  // namespace morva
