@@ -7,7 +7,9 @@
 //  - OnEnable: every time the script becomes enabled on an active object,
 //    right after Awake the first time. OnDisable is its mirror.
 //  - Start: once, deferred to just before the script's first FixedUpdate or
-//    Update, only once it has been active and enabled.
+//    Update, only once it has been active and enabled. No per-frame callback
+//    of any kind (fixed step, trigger, Update, LateUpdate) reaches a script
+//    before its Start, wherever it was switched on.
 //  - FixedUpdate every physics step, Update and LateUpdate every frame, trigger
 //    callbacks after the physics step: only while active and enabled.
 //  - OnDestroy: when the object (or the component) is destroyed at the end of

@@ -136,6 +136,14 @@ void World::RunPendingStarts() {
     }
 }
 
+bool World::StartIfPending(Behaviour& b) {
+    if (b.started_ || !b.live_) return b.live_;
+    b.startPending_ = false;
+    b.started_ = true;
+    Guard(b, "Start", [&] { b.Start(); });
+    return b.live_;
+}
+
 void World::AddToList(Behaviour& b, ListKind list) {
     bool skip = list == kUpdate ? b.skipUpdate_ : list == kFixedUpdate ? b.skipFixedUpdate_ : b.skipLateUpdate_;
     if (skip || b.listSlot_[list] >= 0) return;
@@ -157,6 +165,10 @@ void World::RunList(ListKind list) {
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = items[i];
         if (!b || !b->live_) continue;
+        // Switched on since the last pending Starts ran (by a trigger callback,
+        // an Update or a routine): it waits for its Start at the next fixed
+        // step or Update.
+        if (!b->started_) continue;
         if (list == kUpdate) {
             Guard(*b, "Update", [&] { b->Update(); });
             if (b->skipUpdate_) RemoveFromList(*b, list);

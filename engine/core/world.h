@@ -5,6 +5,9 @@
 //     kMaxFixedStepsPerFrame, none at time scale 0); each: pending Starts,
 //     modules' FixedStep (navigation, physics, triggers), FixedUpdate;
 //  2. modules' input phase; pending Starts; Update;
+//  A script switched on after the last pending Starts gets no FixedUpdate,
+//  Update or LateUpdate until its Start has run at the next of those points;
+//  a trigger or collision callback that reaches it first runs its Start first.
 //  3. routines whose wait is over;
 //  4. LateUpdate; modules' late phase (animation, audio, render);
 //  5. end of frame: delayed and requested destruction, then a requested scene load.
@@ -178,6 +181,11 @@ public:
     void DiscardForLoader(GameObject& root);
     void SetTemplateRootForLoader(GameObject* root);
     void FinishLoaded(GameObject& root);
+
+    // Runs the script's Start now if it is live and has not started (a trigger
+    // or collision callback reaching a script switched on earlier in the same
+    // step). False when the script is, or Start left it, switched off.
+    bool StartIfPending(Behaviour& b);
 
     // Runs a script callback; an exception is logged with the script and object names.
     template <class F>

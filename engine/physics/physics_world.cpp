@@ -727,6 +727,7 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
                 if (!live(e.a) || !live(e.b)) break;
                 Ref<Behaviour> guard(b);
                 if (!guard || !b->isActiveAndEnabled()) continue;
+                if (!world_.StartIfPending(*b) || !guard || !live(e.a) || !live(e.b)) continue;
                 switch (e.kind) {
                     case PendingEvent::Enter: world_.Guard(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
                     case PendingEvent::Stay: world_.Guard(*b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;

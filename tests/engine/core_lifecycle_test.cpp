@@ -3,6 +3,7 @@
 
 #include "core_test_scripts.h"
 #include "engine/core/scene_loader.h"
+#include "engine/physics/collider.h"
 
 namespace morva {
 namespace {
@@ -197,6 +198,62 @@ TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     world.Step(0.02f);
     EXPECT_TRUE(log.Contains("Update on \"Bad\": missing GameObject"));
     EXPECT_NE(std::find(Journal().begin(), Journal().end(), "Good.Update"), Journal().end());
+}
+
+// Switches its target object on from one place in the frame.
+class Switcher : public Behaviour {
+public:
+    enum class From { Update, Routine, TriggerEnter };
+    From from = From::Update;
+    Ref<GameObject> target;
+    void Start() override {
+        if (from == From::Routine) StartRoutine(SwitchLater());
+    }
+    void Update() override {
+        if (from == From::Update) SwitchOn();
+    }
+    void OnTriggerEnter(Collider&) override {
+        if (from == From::TriggerEnter) SwitchOn();
+    }
+
+private:
+    Routine SwitchLater() {
+        co_await Wait(0.05f);
+        SwitchOn();
+    }
+    void SwitchOn() {
+        if (target) target->SetActive(true);
+    }
+};
+
+TEST_F(Lifecycle, StartRunsBeforeAnyPerFrameCallbackWhereverTheScriptWasSwitchedOn) {
+    for (Switcher::From from : {Switcher::From::Update, Switcher::From::Routine, Switcher::From::TriggerEnter}) {
+        World w;
+        GameObject* target = w.CreateObject("Target");
+        target->SetActive(false);
+        AddRecorder(target, "Target", true);
+        // The target carries a trigger volume too, so a trigger callback can reach it in the step it wakes.
+        target->AddComponent<BoxCollider>()->isTrigger = true;
+        GameObject* host = w.CreateObject("Host");
+        host->AddComponent<BoxCollider>()->isTrigger = true;
+        auto* s = host->AddComponent<Switcher>();
+        s->from = from;
+        s->target = target;
+        GameObject* mover = w.CreateObject("Mover");
+        mover->transform().SetPosition({5, 0, 0});
+        mover->AddComponent<SphereCollider>();
+        Take();
+        for (int i = 0; i < 3; ++i) w.Step(0.02f);
+        mover->transform().SetPosition({0, 0, 0});
+        for (int i = 0; i < 6; ++i) w.Step(0.02f);
+        Lines lines;
+        for (const std::string& l : Take())
+            if (l.rfind("Target.", 0) == 0 && l != "Target.Awake" && l != "Target.OnEnable") lines.push_back(l);
+        ASSERT_FALSE(lines.empty()) << "case " << static_cast<int>(from);
+        EXPECT_EQ(lines.front(), "Target.Start") << "case " << static_cast<int>(from);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Target.Start"), 1);
+        w.Step(0.02f);
+    }
 }
 
 }  // namespace
