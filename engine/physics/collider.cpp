@@ -54,7 +54,24 @@ bool Collider::ContainsPoint(Vec3 worldPoint) const {
             }
             return true;
         }
-        case Kind::Mesh: return false;
+        case Kind::Mesh: {
+            if (!g.mesh || g.mesh->triangleCount() == 0) return false;
+            // Winding number of the surface around the point: about 1 inside a
+            // closed part, 0 outside, and under 1/2 anywhere near an open sheet
+            // (a floor quad, a ramp's top), which therefore contains nothing.
+            double solid = 0;
+            for (size_t i = 0; i < g.mesh->triangleCount(); ++i) {
+                Vec3 a = Scale(g.mesh->vertices[g.mesh->indices[i * 3]], g.meshScale) - p;
+                Vec3 b = Scale(g.mesh->vertices[g.mesh->indices[i * 3 + 1]], g.meshScale) - p;
+                Vec3 c = Scale(g.mesh->vertices[g.mesh->indices[i * 3 + 2]], g.meshScale) - p;
+                double la = a.Length(), lb = b.Length(), lc = c.Length();
+                if (la < 1e-6 || lb < 1e-6 || lc < 1e-6) return false;  // on the surface
+                double num = Dot(a, Cross(b, c));
+                double den = la * lb * lc + Dot(a, b) * lc + Dot(b, c) * la + Dot(c, a) * lb;
+                solid += 2 * std::atan2(num, den);
+            }
+            return std::abs(solid) / (4 * 3.14159265358979323846) > 0.5;
+        }
     }
     return false;
 }

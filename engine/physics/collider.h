@@ -44,7 +44,7 @@ public:
 
     // The body this collider moves with (on its object or a parent), or nullptr.
     Rigidbody* attachedRigidbody() const;
-    // True when `worldPoint` lies inside the shape (mesh shapes: only when convex).
+    // True when `worldPoint` lies inside the shape (a mesh: inside one of its closed parts).
     bool ContainsPoint(Vec3 worldPoint) const;
     // The shape with the object's scale applied.
     virtual ColliderGeometry Geometry() const = 0;

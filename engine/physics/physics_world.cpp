@@ -787,6 +787,35 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
+Collider* PhysicsWorld::MeshPartWithTriangle(const BodySlot& body, int triangle, Vec3 point) const {
+    Collider* fallback = nullptr;
+    for (ColliderSlot* part : body.parts) {
+        Collider* c = part->collider;
+        ColliderGeometry g = c->Geometry();
+        if (g.kind != ColliderGeometry::Kind::Mesh || !g.mesh || triangle < 0 ||
+            static_cast<size_t>(triangle) >= g.mesh->triangleCount())
+            continue;
+        if (!fallback) fallback = c;
+        Quat rot = c->transform().rotation();
+        Vec3 origin = c->transform().position() + rot * g.center;
+        Vec3 corner[3];
+        for (int k = 0; k < 3; ++k)
+            corner[k] = origin + rot * Scale(g.mesh->vertices[g.mesh->indices[triangle * 3 + k]], g.meshScale);
+        Vec3 n = Cross(corner[1] - corner[0], corner[2] - corner[0]);
+        float area = n.Length();
+        if (area < 1e-9f) continue;
+        n = n * (1.0f / area);
+        if (std::abs(Dot(point - corner[0], n)) > 1e-3f) continue;
+        bool inside = true;
+        for (int k = 0; k < 3 && inside; ++k) {
+            Vec3 edge = corner[(k + 1) % 3] - corner[k];
+            inside = Dot(Cross(edge, point - corner[k]), n) >= -1e-3f * edge.Length();
+        }
+        if (inside) return c;
+    }
+    return fallback;
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit) {
     SyncStructure();
     Vec3 dir = direction.Normalized();
@@ -800,9 +829,19 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     for (const RayHitRecord& h : cb.hits) {
         auto* owner = static_cast<const PhysicsOwner*>(h.object->getUserPointer());
         if (!owner) continue;
-        // A compound body reports its part in the triangle index slot.
-        int child = owner->body ? h.triangle : -1;
-        Collider* c = ColliderOf(h.object, child);
+        Collider* c = nullptr;
+        int triangle = h.triangle;
+        if (!owner->body) {
+            c = ColliderOf(h.object, -1);
+        } else if (h.part < 0) {
+            // A compound body reports a simple part's number in the triangle slot.
+            c = ColliderOf(h.object, h.triangle);
+            triangle = -1;
+        } else {
+            // A triangle surface in a body reports only its triangle: the part is
+            // the mesh whose triangle of that number holds the hit point.
+            c = MeshPartWithTriangle(*owner->body, h.triangle, origin + dir * (h.fraction * length));
+        }
         if (!c || c->isTrigger || c->gameObject().markedForDestroy()) continue;
         if (!((layerMask >> c->gameObject().layer()) & 1)) continue;
         if (std::find(containing.begin(), containing.end(), c) != containing.end()) continue;
@@ -811,10 +850,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
             continue;
         }
         // Leaving a closed surface through its back faces: the origin is inside it.
-        if (owner->collider && h.triangle >= 0) {
+        if (triangle >= 0) {
             ColliderGeometry g = c->Geometry();
-            if (g.kind == ColliderGeometry::Kind::Mesh && g.mesh && static_cast<size_t>(h.triangle) < g.mesh->triangleCount()) {
-                Vec3 local = g.mesh->TriangleNormal(static_cast<size_t>(h.triangle));
+            if (g.kind == ColliderGeometry::Kind::Mesh && g.mesh && static_cast<size_t>(triangle) < g.mesh->triangleCount()) {
+                Vec3 local = g.mesh->TriangleNormal(static_cast<size_t>(triangle));
                 Vec3 n = c->transform().rotation() * Vec3(local.x / (g.meshScale.x == 0 ? 1 : g.meshScale.x),
                                                            local.y / (g.meshScale.y == 0 ? 1 : g.meshScale.y),
                                                            local.z / (g.meshScale.z == 0 ? 1 : g.meshScale.z));

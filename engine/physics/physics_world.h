@@ -106,6 +106,8 @@ public:
     bool ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
     // The collider behind a collision object (a body's part by child index), or nullptr.
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    // The mesh part of `body` whose triangle number `triangle` holds `point` (rays into bodies).
+    Collider* MeshPartWithTriangle(const BodySlot& body, int triangle, Vec3 point) const;
     int MoveCharacter(CharacterController& cc, Vec3 motion);
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 g);

@@ -45,6 +45,18 @@ TEST_F(RayTest, StopsAtItsLengthAndLineCastsStopAtTheirEnd) {
     EXPECT_EQ(hit.gameObject->name(), "Wall");
 }
 
+// One mesh collider of two closed boxes: a 1 m cube round the origin and a
+// 0.4 m cube further along +z at z = 2.8, between the origin and the player.
+constexpr const char* kTwoBoxMesh = R"({"type": "MeshCollider",
+    "vertices": [[-0.5, -0.5, -0.5], [0.5, -0.5, -0.5], [0.5, 0.5, -0.5], [-0.5, 0.5, -0.5],
+                 [-0.5, -0.5, 0.5], [0.5, -0.5, 0.5], [0.5, 0.5, 0.5], [-0.5, 0.5, 0.5],
+                 [-0.2, -0.2, 2.6], [0.2, -0.2, 2.6], [0.2, 0.2, 2.6], [-0.2, 0.2, 2.6],
+                 [-0.2, -0.2, 3.0], [0.2, -0.2, 3.0], [0.2, 0.2, 3.0], [-0.2, 0.2, 3.0]],
+    "triangles": [0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5,
+                  8, 10, 9, 8, 11, 10, 12, 13, 14, 12, 14, 15, 8, 9, 13, 8, 13, 12, 11, 15, 14, 11, 14, 10,
+                  8, 12, 15, 8, 15, 11, 9, 10, 14, 9, 14, 13]})";
+const std::string kTwoBoxMeshOnABody = std::string(kTwoBoxMesh) + R"(, {"type": "Rigidbody", "isKinematic": true})";
+
 TEST_F(RayTest, NeverReportsAColliderContainingTheOriginOrAnyTrigger) {
     struct Case {
         const char* what;
@@ -56,6 +68,12 @@ TEST_F(RayTest, NeverReportsAColliderContainingTheOriginOrAnyTrigger) {
         {"capsule", R"({"type": "CapsuleCollider", "radius": 0.4, "height": 2})"},
         {"convex mesh", R"({"type": "MeshCollider", "mesh": "cylinder", "size": [1, 1, 1], "convex": true})"},
         {"closed mesh", R"({"type": "MeshCollider", "mesh": "box", "size": [1, 1, 1]})"},
+        {"closed mesh on a kinematic body",
+         R"({"type": "MeshCollider", "mesh": "box", "size": [1, 1, 1]}, {"type": "Rigidbody", "isKinematic": true})"},
+        {"closed mesh on a free body",
+         R"({"type": "MeshCollider", "mesh": "box", "size": [1, 1, 1]}, {"type": "Rigidbody", "useGravity": false})"},
+        {"two-part mesh", kTwoBoxMesh},
+        {"two-part mesh on a kinematic body", kTwoBoxMeshOnABody.c_str()},
         {"trigger", R"({"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]})"},
     };
     for (const Case& c : cases) {
@@ -70,6 +88,36 @@ TEST_F(RayTest, NeverReportsAColliderContainingTheOriginOrAnyTrigger) {
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10)) << c.what;
         EXPECT_EQ(hit.gameObject->name(), "Player") << c.what;
         EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(RayTest, AMeshIsReportedFromOutsideAsTheColliderItsBodyHolds) {
+    // On the body, a box on a child far above makes a second part.
+    const std::string lamp = R"(, "children": [{"name": "Lamp", "position": [0, 5, 0],
+        "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]}])";
+    for (bool onABody : {false, true}) {
+        World w;
+        std::string eye = onABody ? kTwoBoxMeshOnABody + "]" + lamp : std::string(kTwoBoxMesh) + "]";
+        auto result = SceneLoader(w).LoadText(R"({"objects": [{"name": "Eye", "components": [)" + eye + "}]}",
+                                              "outside.json");
+        ASSERT_TRUE(result.ok) << result.error;
+        Collider* mesh = w.Find("Eye")->GetComponent<MeshCollider>();
+        RaycastHit hit;
+        // Between the two boxes, looking at the small one and back at the big one.
+        ASSERT_TRUE(Physics::Raycast({0, 0, 1.5f}, {0, 0, 1}, hit, 10)) << onABody;
+        EXPECT_EQ(hit.collider, mesh) << onABody;
+        EXPECT_NEAR(hit.distance, 1.1f, 1e-3f);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 1.5f}, {0, 0, -1}, hit, 10)) << onABody;
+        EXPECT_EQ(hit.collider, mesh) << onABody;
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+        // The big box's second triangle, whose number is also the lamp's part number on the body.
+        ASSERT_TRUE(Physics::Raycast({-0.3f, 0.3f, -1.5f}, {0, 0, 1}, hit, 10)) << onABody;
+        EXPECT_EQ(hit.collider, mesh) << onABody;
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+        if (onABody) {
+            ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, 1, 0}, hit, 10));
+            EXPECT_EQ(hit.gameObject->name(), "Lamp");
+        }
     }
 }
 
