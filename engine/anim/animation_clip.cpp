@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+#include "engine/core/value_io.h"
 #include "engine/core/world.h"
 
 namespace morva {
@@ -37,10 +39,9 @@ namespace {
 // Reads [time, v0, v1, ...] with exactly `n` values after the time.
 bool ReadKey(const json& key, size_t n, float& time, float* values) {
     if (!key.is_array() || key.size() != n + 1) return false;
-    for (size_t i = 0; i <= n; ++i)
-        if (!key[i].is_number()) return false;
-    time = key[0].get<float>();
-    for (size_t i = 0; i < n; ++i) values[i] = key[i + 1].get<float>();
+    if (!value_io::ReadFloat(key[0], time)) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!value_io::ReadFloat(key[i + 1], values[i])) return false;
     return true;
 }
 
@@ -241,9 +242,9 @@ std::unique_ptr<AnimationClip> AnimationClip::FromFile(const std::string& conten
     }
     std::stringstream text;
     text << in.rdbuf();
-    json def = json::parse(text.str(), nullptr, false, true);
-    if (def.is_discarded()) {
-        error = path.string() + ": not valid JSON";
+    json def;
+    if (std::string problem; !json_text::Parse(text.str(), def, problem)) {
+        error = path.string() + ": " + problem;
         return nullptr;
     }
     auto clip = FromJson(def, error);

@@ -13,6 +13,7 @@
 #include <stb_vorbis.h>
 
 #include "engine/audio/sound_synth.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 
 namespace morva {
@@ -188,9 +189,9 @@ std::unique_ptr<AudioClip> AudioClip::FromContent(const std::string& contentDir,
     }
     std::stringstream text;
     text << in.rdbuf();
-    json def = json::parse(text.str(), nullptr, false, true);
-    if (def.is_discarded()) {
-        error = synth.string() + ": not valid JSON";
+    json def;
+    if (std::string problem; !json_text::Parse(text.str(), def, problem)) {
+        error = synth.string() + ": " + problem;
         return nullptr;
     }
     auto clip = FromDefinition(def, contentDir, error);

@@ -168,8 +168,19 @@ void GameObject::SetActive(bool active) {
 }
 
 std::string GameObject::Path() const {
-    std::string path = name_;
-    for (const GameObject* p = parent_; p && !p->isTemplate_; p = p->parent_) path = p->name_ + "/" + path;
+    // Names are gathered first and joined once: prepending would cost the square of the depth.
+    std::vector<const std::string*> names{&name_};
+    size_t length = name_.size();
+    for (const GameObject* p = parent_; p && !p->isTemplate_; p = p->parent_) {
+        names.push_back(&p->name_);
+        length += p->name_.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) path += '/';
+        path += **it;
+    }
     return path;
 }
 

@@ -105,7 +105,7 @@ namespace detail {
 
 std::string ReadObjectPath(const json& value, FieldReader& reader, std::function<std::string(GameObject*)> assign) {
     if (value.is_null()) return assign(nullptr);
-    if (!value.is_string()) return "expected an object path or name (string) or null, got " + value.dump();
+    if (!value.is_string()) return "expected an object path or name (string) or null, got " + value_io::Got(value);
     std::string path = value.get<std::string>();
     if (path.empty()) return assign(nullptr);
     reader.Defer([&reader, path, assign = std::move(assign)]() -> std::string {
@@ -122,7 +122,7 @@ std::string ReadAssetName(const json& value, std::string& name) {
         name.clear();
         return {};
     }
-    if (!value.is_string()) return "expected an asset name (string) or null, got " + value.dump();
+    if (!value.is_string()) return "expected an asset name (string) or null, got " + value_io::Got(value);
     name = value.get<std::string>();
     return {};
 }
@@ -171,8 +171,7 @@ struct SimpleType : FieldType {
 struct FloatType : SimpleType<float> {
     std::string Expected() const override { return "a number"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
-        if (!v.is_number()) return "expected a number, got " + v.dump();
-        *static_cast<float*>(dst) = v.get<float>();
+        if (!value_io::ReadFloat(v, *static_cast<float*>(dst))) return "expected a number, got " + value_io::Got(v);
         return {};
     }
     std::string Format(const void* src) const override { return FormatFloat(*static_cast<const float*>(src)); }
@@ -196,7 +195,7 @@ struct IntType : SimpleType<int> {
 struct BoolType : SimpleType<bool> {
     std::string Expected() const override { return "true or false"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
-        if (!v.is_boolean()) return "expected true or false, got " + v.dump();
+        if (!v.is_boolean()) return "expected true or false, got " + value_io::Got(v);
         *static_cast<bool*>(dst) = v.get<bool>();
         return {};
     }
@@ -206,7 +205,7 @@ struct BoolType : SimpleType<bool> {
 struct StringType : SimpleType<std::string> {
     std::string Expected() const override { return "a string"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
-        if (!v.is_string()) return "expected a string, got " + v.dump();
+        if (!v.is_string()) return "expected a string, got " + value_io::Got(v);
         *static_cast<std::string*>(dst) = v.get<std::string>();
         return {};
     }
@@ -216,7 +215,7 @@ struct StringType : SimpleType<std::string> {
 struct Vec2Type : SimpleType<Vec2> {
     std::string Expected() const override { return "[x, y]"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
-        if (!value_io::ReadVec2(v, *static_cast<Vec2*>(dst))) return "expected [x, y], got " + v.dump();
+        if (!value_io::ReadVec2(v, *static_cast<Vec2*>(dst))) return "expected [x, y], got " + value_io::Got(v);
         return {};
     }
     std::string Format(const void* src) const override {
@@ -228,7 +227,7 @@ struct Vec2Type : SimpleType<Vec2> {
 struct Vec3Type : SimpleType<Vec3> {
     std::string Expected() const override { return "[x, y, z]"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
-        if (!value_io::ReadVec3(v, *static_cast<Vec3*>(dst))) return "expected [x, y, z], got " + v.dump();
+        if (!value_io::ReadVec3(v, *static_cast<Vec3*>(dst))) return "expected [x, y, z], got " + value_io::Got(v);
         return {};
     }
     std::string Format(const void* src) const override { return ToString(*static_cast<const Vec3*>(src)); }
@@ -238,7 +237,7 @@ struct QuatType : SimpleType<Quat> {
     std::string Expected() const override { return "Euler angles [pitch, yaw, roll] in degrees"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
         if (!value_io::ReadRotation(v, *static_cast<Quat*>(dst)))
-            return "expected Euler angles [pitch, yaw, roll] in degrees, got " + v.dump();
+            return "expected Euler angles [pitch, yaw, roll] in degrees, got " + value_io::Got(v);
         return {};
     }
     std::string Format(const void* src) const override {
@@ -250,7 +249,7 @@ struct ColorType : SimpleType<Color> {
     std::string Expected() const override { return "a colour [r, g, b(, a)] or \"#rrggbb\""; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
         if (!value_io::ReadColor(v, *static_cast<Color*>(dst)))
-            return "expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + v.dump();
+            return "expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + value_io::Got(v);
         return {};
     }
     std::string Format(const void* src) const override { return ToString(*static_cast<const Color*>(src)); }
@@ -260,13 +259,13 @@ struct PoseType : SimpleType<Pose> {
     std::string Expected() const override { return "{\"position\": [x, y, z], \"rotation\": [pitch, yaw, roll]}"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
         auto* pose = static_cast<Pose*>(dst);
-        if (!v.is_object()) return "expected " + Expected() + ", got " + v.dump();
+        if (!v.is_object()) return "expected " + Expected() + ", got " + value_io::Got(v);
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (it.key() == "position") {
-                if (!value_io::ReadVec3(*it, pose->position)) return "expected position [x, y, z], got " + it->dump();
+                if (!value_io::ReadVec3(*it, pose->position)) return "expected position [x, y, z], got " + value_io::Got(*it);
             } else if (it.key() == "rotation") {
                 if (!value_io::ReadRotation(*it, pose->rotation))
-                    return "expected rotation [pitch, yaw, roll], got " + it->dump();
+                    return "expected rotation [pitch, yaw, roll], got " + value_io::Got(*it);
             } else {
                 return "unknown key \"" + it.key() + "\" in a pose (position, rotation)";
             }

@@ -1,11 +1,13 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/registry.h"
 #include "engine/core/value_io.h"
 
@@ -33,10 +35,26 @@ struct Build {
     }
 };
 
-std::string ObjectWhere(const GameObject& o) { return "object \"" + o.Path() + "\""; }
+std::string ObjectWhere(const std::string& path) { return "object \"" + path + "\""; }
 
-std::string ComponentWhere(const GameObject& o, const std::string& type) {
-    return ObjectWhere(o) + ", component \"" + type + "\"";
+std::string ComponentWhere(const std::string& path, const std::string& type) {
+    return ObjectWhere(path) + ", component \"" + type + "\"";
+}
+
+// A reference path whose parts are all named: "./", "House/" and "House//Hall" name nothing.
+// A key or name as a message quotes it: in quotes, cut to a short excerpt.
+std::string Quote(const std::string& text) { return json_text::Excerpt(json(text)); }
+
+bool HasEmptyPart(std::string_view path) {
+    if (path.starts_with("./")) path.remove_prefix(2);
+    if (path.empty()) return true;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        if ((slash == std::string_view::npos ? path.size() : slash) == start) return true;
+        if (slash == std::string_view::npos) return false;
+        start = slash + 1;
+    }
 }
 
 GameObject* FindBelow(GameObject& from, std::string_view path) {
@@ -60,6 +78,11 @@ public:
     void SetField(std::string field) { field_ = std::move(field); }
     GameObject* ResolveObject(std::string_view path, std::string& error) override {
         std::string p(path);
+        if (!p.starts_with("template:") && (p.starts_with("./") || p.find('/') != std::string::npos) &&
+            HasEmptyPart(p)) {
+            error = "the path \"" + p + "\" has an empty part (write names between the slashes, such as \"House/Hall\")";
+            return nullptr;
+        }
         if (p.starts_with("template:")) {
             std::string name = p.substr(9);
             auto it = build_.templateByName.find(name);
@@ -109,33 +132,33 @@ private:
     std::string field_;
 };
 
-void ReadComponent(Build& b, GameObject& o, const json& def) {
+void ReadComponent(Build& b, GameObject& o, const std::string& path, const json& def) {
     if (!def.is_object()) {
-        b.Error(ObjectWhere(o), ": each component must be an object {\"type\": \"Name\", ...}");
+        b.Error(ObjectWhere(path), ": each component must be an object {\"type\": \"Name\", ...}");
         return;
     }
     auto typeIt = def.find("type");
     if (typeIt == def.end() || !typeIt->is_string()) {
-        b.Error(ObjectWhere(o), ": a component has no \"type\" (write {\"type\": \"ScriptName\", ...})");
+        b.Error(ObjectWhere(path), ": a component has no \"type\" (write {\"type\": \"ScriptName\", ...})");
         return;
     }
     std::string typeName = typeIt->get<std::string>();
     const TypeInfo* info = Registry::Get().Find(typeName);
     if (!info || !info->create) {
-        b.Error(ObjectWhere(o), ": unknown script \"" + typeName + "\"");
+        b.Error(ObjectWhere(path), ": unknown script " + Quote(typeName));
         return;
     }
     std::unique_ptr<Component> owned = info->create();
     Component* c = owned.get();
     o.AddComponentForLoader(std::move(owned));
-    std::string where = ComponentWhere(o, typeName);
+    std::string where = ComponentWhere(path, typeName);
     auto reader = std::make_unique<LoadReader>(b, o, where);
     for (auto it = def.begin(); it != def.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         if (key == "enabled") {
             if (!it->is_boolean()) {
-                b.Error(where, ", field \"enabled\": expected true or false, got " + it->dump());
+                b.Error(where, ", field \"enabled\": expected true or false, got " + value_io::Got(*it));
                 continue;
             }
             c->SetEnabledForLoader(it->get<bool>());
@@ -145,7 +168,7 @@ void ReadComponent(Build& b, GameObject& o, const json& def) {
         if (!field) {
             std::string known;
             for (const FieldInfo* f : info->AllFields()) known += (known.empty() ? "" : ", ") + f->name;
-            b.Error(where, ", field \"" + key + "\": unknown field" +
+            b.Error(where, ", field " + Quote(key) + ": unknown field" +
                                (known.empty() ? std::string(" (it has none)") : " (known: " + known + ")"));
             continue;
         }
@@ -159,7 +182,7 @@ void ReadComponent(Build& b, GameObject& o, const json& def) {
 GameObject* ReadObject(Build& b, const json& def, GameObject* parent, bool isTemplate, const std::string& parentPath) {
     if (!def.is_object()) {
         b.Error(parentPath.empty() ? std::string("") : "object \"" + parentPath + "\"",
-                std::string(parentPath.empty() ? "" : ": ") + "each object must be a JSON object, got " + def.dump());
+                std::string(parentPath.empty() ? "" : ": ") + "each object must be a JSON object, got " + value_io::Got(def));
         return nullptr;
     }
     auto nameIt = def.find("name");
@@ -170,9 +193,11 @@ GameObject* ReadObject(Build& b, const json& def, GameObject* parent, bool isTem
     }
     GameObject* o = b.world.NewObjectForLoader(nameIt->get<std::string>(), parent);
     (isTemplate ? b.templateByName : b.sceneByName)[o->name()].push_back(o);
-    const std::string where = ObjectWhere(*o);
+    // The path is built once here and handed to the children, so a deep chain costs its length, not its cube.
+    const std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
+    const std::string where = ObjectWhere(path);
     auto fieldError = [&](const std::string& key, const std::string& expected, const json& got) {
-        b.Error(where, ", field \"" + key + "\": expected " + expected + ", got " + got.dump());
+        b.Error(where, ", field \"" + key + "\": expected " + expected + ", got " + value_io::Got(got));
     };
     for (auto it = def.begin(); it != def.end(); ++it) {
         const std::string& key = it.key();
@@ -203,27 +228,28 @@ GameObject* ReadObject(Build& b, const json& def, GameObject* parent, bool isTem
             else o->transform().SetLocalRotation(Quat::Euler(vec));
         } else if (key == "scale") {
             Vec3 vec;
-            if (v.is_number()) vec = Vec3::One() * v.get<float>();
+            float uniform = 0;
+            if (value_io::ReadFloat(v, uniform)) vec = Vec3::One() * uniform;
             else if (!value_io::ReadVec3(v, vec)) {
                 fieldError(key, "[x, y, z] or one number", v);
                 continue;
             }
             o->transform().SetLocalScale(vec);
         } else {
-            b.Error(where, ": unknown key \"" + key +
-                               "\" (objects take name, tag, layer, active, static, keep, position, rotation, scale, "
+            b.Error(where, ": unknown key " + Quote(key) +
+                               " (objects take name, tag, layer, active, static, keep, position, rotation, scale, "
                                "components, children)");
         }
     }
     if (auto comps = def.find("components"); comps != def.end()) {
         if (!comps->is_array()) fieldError("components", "an array of components", *comps);
         else
-            for (const json& c : *comps) ReadComponent(b, *o, c);
+            for (const json& c : *comps) ReadComponent(b, *o, path, c);
     }
     if (auto children = def.find("children"); children != def.end()) {
         if (!children->is_array()) fieldError("children", "an array of objects", *children);
         else
-            for (const json& c : *children) ReadObject(b, c, o, isTemplate, o->Path());
+            for (const json& c : *children) ReadObject(b, c, o, isTemplate, path);
     }
     return o;
 }
@@ -238,7 +264,7 @@ void ReadSettings(Build& b, const json& s) {
         const std::string& key = it.key();
         const json& v = *it;
         auto bad = [&](const std::string& expected) {
-            b.Error("settings, field \"" + key + "\"", ": expected " + expected + ", got " + v.dump());
+            b.Error("settings, field \"" + key + "\"", ": expected " + expected + ", got " + value_io::Got(v));
         };
         if (key == "fog") {
             if (v.is_boolean()) rs.fog = v.get<bool>(); else bad("true or false");
@@ -247,21 +273,14 @@ void ReadSettings(Build& b, const json& s) {
             if (!value_io::ReadColor(v, c)) bad("a colour [r, g, b(, a)] or \"#rrggbb\"");
             else (key == "fogColor" ? rs.fogColor : rs.ambient) = c;
         } else if (key == "fogStart" || key == "fogEnd") {
-            if (!v.is_number()) bad("a number of metres");
-            else (key == "fogStart" ? rs.fogStart : rs.fogEnd) = v.get<float>();
+            if (!value_io::ReadFloat(v, key == "fogStart" ? rs.fogStart : rs.fogEnd)) bad("a number of metres");
         } else if (key == "quality") {
             if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 2) bad("a quality level 0 to 2");
             else rs.quality = v.get<int>();
         } else {
-            b.Error("settings", ": unknown key \"" + key + "\" (fog, fogColor, fogStart, fogEnd, ambient, quality)");
+            b.Error("settings", ": unknown key " + Quote(key) + " (fog, fogColor, fogStart, fogEnd, ambient, quality)");
         }
     }
-}
-
-std::string LineOf(const std::string& text, size_t byte) {
-    size_t line = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) line += text[i] == '\n';
-    return std::to_string(line);
 }
 
 }  // namespace
@@ -277,52 +296,56 @@ SceneLoadResult SceneLoader::Load(const std::filesystem::path& file, const std::
 
 SceneLoadResult SceneLoader::LoadText(const std::string& text, const std::string& fileLabel) {
     json doc;
-    try {
-        doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        return {false, fileLabel + ": not valid JSON near line " + LineOf(text, e.byte) + ": " + e.what()};
-    }
+    if (std::string error; !json_text::Parse(text, doc, error)) return {false, fileLabel + ": " + error};
     if (!doc.is_object()) return {false, fileLabel + ": a scene file must be a JSON object with \"objects\""};
 
     Build b{world_, fileLabel, {}, {}, {}, {}, {}, {}, {}};
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "settings" && it.key() != "assets" && it.key() != "objects" && it.key() != "templates")
-            b.Error("", "unknown top-level key \"" + it.key() + "\" (settings, assets, objects, templates)");
-    if (auto s = doc.find("settings"); s != doc.end()) ReadSettings(b, *s);
-    if (auto a = doc.find("assets"); a != doc.end()) {
-        if (!a->is_object()) b.Error("", "\"assets\" must be an object {kind: {name: definition}}");
-        else
-            for (auto kind = a->begin(); kind != a->end(); ++kind) {
-                if (!AssetLibrary::HasLoader(kind.key())) {
-                    b.Error("assets", ": unknown asset kind \"" + kind.key() + "\"");
-                    continue;
-                }
-                if (!kind->is_object()) {
-                    b.Error("assets, kind \"" + kind.key() + "\"", ": expected an object {name: definition}");
-                    continue;
-                }
-                for (auto def = kind->begin(); def != kind->end(); ++def)
-                    world_.assets().Define(kind.key(), def.key(), *def);
-            }
-    }
     GameObject* templateRoot = nullptr;
-    if (auto t = doc.find("templates"); t != doc.end()) {
-        if (!t->is_array()) b.Error("", "\"templates\" must be an array of objects");
-        else {
-            templateRoot = world_.NewObjectForLoader("Templates", nullptr);
-            templateRoot->isTemplate_ = true;
-            templateRoot->activeSelf_ = false;
-            for (const json& def : *t)
-                if (GameObject* o = ReadObject(b, def, templateRoot, true, "")) b.templates.push_back(o);
+    try {
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "settings" && it.key() != "assets" && it.key() != "objects" && it.key() != "templates")
+                b.Error("", "unknown top-level key " + Quote(it.key()) + " (settings, assets, objects, templates)");
+        if (auto s = doc.find("settings"); s != doc.end()) ReadSettings(b, *s);
+        if (auto a = doc.find("assets"); a != doc.end()) {
+            if (!a->is_object()) b.Error("", "\"assets\" must be an object {kind: {name: definition}}");
+            else
+                for (auto kind = a->begin(); kind != a->end(); ++kind) {
+                    if (!AssetLibrary::HasLoader(kind.key())) {
+                        b.Error("assets", ": unknown asset kind " + Quote(kind.key()));
+                        continue;
+                    }
+                    if (!kind->is_object()) {
+                        b.Error("assets, kind " + Quote(kind.key()), ": expected an object {name: definition}");
+                        continue;
+                    }
+                    for (auto def = kind->begin(); def != kind->end(); ++def)
+                        world_.assets().Define(kind.key(), def.key(), *def);
+                }
         }
-    }
-    auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array()) b.Error("", "\"objects\" must be an array of objects");
-    else
-        for (const json& def : *objects)
-            if (GameObject* o = ReadObject(b, def, nullptr, false, "")) b.sceneRoots.push_back(o);
+        if (auto t = doc.find("templates"); t != doc.end()) {
+            if (!t->is_array()) b.Error("", "\"templates\" must be an array of objects");
+            else {
+                templateRoot = world_.NewObjectForLoader("Templates", nullptr);
+                templateRoot->isTemplate_ = true;
+                templateRoot->activeSelf_ = false;
+                for (const json& def : *t)
+                    if (GameObject* o = ReadObject(b, def, templateRoot, true, "")) b.templates.push_back(o);
+            }
+        }
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) b.Error("", "\"objects\" must be an array of objects");
+        else
+            for (const json& def : *objects)
+                if (GameObject* o = ReadObject(b, def, nullptr, false, "")) b.sceneRoots.push_back(o);
 
-    for (auto& fix : b.fixups) fix();
+        for (auto& fix : b.fixups) fix();
+    } catch (const std::exception& e) {
+        // The checks above should leave the JSON library nothing to throw; if it does, the file is still just broken.
+        b.Error("", std::string("unreadable value: ") + e.what());
+        for (GameObject* r : world_.Roots())
+            if (r->pendingActivation_ && std::find(b.sceneRoots.begin(), b.sceneRoots.end(), r) == b.sceneRoots.end())
+                b.sceneRoots.push_back(r);
+    }
 
     if (!b.errors.empty()) {
         std::string message;

@@ -1,19 +1,43 @@
 // Reading the scene file's value notations: vectors, colours, rotations.
 #pragma once
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/math.h"
 
 namespace morva::value_io {
 
+// True for a number a float cannot hold (1e39 would silently become infinity).
+inline bool IsBeyondFloat(const nlohmann::json& v) {
+    return v.is_number_float() && !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max());
+}
+
+// A number that fits a float.
+inline bool ReadFloat(const nlohmann::json& v, float& out) {
+    if (!v.is_number() || IsBeyondFloat(v)) return false;
+    out = static_cast<float>(v.get<double>());
+    return true;
+}
+
 inline bool ReadFloats(const nlohmann::json& v, float* out, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!ReadFloat(v[i], out[i])) return false;
     return true;
+}
+
+// What a message quotes of a value that was not accepted: a short excerpt,
+// and the reason when a number is too large for a float.
+inline std::string Got(const nlohmann::json& v) {
+    bool beyond = IsBeyondFloat(v);
+    if (v.is_array())
+        for (size_t i = 0; i < v.size() && i < 4 && !beyond; ++i) beyond = IsBeyondFloat(v[i]);
+    return json_text::Excerpt(v) + (beyond ? " (a number beyond the range of a float, about ±3.4e38)" : "");
 }
 
 inline bool ReadVec2(const nlohmann::json& v, Vec2& out) {

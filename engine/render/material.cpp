@@ -62,7 +62,7 @@ std::string ReadMaterialDefinition(const nlohmann::json& def, Material& out, Wor
     for (auto it = def.begin(); it != def.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& v = *it;
-        auto bad = [&](const std::string& expected) { return "material field \"" + key + "\": expected " + expected + ", got " + v.dump(); };
+        auto bad = [&](const std::string& expected) { return "material field \"" + key + "\": expected " + expected + ", got " + value_io::Got(v); };
         if (key == "shader") {
             if (!v.is_string()) return bad("a shader name");
             const Shader* s = Shader::Find(v.get<std::string>());

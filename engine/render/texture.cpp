@@ -219,7 +219,7 @@ std::unique_ptr<Asset> LoadTextureAsset(World& world, const std::string& name, c
     if (auto g = def->find("generate"); g != def->end()) {
         if (!g->is_string() || !ParseTexturePattern(g->get<std::string>(), pattern)) {
             error = "texture \"" + name + "\", field \"generate\": expected one of wood, wallpaper, plaster, concrete, "
-                    "gravel, grass, metal, fabric, got " + g->dump();
+                    "gravel, grass, metal, fabric, got " + value_io::Got(*g);
             return nullptr;
         }
         int size = 256;
@@ -227,20 +227,20 @@ std::unique_ptr<Asset> LoadTextureAsset(World& world, const std::string& name, c
         Color tint = Color::White();
         if (auto s = def->find("size"); s != def->end()) {
             if (!s->is_number_integer() || s->get<int>() < 4 || s->get<int>() > 2048) {
-                error = "texture \"" + name + "\", field \"size\": expected pixels 4 to 2048, got " + s->dump();
+                error = "texture \"" + name + "\", field \"size\": expected pixels 4 to 2048, got " + value_io::Got(*s);
                 return nullptr;
             }
             size = s->get<int>();
         }
         if (auto s = def->find("seed"); s != def->end()) {
             if (!s->is_number_integer()) {
-                error = "texture \"" + name + "\", field \"seed\": expected a whole number, got " + s->dump();
+                error = "texture \"" + name + "\", field \"seed\": expected a whole number, got " + value_io::Got(*s);
                 return nullptr;
             }
             seed = s->get<uint32_t>();
         }
         if (auto t = def->find("tint"); t != def->end() && !value_io::ReadColor(*t, tint)) {
-            error = "texture \"" + name + "\", field \"tint\": expected a colour [r, g, b], got " + t->dump();
+            error = "texture \"" + name + "\", field \"tint\": expected a colour [r, g, b], got " + value_io::Got(*t);
             return nullptr;
         }
         tex = GenerateTexture(pattern, size, seed, tint);

@@ -15,7 +15,7 @@ namespace morva {
 
 namespace detail {
 std::string ReadEnumWord(const nlohmann::json& value, std::string& out) {
-    if (!value.is_string()) return "got " + value.dump();
+    if (!value.is_string()) return "got " + value_io::Got(value);
     out = value.get<std::string>();
     return {};
 }

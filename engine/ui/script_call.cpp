@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/value_io.h"
 #include "engine/core/world.h"
 
 namespace morva {
@@ -54,7 +55,7 @@ struct CallType : FieldType {
                 } else if (v.is_string() && v.get<std::string>() == "value") {
                     call->arg = ScriptCall::Arg::Value;
                 } else {
-                    return "\"arg\" must be a whole number or \"value\", got " + v.dump();
+                    return "\"arg\" must be a whole number or \"value\", got " + value_io::Got(v);
                 }
             } else {
                 return "unknown key \"" + key + "\" in a bound operation (target, script, method, arg)";

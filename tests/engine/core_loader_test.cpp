@@ -1,7 +1,13 @@
 // Scene files: what a good file builds and what a broken one says.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "core_test_scripts.h"
+#include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 
 namespace morva {
@@ -141,7 +147,36 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"name": "A", "components": [{"type": "FieldHolder", "weights": [1, "x"]}]}]})",
                    "field \"weights\": item 1: expected a number"},
         BrokenCase{"bad setting", R"({"settings": {"quality": 5}, "objects": []})",
-                   "settings, field \"quality\": expected a quality level 0 to 2, got 5"}),
+                   "settings, field \"quality\": expected a quality level 0 to 2, got 5"},
+        BrokenCase{"number beyond a double", "{\"objects\": [\n{\"name\": \"A\", \"position\": [1e309, 0, 0]}]}",
+                   "near line 2: the number 1e309 is beyond the range of numbers"},
+        BrokenCase{"negative number beyond a double", R"({"objects": [{"name": "A", "scale": -1e309}]})",
+                   "the number -1e309 is beyond the range of numbers"},
+        BrokenCase{"number beyond a float in a float field",
+                   R"({"objects": [{"name": "A", "components": [{"type": "FieldHolder", "speed": 1e39}]}]})",
+                   "field \"speed\": expected a number, got 1e+39 (a number beyond the range of a float"},
+        BrokenCase{"number beyond a float in a vector",
+                   R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+                   "object \"A\", field \"position\": expected [x, y, z] in metres, got [0,-1e+39,0] (a number beyond"},
+        BrokenCase{"number beyond a float in a setting", R"({"settings": {"fogEnd": 1e39}, "objects": []})",
+                   "settings, field \"fogEnd\": expected a number of metres"},
+        BrokenCase{"key written twice", "{\"objects\": [{\"name\": \"A\",\n \"tag\": \"x\", \"tag\": \"y\"}]}",
+                   "near line 2: the key \"tag\" is written twice in one object"},
+        BrokenCase{"escaped key written twice", R"({"objects": [], "obj\u0065cts": []})",
+                   "the key \"objects\" is written twice"},
+        BrokenCase{"reference to the object itself with ./",
+                   R"({"objects": [{"name": "A", "components": [{"type": "FieldHolder", "target": "./"}]}]})",
+                   "field \"target\": the path \"./\" has an empty part"},
+        BrokenCase{"reference ending in a slash",
+                   R"({"objects": [{"name": "House", "components": [{"type": "FieldHolder", "target": "House/"}]}]})",
+                   "field \"target\": the path \"House/\" has an empty part"},
+        BrokenCase{"reference with an empty part",
+                   R"({"objects": [{"name": "House", "children": [{"name": "Hall"}],
+                       "components": [{"type": "FieldHolder", "target": "House//Hall"}]}]})",
+                   "field \"target\": the path \"House//Hall\" has an empty part"},
+        BrokenCase{"reference from the root slash",
+                   R"({"objects": [{"name": "House", "components": [{"type": "FieldHolder", "target": "/House"}]}]})",
+                   "field \"target\": the path \"/House\" has an empty part"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -157,6 +192,92 @@ TEST(SceneFile, ReportsEveryProblemOfAFileAtOnce) {
         "f.json");
     ASSERT_FALSE(result.ok);
     EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 2) << result.error;
+}
+
+// A nest of `depth` arrays around `inner`.
+std::string Nested(int depth, const std::string& inner) {
+    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(SceneFile, RefusesNestingBeyondTheLimitBeforeBuildingAnything) {
+    for (int depth : {300, 60000, 1000000}) {
+        World world;
+        std::string text = "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"FieldHolder\", \"speed\": " +
+                           Nested(depth, "1") + "}]}]}";
+        auto result = SceneLoader(world).LoadText(text, "deep.json");
+        ASSERT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("deep.json: near line 1: arrays and objects nest deeper than 256 levels"),
+                  std::string::npos) << result.error.substr(0, 200);
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
+    // An asset definition nests as deep as any value.
+    World world;
+    auto result = SceneLoader(world).LoadText(
+        "{\"assets\": {\"clip\": {\"Deep\": " + Nested(1000000, "") + "}}, \"objects\": []}", "asset.json");
+    ASSERT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("nest deeper than 256"), std::string::npos) << result.error.substr(0, 200);
+}
+
+TEST(SceneFile, QuotesOnlyAShortExcerptOfAWrongValue) {
+    World world;
+    // Just within the nesting limit, and long: the message shows its start only.
+    std::string deep = Nested(250, "\"" + std::string(100000, 'x') + "\"");
+    std::string wide = "[1";
+    for (int i = 0; i < 100000; ++i) wide += ",1";
+    wide += "]";
+    for (const std::string& value : {deep, wide, "\"" + std::string(100000, 'y') + "\""}) {
+        auto result = SceneLoader(world).LoadText(
+            "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"FieldHolder\", \"flag\": " + value + "}]}]}",
+            "long.json");
+        ASSERT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("field \"flag\": expected true or false, got "), std::string::npos) << result.error;
+        EXPECT_LT(result.error.size(), 200u) << result.error;
+        EXPECT_NE(result.error.find("…"), std::string::npos) << result.error;
+    }
+}
+
+TEST(SceneFile, LoadsAChainOfChildrenAsDeepAsTheNestingAllowsWithItsPath) {
+    // Each level of children takes two levels of nesting: the object and its "children" array.
+    const int levels = (json_text::kMaxDepth - 5) / 2;  // around them: the file, "objects", the leaf and its component
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < levels; ++i) text += "{\"name\": \"L" + std::to_string(i) + "\", \"children\": [";
+    text += "{\"name\": \"Leaf\", \"components\": [{\"type\": \"FieldHolder\", \"target\": \"./\"}]}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    text += "]}";
+    World world;
+    auto result = SceneLoader(world).LoadText(text, "chain.json");
+    // The one error names the leaf by its whole path, built once from the root.
+    ASSERT_FALSE(result.ok);
+    std::string path = "L0";
+    for (int i = 1; i < levels; ++i) path += "/L" + std::to_string(i);
+    EXPECT_NE(result.error.find("object \"" + path + "/Leaf\", component \"FieldHolder\", field \"target\""),
+              std::string::npos) << result.error.substr(0, 300);
+
+    text.replace(text.find("\"./\""), 4, "null");
+    result = SceneLoader(world).LoadText(text, "chain.json");
+    ASSERT_TRUE(result.ok) << result.error.substr(0, 300);
+    GameObject* leaf = world.FindIncludingInactive("Leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->Path(), path + "/Leaf");
+    EXPECT_TRUE(leaf->activeInHierarchy());
+}
+
+TEST(SceneFile, AJsonErrorOfALaterLoadIsAnOrdinaryLoadError) {
+    // The game itself loads the next scene at the end of a frame (the splash loading the menu).
+    auto dir = std::filesystem::temp_directory_path() / ("morva-later-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Next.json") << "{\"objects\": [\n{\"name\": \"A\", \"position\": [1e309, 0, 0]}]}";
+    {
+        World world;
+        world.SetContentDir(dir.string());
+        LogCapture log;
+        world.LoadScene("Next");
+        world.Step(World::kFixedDeltaTime);
+        EXPECT_NE(world.lastLoadError().find("Next.json: near line 2: the number 1e309"), std::string::npos)
+            << world.lastLoadError();
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(MorvaController, StartPicksAPatrolPointByTheDrawAndFindsThePlayer) {
 
 TEST_F(MorvaController, WithoutHerLockOnlyTheHitFlagsAreCleared) {
     HouseOptions o;
-    o.morvaFields = R"(, "morvaLock": null, "hitByGun": true, "playerInPrison": true)";
+    o.morvaLock = "null";
+    o.morvaFields = R"(, "hitByGun": true, "playerInPrison": true)";
     LoadHouse(o);
     EXPECT_FALSE(morva->hitByGun);
     EXPECT_TRUE(morva->playerInPrison);

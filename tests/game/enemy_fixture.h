@@ -33,6 +33,7 @@ struct HouseOptions {
     std::string doorTag = "innerdoorClosed";
     bool doorCarves = false;
     std::string morvaFields;  // extra "field": value pairs for her controller
+    std::string morvaLock = "\"./MorvaLock\"";  // her lock reference as the scene writes it ("null": none)
 };
 
 inline std::string MorvaHouse(const HouseOptions& o) {
@@ -90,7 +91,7 @@ inline std::string MorvaHouse(const HouseOptions& o) {
     "components": [
      {"type": "NavMeshAgent", "speed": 1.2, "radius": 0.35, "acceleration": 20, "angularSpeed": 720},
      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
-     {"type": "EnemyAIMorva", "morvaEye": "./MorvaEye", "morvaLock": "./MorvaLock", "animationHolder": "./Anim",
+     {"type": "EnemyAIMorva", "morvaEye": "./MorvaEye", "morvaLock": )" + o.morvaLock + R"(, "animationHolder": "./Anim",
       "morvaEyeColor": "./MorvaEyeColor", "doorRay": "./DoorRay", "checkGround": "./CheckGround",
       "teddyMusicHolder": "TeddyMusic", "MorvaHuntMusicHolder": "HuntMusic", "morvaSounds": "MorvaVoice",
       "gameController": "GameController", "bearTrap": "template:BearTrap", "bearTrapOrganic": "template:BearTrapOrganic",
