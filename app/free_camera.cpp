@@ -12,8 +12,10 @@ void FreeCamera::Update() {
     Input& input = world().GetModule<Input>();
     // Unscaled time: the camera flies even while the game is paused.
     float dt = Time::unscaledDeltaTime();
-    yaw += input.GetAxis(Axis::kMouseX) * turnRate * dt;
-    pitch = Clamp(pitch - input.GetAxis(Axis::kMouseY) * turnRate * dt, -89, 89);
+    // The captured mouse turns by its movement (0.1 degrees a pixel), a controller's stick by a rate.
+    const Vec2 mouse = input.mouseLookDelta() * 0.1f;
+    yaw += input.GetAxis(Axis::kMouseX) * turnRate * dt + mouse.x;
+    pitch = Clamp(pitch - input.GetAxis(Axis::kMouseY) * turnRate * dt - mouse.y, -89, 89);
     transform().SetRotation(Quat::Euler(pitch, yaw, 0));
     Vec3 move = transform().forward() * input.GetAxis(Axis::kVertical) +
                 transform().right() * input.GetAxis(Axis::kHorizontal);

@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kKeyNames[] = {"W",     "A",      "S",     "D",      "Up",        "Down",
                                      "Left",  "Right",  "Space", "Return", "Escape",    "Back",
-                                     "Shift", "Control", "E",    "F",      "Q",         "Tab"};
+                                     "Shift", "Control", "E",    "F",      "Q",         "Tab",
+                                     "RightControl", "C"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<int>(Key::Count));
 
 }  // namespace
@@ -46,6 +47,22 @@ void Input::FeedAcceleration(Vec3 acceleration) { acceleration_ = acceleration; 
 void Input::FeedGamepadSticks(Vec2 move, Vec2 look) {
     gamepadMove_ = move;
     gamepadLook_ = look;
+    if (move.x != 0 || move.y != 0 || look.x != 0 || look.y != 0) device_ = InputDevice::Gamepad;
+}
+void Input::FeedGamepadButton(Key key, bool down) {
+    Event e{Event::KeyEvent, 0, {}, {}, key, down};
+    e.gamepad = true;
+    queue_.push_back(e);
+}
+
+void Input::SetMouseFeedsTouch(bool on) {
+    if (!on && mouseFeedsTouch_ && FindTouch(kMouseFingerId)) FeedTouchCancel(kMouseFingerId);
+    mouseFeedsTouch_ = on;
+}
+
+void Input::SetTouchscreenDevice(bool on) {
+    touchscreen_ = on;
+    device_ = on ? InputDevice::Touch : InputDevice::KeyboardMouse;
 }
 
 const Touch* Input::FindTouch(int fingerId) const {
@@ -140,11 +157,15 @@ void Input::Apply(const Event& e) {
             }
     };
     switch (e.kind) {
-        case Event::TouchDown: down(e.finger, e.position); break;
+        case Event::TouchDown:
+            device_ = InputDevice::Touch;
+            down(e.finger, e.position);
+            break;
         case Event::TouchMove: move(e.finger, e.position); break;
         case Event::TouchUp: up(e.finger, e.position, false); break;
         case Event::TouchCancel: up(e.finger, {}, true); break;
         case Event::MouseButton:
+            device_ = InputDevice::KeyboardMouse;
             mousePosition_ = e.position;
             mouseDown_ = e.down;
             if (mouseFeedsTouch_) {
@@ -155,12 +176,14 @@ void Input::Apply(const Event& e) {
             }
             break;
         case Event::MouseMove:
+            if (e.delta.x != 0 || e.delta.y != 0) device_ = InputDevice::KeyboardMouse;
             mousePosition_ = e.position;
             mouseDelta_ = mouseDelta_ + e.delta;
             if (mouseDown_ && mouseFeedsTouch_) move(kMouseFingerId, e.position);
             break;
         case Event::KeyEvent: {
             int k = static_cast<int>(e.key);
+            if (e.down) device_ = e.gamepad ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
             if (e.down && !keys_[k]) pressed_[k] = true;
             if (!e.down && keys_[k]) released_[k] = true;
             keys_[k] = e.down;
@@ -179,10 +202,8 @@ float Input::GetAxis(std::string_view name) const {
         v += std::min(1.0f, key(Key::D) + key(Key::Right)) - std::min(1.0f, key(Key::A) + key(Key::Left));
         v += gamepadMove_.x;
     } else if (name == Axis::kMouseX) {
-        if (mouseLook_) v += mouseDelta_.x * kMouseAxisPerPixel;
         v += gamepadLook_.x;
     } else if (name == Axis::kMouseY) {
-        if (mouseLook_) v += mouseDelta_.y * kMouseAxisPerPixel;
         v += gamepadLook_.y;
     }
     for (auto* table : {&sources_, &frameSources_})

@@ -38,8 +38,11 @@ struct Touch {
 // Keys the game reads; the window layer maps its key codes onto these.
 enum class Key {
     W, A, S, D, Up, Down, Left, Right, Space, Return, Escape, Back,
-    LeftShift, LeftControl, E, F, Q, Tab, Count
+    LeftShift, LeftControl, E, F, Q, Tab, RightControl, C, Count
 };
+
+// What the player plays with; the on-screen touch controls show only for Touch.
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
 
 // Key by its name in scripted input ("W", "Escape", "Up"…); nullopt when unknown.
 std::optional<Key> KeyFromName(std::string_view name);
@@ -63,8 +66,6 @@ public:
     // Seconds (unscaled) and logical pixels within which a second tap counts as a double tap.
     static constexpr float kMultiTapSeconds = 0.4f;
     static constexpr float kMultiTapPixels = 60.0f;
-    // Axis units per logical pixel of mouse motion on a desktop; raising it makes mouse look faster.
-    static constexpr float kMouseAxisPerPixel = 0.1f;
 
     explicit Input(World& world);
     ~Input() override;
@@ -91,10 +92,13 @@ public:
     void FeedAcceleration(Vec3 acceleration);
     // Left stick of a game controller, each in [-1, 1] (x right, y up); the right stick looks.
     void FeedGamepadSticks(Vec2 move, Vec2 look);
+    // A game controller's button, fed as the key it stands for (A jumps as Space does…).
+    void FeedGamepadButton(Key key, bool down);
     // Mouse motion turns the view only while the window has captured the pointer.
     void SetMouseLook(bool captured) { mouseLook_ = captured; }
-    // Whether the mouse's left button feeds a touch (on by default).
-    void SetMouseFeedsTouch(bool on) { mouseFeedsTouch_ = on; }
+    // Whether the mouse's left button feeds a touch (on by default); switching it off
+    // while the button is down ends that touch, so no finger stays held.
+    void SetMouseFeedsTouch(bool on);
 
     // --- touches ---
     const std::vector<Touch>& touches() const { return touches_; }
@@ -112,6 +116,19 @@ public:
     // --- device ---
     Vec3 acceleration() const { return acceleration_; }
     Vec2 mousePosition() const { return mousePosition_; }
+    // Logical pixels the captured mouse moved this frame (x right, y up); zero while not
+    // captured. Look scripts turn by it directly, so a movement turns the same angle at any
+    // speed and frame rate (it is not one of the clamped axes).
+    Vec2 mouseLookDelta() const { return mouseLook_ ? mouseDelta_ : Vec2{}; }
+
+    // --- the input in use ---
+    // The device of the latest input: keys or mouse, a game controller, or fingers.
+    InputDevice device() const { return device_; }
+    // On a touchscreen device the player starts on touch; elsewhere on keys and mouse.
+    void SetTouchscreenDevice(bool on);
+    bool touchscreenDevice() const { return touchscreen_; }
+    // The on-screen touch controls show while fingers are the input in use.
+    bool touchControlsShown() const { return device_ == InputDevice::Touch; }
 
     // --- axes ---
     // A named axis in [-1, 1]: the sum of its sources (kit, keys, mouse, gamepad, replay), clamped.
@@ -138,6 +155,7 @@ private:
         Vec2 position, delta;
         Key key = Key::W;
         bool down = false;
+        bool gamepad = false;  // a key event from a controller button
     };
     void Apply(const Event& e);
     void BeginFrame();
@@ -161,6 +179,8 @@ private:
     bool mouseLook_ = false;
     bool mouseFeedsTouch_ = true;
     bool mouseDown_ = false;
+    bool touchscreen_ = false;
+    InputDevice device_ = InputDevice::KeyboardMouse;
     Vec2 gamepadMove_, gamepadLook_;
     std::map<std::string, std::map<const void*, float>, std::less<>> sources_;
     std::map<std::string, std::map<const void*, float>, std::less<>> frameSources_;

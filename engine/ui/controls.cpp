@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -43,6 +44,20 @@ void Button::Click() {
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
 void Button::Reflect(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick_); }
+
+// ---------------- KeyShortcut ----------------
+
+void KeyShortcut::Poll() {
+    std::optional<Key> k = KeyFromName(key);
+    if (!k) {
+        Log::WarnOnce("key shortcut on \"" + gameObject().Path() + "\": unknown key \"" + key +
+                      "\" (E, Escape, Space, C…)");
+        return;
+    }
+    if (!world().GetModule<Input>().IsKeyPressed(*k)) return;
+    Button* button = gameObject().GetComponent<Button>();
+    if (button && button->IsInteractive()) button->Click();
+}
 
 // ---------------- PressAndHold ----------------
 
@@ -307,5 +322,6 @@ MORVA_REGISTER(Toggle, Selectable)
 MORVA_REGISTER(Dropdown, Selectable)
 MORVA_REGISTER(Slider, Selectable)
 MORVA_REGISTER(TouchArea, Component)
+MORVA_REGISTER(KeyShortcut, Component)
 
 }  // namespace morva

@@ -75,6 +75,20 @@ private:
     HandlerList<> handlers_;
 };
 
+// A key that presses the button on the same object while the button can be
+// pressed (shown and interactable): E for the use and pick-up buttons, Escape
+// for the options button. The interface checks it once a frame after touches.
+class KeyShortcut : public Component {
+public:
+    // The key's name as scripted input names it ("E", "Escape", "Space"…).
+    std::string key;
+
+    // Clicks the button when its key went down this frame.
+    void Poll();
+
+    static void Reflect(TypeBuilder<KeyShortcut>& t) { t.Field("key", &KeyShortcut::key); }
+};
+
 // A button that reports being pressed and released (held to fill a bar, crank a handle).
 class PressAndHold : public Selectable, public PointerDownHandler, public PointerUpHandler {
 public:

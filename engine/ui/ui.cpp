@@ -76,6 +76,8 @@ void Ui::InputPhase() {
     Input& input = world_.GetModule<Input>();
     if (guiState_->activeFinger >= 0 && !input.FindTouch(guiState_->activeFinger)) guiState_->activeId = guiState_->activeFinger = -1;
     Route();
+    for (KeyShortcut* shortcut : world_.FindComponents<KeyShortcut>())
+        if (shortcut->isActiveAndEnabled()) world_.Guard(*shortcut, "a key shortcut", [&] { shortcut->Poll(); });
 }
 
 void Ui::LatePhase(float) {

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/ui/ui.h"
 #include "engine/render/renderer.h"
 #include "engine/window/input_feed.h"
 #include "engine/window/window.h"
@@ -31,6 +33,30 @@ float FrameClock::Tick(double now) {
     return static_cast<float>(dt);
 }
 
+void Display::SetCursorLocked(bool locked) {
+    if (locked && !cursorLocked_) released_ = false;  // a new ask for looking takes the mouse again
+    cursorLocked_ = locked;
+}
+
+void Display::InputPhase() {
+    if (!cursorLocked_) return;
+    Input& input = world_.GetModule<Input>();
+    if (input.IsKeyPressed(Key::Tab)) {
+        released_ = !released_;
+        return;
+    }
+    if (input.IsKeyPressed(Key::Escape)) {
+        released_ = true;
+        return;
+    }
+    if (!released_) return;
+    // A click that lands in the view (nothing of the interface, or the look area) takes the mouse again.
+    const Touch* click = input.FindTouch(Input::kMouseFingerId);
+    if (!click || click->phase != TouchPhase::Began) return;
+    GameObject* owner = world_.GetModule<Ui>().FingerOwner(Input::kMouseFingerId);
+    if (!owner || owner->GetComponent<TouchLookArea>()) released_ = false;
+}
+
 void DesktopLoop::SetEventHook(EventHook hook) { Hook() = std::move(hook); }
 
 DesktopLoop::DesktopLoop(World& world, Window& window, Renderer& renderer, DesktopLoopOptions options)
@@ -46,6 +72,7 @@ bool DesktopLoop::RunOnce(double now) {
     SetWorldScreenSize(world_, window_.width(), window_.height());
     if (window_.closeRequested() || world_.quitRequested()) return false;
 
+    if (!window_.focused()) display.ReleaseCursor();
     bool paused = options_.pauseOnFocusLoss && !window_.focused();
     if (paused != display.paused_) {
         display.paused_ = paused;

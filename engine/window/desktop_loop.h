@@ -18,23 +18,38 @@ class Renderer;
 class Window;
 
 // What the game asks of the window; scripts reach it as a module of the world.
+//
+// The mouse is captured (hidden, relative motion turning the view) while the
+// game asks for looking, the window has focus and time runs. The player can
+// let it go: Tab, Escape or the window losing focus release it; a click in the
+// 3D view (not on a control) or Tab takes it again. A new ask from the game
+// (the look switched on again) takes it again as well.
 class Display : public Module {
 public:
     explicit Display(World& world) : world_(world) {}
+    // Runs after the interface has routed this frame's touches.
+    int order() const override { return -850; }
+    void InputPhase() override;
+
     // Asks for the mouse to be captured for looking (granted while the game runs, has focus and time moves).
-    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    void SetCursorLocked(bool locked);
     bool cursorLockRequested() const { return cursorLocked_; }
+    // The player lets the mouse go (Tab, Escape, focus loss) until a click in the view or Tab.
+    void ReleaseCursor() { released_ = true; }
+    void RetakeCursor() { released_ = false; }
+    bool cursorReleased() const { return released_; }
     // Whether the window has the pointer captured now (set by the loop).
     bool cursorCaptured() const { return captured_; }
     // Whether the game is paused because the window lost focus.
     bool paused() const { return paused_; }
-    // The mouse is captured when asked for, the window has focus and the game's time runs.
-    bool WantsCapture(bool focused) const { return cursorLocked_ && focused && world_.timeScale() > 0; }
+    // The mouse is captured when asked for, not released by the player, the window has focus and time runs.
+    bool WantsCapture(bool focused) const { return cursorLocked_ && !released_ && focused && world_.timeScale() > 0; }
 
 private:
     friend class DesktopLoop;
     World& world_;
     bool cursorLocked_ = false;
+    bool released_ = false;
     bool captured_ = false;
     bool paused_ = false;
     bool audioWasPaused_ = false;

@@ -31,18 +31,23 @@ std::optional<Key> MapKey(SDL_Keycode k) {
         case SDLK_AC_BACK: return Key::Back;
         case SDLK_LSHIFT: return Key::LeftShift;
         case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_c: return Key::C;
         case SDLK_TAB: return Key::Tab;
         default: return std::nullopt;
     }
 }
 
+// A controller's buttons act as the keys of the same actions: A jumps, B crouches,
+// X uses, Start stands for Escape, Back for the Back key.
 std::optional<Key> MapControllerButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
-        case SDL_CONTROLLER_BUTTON_B: return Key::Back;
-        case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Space;
+        case SDL_CONTROLLER_BUTTON_B: return Key::C;
         case SDL_CONTROLLER_BUTTON_X: return Key::E;
         case SDL_CONTROLLER_BUTTON_Y: return Key::F;
+        case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::Back;
         default: return std::nullopt;
     }
 }
@@ -104,7 +109,7 @@ void FeedWindowEvent(World& world, const SDL_Event& e, int logicalWidth, int log
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (auto k = MapControllerButton(e.cbutton.button)) input.FeedKey(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (auto k = MapControllerButton(e.cbutton.button)) input.FeedGamepadButton(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             sticks = {};

@@ -22,11 +22,6 @@ void CameraFollowExample::Start() {
 
 void CameraFollowExample::Update() {
     Input& input = world().GetModule<Input>();
-    // Tab lets the mouse go (to press the on-screen buttons) and takes it again.
-    if (input.IsKeyPressed(Key::Tab)) {
-        cursorWanted_ = !cursorWanted_;
-        world().GetModule<Display>().SetCursorLocked(cursorWanted_);
-    }
     // 1. Pitch speed from last frame's yaw speed, only while the player is up.
     GameObject* active = playerActive.get();
     PitchSpeed = active && active->activeInHierarchy() ? YawSpeed * 0.5f : 0.0f;
@@ -36,10 +31,16 @@ void CameraFollowExample::Update() {
     const float mx = input.GetAxis(Axis::kMouseX);
     const float my = input.GetAxis(Axis::kMouseY);
     const float dt = Time::deltaTime();
+    // The captured mouse on a desktop turns by its movement, not by a rate: the same
+    // movement gives the same angle at any speed and frame rate, with no cap.
+    const Vec2 mouse = input.mouseLookDelta();
+    const float degreesPerPixel = YawSpeed * kMouseDegreesPerPixelPerSensitivity;
     rotationx += dt * my * PitchSpeed * 0.5f;
+    if (PitchSpeed > 0) rotationx += mouse.y * degreesPerPixel;
     if (GameObject* body = Present(player, "CameraFollowExample.player")) {
         Transform& t = body->transform();
-        t.SetRotation(Quat::AngleAxis(dt * mx * YawSpeed * 0.5f, Vec3::Up()) * t.rotation());
+        const float yawDegrees = dt * mx * YawSpeed * 0.5f + mouse.x * degreesPerPixel;
+        t.SetRotation(Quat::AngleAxis(yawDegrees, Vec3::Up()) * t.rotation());
     }
     // 5. Clamp the tilt and set it on the head.
     rotationx = std::clamp(rotationx, -kPitchLimit, kPitchLimit);
@@ -50,10 +51,7 @@ void CameraFollowExample::Update() {
     }
 }
 
-void CameraFollowExample::OnEnable() {
-    cursorWanted_ = true;
-    world().GetModule<Display>().SetCursorLocked(true);
-}
+void CameraFollowExample::OnEnable() { world().GetModule<Display>().SetCursorLocked(true); }
 
 void CameraFollowExample::OnDisable() { world().GetModule<Display>().SetCursorLocked(false); }
 

@@ -1,6 +1,7 @@
-// Looking around: a swipe on the look area (or the mouse) turns the player's
-// body left and right and tilts the head up and down, at the sensitivity the
-// options store; the head never tips past 80 degrees.
+// Looking around: a swipe on the look area, a controller's right stick or the
+// captured mouse turns the player's body left and right and tilts the head up
+// and down, at the sensitivity the options store; the head never tips past 80
+// degrees.
 #pragma once
 
 #include "engine/core/registry.h"
@@ -12,6 +13,9 @@ class CameraFollowExample : public Behaviour {
 public:
     // How far the head tilts up or down, degrees.
     static constexpr float kPitchLimit = 80.0f;
+    // Degrees the view turns per pixel of captured mouse movement, per unit of stored
+    // sensitivity: at the default 150 a pixel turns 0.08 degrees (1,000 pixels: 80 degrees).
+    static constexpr float kMouseDegreesPerPixelPerSensitivity = 0.08f / 150.0f;
 
     Ref<GameObject> RotateJoystick;  // not used
     // Degrees per second per unit of axis, times 0.5 (pitch follows the previous frame's yaw speed).
@@ -41,7 +45,6 @@ public:
 
 private:
     float SliderValue();
-    bool cursorWanted_ = true;
 };
 
 }  // namespace morva

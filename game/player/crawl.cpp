@@ -15,7 +15,13 @@ void playerCrawl::Start() {
 
 void playerCrawl::Update() {
     Button* b = btn1.get();
-    if (b && b->IsInteractive() && world().GetModule<Input>().IsKeyPressed(Key::LeftControl)) TaskOnClick();
+    if (!b || !b->IsInteractive()) return;
+    Input& input = world().GetModule<Input>();
+    for (Key key : kCrouchKeys)
+        if (input.IsKeyPressed(key)) {
+            TaskOnClick();
+            return;
+        }
 }
 
 void playerCrawl::TaskOnClick() {

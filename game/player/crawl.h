@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/registry.h"
+#include "engine/input/input.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 
@@ -21,6 +22,8 @@ public:
     static constexpr float kCrouchHead = 0.016f;
     static constexpr float kStandForward = 5.0f, kStandBackward = 4.0f, kStandSideways = 5.0f;
     static constexpr float kCrouchSpeed = 1.0f;
+    // Keys that press the crouch button while it shows (a controller's B comes as C).
+    static constexpr Key kCrouchKeys[] = {Key::LeftControl, Key::RightControl, Key::C};
 
     Ref<GameObject> player;      // carries the capsule and FPSControllerNEW
     Ref<GameObject> playerHead;
@@ -35,7 +38,7 @@ public:
     Ref<Button> btn1;
 
     void Start() override;
-    // On a desktop the Ctrl key presses the button while it shows.
+    // On a desktop either Ctrl or C presses the button while it shows.
     void Update() override;
     // The crouch button: crouches, or stands up when crouched.
     void TaskOnClick();

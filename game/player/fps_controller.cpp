@@ -27,6 +27,10 @@ void FPSControllerNEW::Start() {
     if (GameObject* spawn = Find("PlayerSpawn")) transform().SetPosition(spawn->transform().position());
 }
 
+void FPSControllerNEW::Update() {
+    if (world().GetModule<Input>().IsKeyPressed(Key::Space)) jumpKeyPressed_ = true;
+}
+
 void FPSControllerNEW::FixedUpdate() {
     CharacterController* cc = Present(character, "FPSControllerNEW.character");
     if (!cc) return;
@@ -97,6 +101,8 @@ void FPSControllerNEW::SetHeadBobSpeed(float speed) {
 
 void FPSControllerNEW::AirOrJump(Vec3& movement, float dt) {
     CharacterController& cc = *character;
+    const bool jumpKey = jumpKeyPressed_;
+    jumpKeyPressed_ = false;  // a press in the air is not kept for the landing
     if (!cc.isGrounded()) {
         velocity.y += Physics::gravity().y * dt;
         movement.x *= inAirMultiplier;
@@ -115,6 +121,10 @@ void FPSControllerNEW::AirOrJump(Vec3& movement, float dt) {
     if (!fingerDown) canJump = true;
     if (canJump && taps >= 2) {
         canJump = false;
+        velocity = cc.velocity();
+        velocity.y = jumpSpeed;
+    } else if (jumpKey) {
+        // Space jumps as the stick's double tap does.
         velocity = cc.velocity();
         velocity.y = jumpSpeed;
     }

@@ -67,6 +67,8 @@ public:
     Ref<GameObject> audio;    // not used
 
     void Start() override;
+    // Space (a controller's A) asks for a jump; the next physics step on the ground makes it.
+    void Update() override;
     void FixedUpdate() override;
     // Switches the pads and this script off.
     void OnEndGame();
@@ -85,6 +87,8 @@ private:
     void DeadlyLanding();
     void PadOrTiltLook(float dt);
     void ProbeGround();
+    // A jump key press waiting for the next physics step (frames and steps do not line up).
+    bool jumpKeyPressed_ = false;
 };
 
 }  // namespace morva

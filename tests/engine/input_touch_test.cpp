@@ -91,10 +91,18 @@ TEST(Mouse, TheLeftButtonFeedsATouchAndMotionLooksOnlyWhileCaptured) {
     w.input.SetMouseLook(true);
     w.input.FeedMouseMove({75, 58}, {5, -2});
     w.Step();
-    EXPECT_FLOAT_EQ(w.input.GetAxis(Axis::kMouseX), 5 * Input::kMouseAxisPerPixel);
-    EXPECT_FLOAT_EQ(w.input.GetAxis(Axis::kMouseY), -2 * Input::kMouseAxisPerPixel);
+    EXPECT_EQ(w.input.mouseLookDelta(), Vec2(5, -2));
+    EXPECT_EQ(w.input.GetAxis(Axis::kMouseX), 0.0f) << "mouse look is not clamped into the swipe axes";
+    w.input.FeedMouseMove({80, 58}, {3, 0});
+    w.input.FeedMouseMove({90, 58}, {10, 1});
     w.Step();
-    EXPECT_EQ(w.input.GetAxis(Axis::kMouseX), 0.0f) << "no motion this frame";
+    EXPECT_EQ(w.input.mouseLookDelta(), Vec2(13, 1)) << "every motion of the frame adds up";
+    w.Step();
+    EXPECT_EQ(w.input.mouseLookDelta(), Vec2(0, 0)) << "no motion this frame";
+    w.input.SetMouseLook(false);
+    w.input.FeedMouseMove({95, 58}, {5, 0});
+    w.Step();
+    EXPECT_EQ(w.input.mouseLookDelta(), Vec2(0, 0)) << "released, the mouse does not look";
 }
 
 TEST(Keys, DownPressedAndReleasedAreEdgesAndTheBackKeyIsEscapeToo) {

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/audio/audio.h"
+#include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/window/desktop_loop.h"
 #include "tests/engine/render_gl_fixture.h"
@@ -45,6 +46,56 @@ INSTANTIATE_TEST_SUITE_P(Policy, MouseCapture,
                                            CaptureCase{true, true, 0, false},  // the options panel halts time
                                            CaptureCase{true, false, 1, false},
                                            CaptureCase{false, true, 1, false}));
+
+// The player's hold on the mouse: Tab and Escape let it go, a click in the view
+// takes it again, a click on a control does not, Tab takes it back too, and a
+// new ask from the game takes it again.
+TEST(MouseCapture, TabEscapeAndClicksInTheViewReleaseAndRetakeIt) {
+    World world;
+    SceneLoadResult r = SceneLoader(world).LoadText(R"({"objects": [
+      {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "swipe", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                         {"type": "TouchLookArea"}]},
+        {"name": "Pause", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                          "anchoredPosition": [-60, -60], "sizeDelta": [80, 80]},
+                                         {"type": "Image"}, {"type": "Button"}]}]}]})", "capture.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    Input& input = world.GetModule<Input>();
+    Display& display = world.GetModule<Display>();
+    display.SetCursorLocked(true);
+    auto step = [&] { world.Step(0.02f); };
+    auto key = [&](Key k) {
+        input.FeedKey(k, true);
+        step();
+        input.FeedKey(k, false);
+        step();
+    };
+    auto click = [&](Vec2 at) {
+        input.FeedMouseButton(true, at);
+        step();
+        input.FeedMouseButton(false, at);
+        step();
+    };
+    step();
+    EXPECT_TRUE(display.WantsCapture(true)) << "captured while playing";
+    key(Key::Tab);
+    EXPECT_FALSE(display.WantsCapture(true)) << "Tab lets it go";
+    key(Key::Tab);
+    EXPECT_TRUE(display.WantsCapture(true)) << "and Tab takes it again";
+    key(Key::Escape);
+    EXPECT_FALSE(display.WantsCapture(true)) << "Escape lets it go";
+    click({1220, 660});  // on the pause button
+    EXPECT_FALSE(display.WantsCapture(true)) << "a click on a control keeps the mouse free";
+    click({640, 360});
+    EXPECT_TRUE(display.WantsCapture(true)) << "a click in the view takes it again";
+    display.ReleaseCursor();  // the window lost focus
+    display.SetCursorLocked(false);
+    display.SetCursorLocked(true);
+    EXPECT_TRUE(display.WantsCapture(true)) << "a new ask from the game takes it again";
+    display.SetCursorLocked(false);
+    key(Key::Tab);
+    EXPECT_FALSE(display.cursorReleased()) << "keys do nothing while the game does not look";
+}
 
 // A behaviour that counts its frames.
 class FrameCounter : public Behaviour {
@@ -170,6 +221,23 @@ TEST_F(DesktopLoopTest, TouchscreenFingersAndControllerSticksReachTheInput) {
     EXPECT_FLOAT_EQ(t->position.y, window->height() * 0.75f);
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1);
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0);
+}
+
+TEST_F(DesktopLoopTest, LosingFocusLetsTheMouseGoUntilAClickInTheView) {
+    Display& display = world.GetModule<Display>();
+    display.SetCursorLocked(true);
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    EXPECT_FALSE(display.cursorReleased());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(loop->RunOnce(1.02));
+    EXPECT_TRUE(display.cursorReleased());
+    EXPECT_FALSE(display.cursorCaptured());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    double now = 2.0;
+    for (int i = 0; i < 5 && display.paused(); ++i) ASSERT_TRUE(loop->RunOnce(now += 0.02));
+    ASSERT_TRUE(loop->RunOnce(now += 0.02));
+    EXPECT_TRUE(display.cursorReleased()) << "coming back does not grab the mouse by itself";
+    EXPECT_FALSE(display.cursorCaptured());
 }
 
 TEST_F(DesktopLoopTest, F11SwitchesFullscreenBackAndForth) {

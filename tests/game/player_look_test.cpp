@@ -1,6 +1,6 @@
 // Looking around: the stored sensitivity (150 from an empty store) and the
-// yaw and pitch rates it gives, the pitch clamp, and no pitch while the
-// player object is off.
+// yaw and pitch rates it gives, the pitch clamp, no pitch while the player
+// object is off, and the captured mouse turning by its movement alone.
 #include "game/daycycle/scene_holders.h"
 #include "game/daycycle/settings_keys.h"
 #include "game/player/camera_look.h"
@@ -80,6 +80,72 @@ TEST_F(Look, NoPitchWhileThePlayerObjectIsOffButTheBodyStillTurns) {
     RunFor(0.5);
     EXPECT_FLOAT_EQ(look->rotationx, 0.0f);
     EXPECT_NEAR(Yaw(), 37.5f, 0.2f);
+}
+
+// One mouse movement of 1,000 pixels right and 200 up, fed in even pieces over
+// `seconds` of frames of `fps`; returns the yaw and the pitch it gave.
+struct MouseTurn {
+    float yaw, pitch;
+};
+
+class MouseLook : public Look {
+protected:
+    MouseTurn Move(float fps, float seconds) {
+        input().SetMouseLook(true);
+        const float yaw0 = Yaw(), pitch0 = look->rotationx;
+        const int frames = std::max(1, int(std::lround(fps * seconds)));
+        for (int i = 0; i < frames; ++i) {
+            input().FeedMouseMove({}, {1000.0f / frames, 200.0f / frames});
+            world.Step(1.0f / fps);
+        }
+        world.Step(1.0f / fps);  // the last piece's frame is over
+        return {Yaw() - yaw0, look->rotationx - pitch0};
+    }
+};
+
+struct FrameRateAndSpeed {
+    float fps, seconds;
+};
+
+class MouseLookAtFrameRate : public MouseLook, public ::testing::WithParamInterface<FrameRateAndSpeed> {};
+
+TEST_P(MouseLookAtFrameRate, OneMovementTurnsTheSameAngleAtAnyFrameRateAndSpeed) {
+    Make();
+    MouseTurn t = Move(GetParam().fps, GetParam().seconds);
+    // 0.08 degrees a pixel at the default sensitivity: 80 and 16 degrees.
+    EXPECT_NEAR(t.yaw, 1000 * 0.08f, 0.05f);
+    EXPECT_NEAR(t.pitch, 200 * 0.08f, 0.05f);
+}
+
+// A flick (0.1 s) and a slow turn (1.5 s) at 30, 60 and 144 frames a second.
+INSTANTIATE_TEST_SUITE_P(Frames, MouseLookAtFrameRate,
+                         ::testing::Values(FrameRateAndSpeed{30, 0.1f}, FrameRateAndSpeed{30, 1.5f},
+                                           FrameRateAndSpeed{60, 0.1f}, FrameRateAndSpeed{60, 1.5f},
+                                           FrameRateAndSpeed{144, 0.1f}, FrameRateAndSpeed{144, 1.5f}));
+
+TEST_F(MouseLook, TheTurnFollowsTheStoredSensitivityAndHasNoCap) {
+    SetSetting(keys::slideData, 300);
+    Make();
+    input().SetMouseLook(true);
+    input().FeedMouseMove({}, {1000, 0});  // one frame: far beyond what a swipe axis allows
+    world.Step(1.0f / 60);
+    EXPECT_NEAR(Yaw(), 160.0f, 0.05f);
+}
+
+TEST_F(MouseLook, AReleasedMouseDoesNotTurnAndTheHeadStillStopsAtEighty) {
+    Make();
+    input().FeedMouseMove({}, {500, 0});
+    world.Step(1.0f / 60);
+    EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
+    input().SetMouseLook(true);
+    input().FeedMouseMove({}, {0, 5000});
+    world.Step(1.0f / 60);
+    EXPECT_FLOAT_EQ(look->rotationx, 80.0f);
+    world.Find("Awake")->SetActive(false);
+    input().FeedMouseMove({}, {0, -500});
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    EXPECT_FLOAT_EQ(look->rotationx, 80.0f) << "no pitch while the player object is off";
 }
 
 }  // namespace
