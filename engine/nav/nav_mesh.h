@@ -27,6 +27,10 @@ public:
     float cellHeight = 0.05f;
     // Cells along one side of a tile; obstacles rebuild only the tiles they touch.
     int tileSize = 48;
+    // Metres across the navigable world, a cube centred on the origin: a static
+    // object outside it stops the navmesh build with an error naming the object
+    // (a stray coordinate would otherwise make a grid of millions of tiles).
+    float worldSize = 2000;
 
     static void Reflect(TypeBuilder<NavMeshSettings>& t) {
         t.Field("agentRadius", &NavMeshSettings::agentRadius)
@@ -35,7 +39,8 @@ public:
             .Field("agentSlope", &NavMeshSettings::agentSlope)
             .Field("cellSize", &NavMeshSettings::cellSize)
             .Field("cellHeight", &NavMeshSettings::cellHeight)
-            .Field("tileSize", &NavMeshSettings::tileSize);
+            .Field("tileSize", &NavMeshSettings::tileSize)
+            .Field("worldSize", &NavMeshSettings::worldSize);
     }
 };
 

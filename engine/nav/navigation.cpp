@@ -20,6 +20,8 @@ constexpr int kMaxLayersPerTile = 8;
 constexpr int kMaxObstacles = 256;
 constexpr int kMaxAgents = 128;
 constexpr int kMaxTileUpdatesPerStep = 64;
+// Tiles along one side of the grid at most: Detour numbers tiles with ints.
+constexpr int64_t kMaxTilesPerSide = 1 << 12;
 // An agent counts as arrived this close to its destination (metres), even with no stopping distance.
 constexpr float kArriveDistance = 0.1f;
 // A carving obstacle is cut again once it has moved or turned this much.
@@ -58,6 +60,14 @@ struct WalkableFlags : dtTileCacheMeshProcess {
     }
 };
 
+// A tile cache whose set-up failed may hold its tile count without the tiles
+// its destructor walks; with the count cleared it frees only what it has.
+void FreeTileCache(dtTileCache* cache, bool ready) {
+    if (!cache) return;
+    if (!ready) const_cast<dtTileCacheParams*>(cache->getParams())->maxTiles = 0;
+    dtFreeTileCache(cache);
+}
+
 // Detour's random point query takes a plain function; it draws from the world's seeded source.
 thread_local Random* g_random = nullptr;
 float DrawRandom() { return g_random ? g_random->Value() * 0.99999f : 0.5f; }
@@ -85,7 +95,8 @@ void Navigation::Clear() {
     for (auto& a : agents_) a->crowdIndex = -1;
     for (auto& o : obstacles_) o->ref = 0;
     if (crowd_) dtFreeCrowd(crowd_);
-    if (tileCache_) dtFreeTileCache(tileCache_);
+    FreeTileCache(tileCache_, tileCacheReady_);
+    tileCacheReady_ = false;
     if (query_) dtFreeNavMeshQuery(query_);
     if (navMesh_) dtFreeNavMesh(navMesh_);
     crowd_ = nullptr;
@@ -124,8 +135,20 @@ void Navigation::Build() {
     agentClimb_ = std::max(settings->agentClimb, 0.0f);
     cellHeight_ = ch;
 
+    const float half = Clamp(settings->worldSize, 1.0f, 1e6f) * 0.5f;
     TriangleMesh geometry;
-    for (Collider* c : physics.StaticSolidColliders()) c->AppendWorldTriangles(geometry);
+    for (Collider* c : physics.StaticSolidColliders()) {
+        const size_t first = geometry.vertices.size();
+        c->AppendWorldTriangles(geometry);
+        for (size_t i = first; i < geometry.vertices.size(); ++i) {
+            const Vec3 v = geometry.vertices[i];
+            if (std::fabs(v.x) <= half && std::fabs(v.y) <= half && std::fabs(v.z) <= half) continue;
+            Log::Error("navmesh: object \"" + c->gameObject().Path() + "\" lies outside the navigable world (" +
+                       ToString(v) + " is beyond " + std::to_string(static_cast<int>(half)) +
+                       " m of the origin); no navmesh is built (move it, or raise NavMeshSettings.worldSize)");
+            return;
+        }
+    }
     if (geometry.indices.empty()) return;
 
     std::vector<float> verts;
@@ -178,11 +201,55 @@ void Navigation::Build() {
     rcVcopy(cfg.bmax, F(bmax));
     cfg.bmax[1] += agentHeight_;
 
-    int gw = 0, gh = 0;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &gw, &gh);
-    const int tw = (gw + tileSize - 1) / tileSize;
-    const int th = (gh + tileSize - 1) / tileSize;
+    // The grid counted in 64 bits: only then is it known to fit Detour's ints.
+    const auto cells = [&](int axis) {
+        return static_cast<int64_t>(std::ceil((static_cast<double>(cfg.bmax[axis]) - cfg.bmin[axis]) / cs));
+    };
+    const int64_t tilesX = (cells(0) + tileSize - 1) / tileSize;
+    const int64_t tilesZ = (cells(2) + tileSize - 1) / tileSize;
+    if (tilesX > kMaxTilesPerSide || tilesZ > kMaxTilesPerSide) {
+        Log::Error("navmesh: the static geometry spans " + std::to_string(tilesX) + " x " + std::to_string(tilesZ) +
+                   " tiles, more than " + std::to_string(kMaxTilesPerSide) +
+                   " a side; no navmesh is built (raise NavMeshSettings.cellSize or tileSize, or lower worldSize)");
+        return;
+    }
+    const int tw = static_cast<int>(std::max<int64_t>(tilesX, 1));
+    const int th = static_cast<int>(std::max<int64_t>(tilesZ, 1));
     const float tcs = static_cast<float>(tileSize) * cs;
+    const float border = static_cast<float>(cfg.borderSize) * cs;
+    // A tile's heightfield bounds: the tile and its border.
+    const auto tileConfig = [&](int tx, int ty) {
+        rcConfig tcfg = cfg;
+        tcfg.bmin[0] = cfg.bmin[0] + static_cast<float>(tx) * tcs - border;
+        tcfg.bmin[2] = cfg.bmin[2] + static_cast<float>(ty) * tcs - border;
+        tcfg.bmax[0] = cfg.bmin[0] + static_cast<float>(tx + 1) * tcs + border;
+        tcfg.bmax[2] = cfg.bmin[2] + static_cast<float>(ty + 1) * tcs + border;
+        return tcfg;
+    };
+    const auto touches = [&](int t, const rcConfig& tcfg) {
+        return triBounds[t * 4] <= tcfg.bmax[0] && triBounds[t * 4 + 2] >= tcfg.bmin[0] &&
+               triBounds[t * 4 + 1] <= tcfg.bmax[2] && triBounds[t * 4 + 3] >= tcfg.bmin[2];
+    };
+    // Each triangle listed under the tiles it touches, in tile order: the build
+    // visits only tiles with geometry, however far apart the objects lie.
+    std::vector<std::pair<int64_t, int>> tileTriangles;  // (ty * tw + tx, triangle)
+    for (int t = 0; t < ntris; ++t) {
+        const auto span = [&](float lo, float hi, float origin, int count, int& first, int& last) {
+            first = std::clamp(static_cast<int>(std::floor((lo - origin - border) / tcs)) - 1, 0, count - 1);
+            last = std::clamp(static_cast<int>(std::floor((hi - origin + border) / tcs)) + 1, 0, count - 1);
+        };
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        span(triBounds[t * 4], triBounds[t * 4 + 2], cfg.bmin[0], tw, x0, x1);
+        span(triBounds[t * 4 + 1], triBounds[t * 4 + 3], cfg.bmin[2], th, z0, z1);
+        for (int ty = z0; ty <= z1; ++ty)
+            for (int tx = x0; tx <= x1; ++tx)
+                if (touches(t, tileConfig(tx, ty))) tileTriangles.emplace_back(static_cast<int64_t>(ty) * tw + tx, t);
+    }
+    std::sort(tileTriangles.begin(), tileTriangles.end());
+    int64_t tilesWithGeometry = 0;
+    for (size_t i = 0; i < tileTriangles.size(); ++i)
+        tilesWithGeometry += i == 0 || tileTriangles[i].first != tileTriangles[i - 1].first;
+    const int maxTiles = static_cast<int>(std::max<int64_t>(tilesWithGeometry, 1) * kMaxLayersPerTile);
 
     dtTileCacheParams tcparams{};
     rcVcopy(tcparams.orig, cfg.bmin);
@@ -194,7 +261,7 @@ void Navigation::Build() {
     tcparams.walkableRadius = agentRadius_;
     tcparams.walkableClimb = agentClimb_;
     tcparams.maxSimplificationError = cfg.maxSimplificationError;
-    tcparams.maxTiles = tw * th * kMaxLayersPerTile;
+    tcparams.maxTiles = maxTiles;
     tcparams.maxObstacles = kMaxObstacles;
     tileCache_ = dtAllocTileCache();
     if (dtStatusFailed(tileCache_->init(&tcparams, &helpers_->alloc, &helpers_->compressor, &helpers_->flags))) {
@@ -202,12 +269,13 @@ void Navigation::Build() {
         Clear();
         return;
     }
+    tileCacheReady_ = true;
 
     dtNavMeshParams params{};
     rcVcopy(params.orig, cfg.bmin);
     params.tileWidth = tcs;
     params.tileHeight = tcs;
-    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tw * th * kMaxLayersPerTile)))), 14);
+    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(maxTiles)))), 14);
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
     navMesh_ = dtAllocNavMesh();
@@ -220,69 +288,65 @@ void Navigation::Build() {
     rcContext ctx(false);
     std::vector<unsigned char> areas(static_cast<size_t>(ntris));
     std::vector<int> tileTris;
-    for (int ty = 0; ty < th; ++ty)
-        for (int tx = 0; tx < tw; ++tx) {
-            rcConfig tcfg = cfg;
-            tcfg.bmin[0] = cfg.bmin[0] + static_cast<float>(tx) * tcs - static_cast<float>(cfg.borderSize) * cs;
-            tcfg.bmin[2] = cfg.bmin[2] + static_cast<float>(ty) * tcs - static_cast<float>(cfg.borderSize) * cs;
-            tcfg.bmax[0] = cfg.bmin[0] + static_cast<float>(tx + 1) * tcs + static_cast<float>(cfg.borderSize) * cs;
-            tcfg.bmax[2] = cfg.bmin[2] + static_cast<float>(ty + 1) * tcs + static_cast<float>(cfg.borderSize) * cs;
-            tileTris.clear();
-            for (int t = 0; t < ntris; ++t)
-                if (triBounds[t * 4] <= tcfg.bmax[0] && triBounds[t * 4 + 2] >= tcfg.bmin[0] &&
-                    triBounds[t * 4 + 1] <= tcfg.bmax[2] && triBounds[t * 4 + 3] >= tcfg.bmin[2])
-                    tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
-            if (tileTris.empty()) continue;
-            const int nt = static_cast<int>(tileTris.size() / 3);
-
-            rcHeightfield* hf = rcAllocHeightfield();
-            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-            bool ok = rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, cs, ch);
-            if (ok) {
-                std::fill(areas.begin(), areas.begin() + nt, 0);
-                rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, verts.data(), nverts, tileTris.data(), nt, areas.data());
-                ok = rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), nt, *hf, tcfg.walkableClimb);
-            }
-            if (ok) {
-                rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
-                rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
-                rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
-                ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf) &&
-                     rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
-                     rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
-            }
-            if (ok)
-                for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
-                    const rcHeightfieldLayer& layer = lset->layers[i];
-                    dtTileCacheLayerHeader header{};
-                    header.magic = DT_TILECACHE_MAGIC;
-                    header.version = DT_TILECACHE_VERSION;
-                    header.tx = tx;
-                    header.ty = ty;
-                    header.tlayer = i;
-                    dtVcopy(header.bmin, layer.bmin);
-                    dtVcopy(header.bmax, layer.bmax);
-                    header.width = static_cast<unsigned char>(layer.width);
-                    header.height = static_cast<unsigned char>(layer.height);
-                    header.minx = static_cast<unsigned char>(layer.minx);
-                    header.maxx = static_cast<unsigned char>(layer.maxx);
-                    header.miny = static_cast<unsigned char>(layer.miny);
-                    header.maxy = static_cast<unsigned char>(layer.maxy);
-                    header.hmin = static_cast<unsigned short>(layer.hmin);
-                    header.hmax = static_cast<unsigned short>(layer.hmax);
-                    unsigned char* data = nullptr;
-                    int dataSize = 0;
-                    if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas,
-                                                             layer.cons, &data, &dataSize)))
-                        continue;
-                    if (dtStatusFailed(tileCache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
-                }
-            rcFreeHeightfieldLayerSet(lset);
-            rcFreeCompactHeightfield(chf);
-            rcFreeHeightField(hf);
-            tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+    for (size_t next = 0; next < tileTriangles.size();) {
+        const int64_t tile = tileTriangles[next].first;
+        const int tx = static_cast<int>(tile % tw), ty = static_cast<int>(tile / tw);
+        const rcConfig tcfg = tileConfig(tx, ty);
+        tileTris.clear();
+        for (; next < tileTriangles.size() && tileTriangles[next].first == tile; ++next) {
+            const int t = tileTriangles[next].second;
+            tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
         }
+        const int nt = static_cast<int>(tileTris.size() / 3);
+
+        rcHeightfield* hf = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+        bool ok = rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, cs, ch);
+        if (ok) {
+            std::fill(areas.begin(), areas.begin() + nt, 0);
+            rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, verts.data(), nverts, tileTris.data(), nt, areas.data());
+            ok = rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), nt, *hf, tcfg.walkableClimb);
+        }
+        if (ok) {
+            rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
+            rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
+            rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
+            ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf) &&
+                 rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
+                 rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
+        }
+        if (ok)
+            for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+                const rcHeightfieldLayer& layer = lset->layers[i];
+                dtTileCacheLayerHeader header{};
+                header.magic = DT_TILECACHE_MAGIC;
+                header.version = DT_TILECACHE_VERSION;
+                header.tx = tx;
+                header.ty = ty;
+                header.tlayer = i;
+                dtVcopy(header.bmin, layer.bmin);
+                dtVcopy(header.bmax, layer.bmax);
+                header.width = static_cast<unsigned char>(layer.width);
+                header.height = static_cast<unsigned char>(layer.height);
+                header.minx = static_cast<unsigned char>(layer.minx);
+                header.maxx = static_cast<unsigned char>(layer.maxx);
+                header.miny = static_cast<unsigned char>(layer.miny);
+                header.maxy = static_cast<unsigned char>(layer.maxy);
+                header.hmin = static_cast<unsigned short>(layer.hmin);
+                header.hmax = static_cast<unsigned short>(layer.hmax);
+                unsigned char* data = nullptr;
+                int dataSize = 0;
+                if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas,
+                                                         layer.cons, &data, &dataSize)))
+                    continue;
+                if (dtStatusFailed(tileCache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+            }
+        rcFreeHeightfieldLayerSet(lset);
+        rcFreeCompactHeightfield(chf);
+        rcFreeHeightField(hf);
+        tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+    }
 
     const dtNavMesh* constMesh = navMesh_;
     for (int i = 0; i < navMesh_->getMaxTiles(); ++i) {

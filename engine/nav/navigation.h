@@ -98,6 +98,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     dtTileCache* tileCache_ = nullptr;
+    bool tileCacheReady_ = false;  // its set-up succeeded
     struct Helpers;
     std::unique_ptr<Helpers> helpers_;
     dtQueryFilter filter_;

@@ -3,6 +3,7 @@
 // and door obstacles whose cut-out blocks the way while they carve.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
@@ -220,6 +221,45 @@ TEST_F(NavTest, TheCutOutFollowsADoorLeafSwungByAClip) {
     EXPECT_LT(Distance(Vec3(p.x, 0, p.z), Vec3()), 0.1f);  // the doorway is open again
     ASSERT_TRUE(NavMesh::SamplePosition({0.8f, 0, 0.7f}, p, 3));
     EXPECT_GT(Distance(Vec3(p.x, 0, p.z), Vec3(0.8f, 0, 0.7f)), 0.3f);  // where the leaf now stands is cut
+}
+
+std::string FarBox(Vec3 at) {
+    return R"(, {"name": "Far", "children": [{"name": "Crate", "static": true, "position": [)" + std::to_string(at.x) + "," +
+           std::to_string(at.y) + "," + std::to_string(at.z) +
+           R"(], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}]})";
+}
+
+TEST_F(NavTest, StaticGeometryOutsideTheNavigableWorldStopsTheBuildWithOneErrorNamingIt) {
+    for (Vec3 far : {Vec3(1e7f, 0, 1e7f), Vec3(1e4f, 0, 1e4f), Vec3(0, -1500, 0)}) {
+        World w;
+        LogCapture log;
+        auto result = SceneLoader(w).LoadText(std::string("{\"objects\": [") + kRoom + FarBox(far) + "]}", "nav.json");
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_FALSE(NavMesh::isBuilt());
+        int errors = 0;
+        for (const LogLine& line : log.lines()) errors += line.level == LogLevel::Error;
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(log.Contains("navmesh: object \"Far/Crate\" lies outside the navigable world")) << ToString(far);
+        EXPECT_TRUE(log.Contains("beyond 1000 m of the origin")) << ToString(far);
+    }
+}
+
+TEST_F(NavTest, AWiderWorldSettingBuildsOnlyTheTilesThatHoldGeometry) {
+    // Ten kilometres between the room and a crate: millions of grid tiles, two places with geometry.
+    Load(std::string(kRoom) + FarBox({1e4f, 0, 1e4f}) +
+         R"(, {"name": "Settings", "components": [{"type": "NavMeshSettings", "worldSize": 30000}]})");
+    ASSERT_TRUE(NavMesh::isBuilt());
+    Vec3 p;
+    EXPECT_TRUE(NavMesh::SamplePosition({-5, 0.5f, -5}, p, 1));
+    EXPECT_TRUE(NavMesh::SamplePosition({1e4f, 1, 1e4f}, p, 1));
+}
+
+TEST_F(NavTest, AGridOfTooManyTilesIsRefusedWithItsSize) {
+    LogCapture log;
+    Load(std::string(kRoom) + FarBox({2e5f, 0, 0}) +
+         R"(, {"name": "Settings", "components": [{"type": "NavMeshSettings", "worldSize": 1000000}]})");
+    EXPECT_FALSE(NavMesh::isBuilt());
+    EXPECT_TRUE(log.Contains("more than 4096 a side; no navmesh is built")) << (log.lines().empty() ? "" : log.lines().back().text);
 }
 
 }  // namespace
