@@ -22,14 +22,15 @@ void InputController::Update() {
 
 void FootstepScript::walk() { startWalking = true; }
 
+// Stopping silences the steps but leaves a running interval to its end, so
+// stopping and walking again never brings the next footfall forward.
 void FootstepScript::stopwalk() {
-    step = false;
     startWalking = false;
     if (auto* source = gameObject().GetComponent<AudioSource>()) source->Stop();
 }
 
 // `step` is set while one footfall's interval runs, so a new one starts only
-// when it is over: one footfall every `audioStepLengthWalk` seconds.
+// when it is over: one footfall every `audioStepLengthWalk` seconds of walking.
 void FootstepScript::Update() {
     if (startWalking && !step) {
         step = true;

@@ -105,6 +105,27 @@ TEST_F(PlayerTest, TheOlderFootstepsPlayEveryFortyFiveHundredths) {
     EXPECT_EQ(audio().CountPlays("Concrete"), 3);
 }
 
+TEST_F(PlayerTest, StoppingAndWalkingAgainNeverHurriesTheOlderFootsteps) {
+    LoadPlayer();
+    auto* old = camera->AddComponent<FootstepScript>();
+    old->footstepConcrete = {world.assets().Load<AudioClip>("Concrete")};
+    audio().ClearPlayLog();
+    // 2 s of walking 0.35 s and stopping 0.05 s: footfalls at about 0, 0.48, 0.96, 1.44 and 1.92 s.
+    const double start = world.time();
+    while (world.time() < start + 2.0 - 1e-5) {
+        old->walk();
+        RunFor(0.35);
+        old->stopwalk();
+        RunFor(0.05);
+    }
+    EXPECT_EQ(audio().CountPlays("Concrete"), 5);
+    // A long stop: the next walk steps at once.
+    RunFor(1.0);
+    old->walk();
+    RunFor(0.04);
+    EXPECT_EQ(audio().CountPlays("Concrete"), 6);
+}
+
 const char* kBodies = R"(
   {"name": "Crate", "position": [0, 0.3, 1.2], "components": [{"type": "BoxCollider", "size": [0.6, 0.6, 0.6]},
     {"type": "Rigidbody", "mass": 2}]},
