@@ -32,6 +32,7 @@ void EnemyAIMorva::DoorPlays(GameObject& door, const char* clip) {
 
 // Back to walking after a door, at chase or patrol pace.
 void EnemyAIMorva::Resume() {
+    doorStop_ = DoorStop::None;
     if (morvaIsFollow) {
         SetAgentSpeed(morvasVarSpeed);
         Play(Moving() ? "Walk" : "idle");
@@ -52,7 +53,22 @@ void EnemyAIMorva::Hold() {
         SetAgentSpeed(0);
 }
 
+void EnemyAIMorva::StopAtDoor(DoorStop kind) {
+    if (doorStop_ == DoorStop::None) doorStop_ = kind;
+}
+
+// The probe no longer sees the door that stopped her: her stop still ends
+// when its timer would have opened (or forced) the door.
+void EnemyAIMorva::EndDoorStopOnTime(float dt) {
+    if (doorStop_ == DoorStop::None) return;
+    seeClosedDoorTimer += dt;
+    if (seeClosedDoorTimer < (doorStop_ == DoorStop::Locked ? kLockedOpens : kDoorOpens)) return;
+    Resume();
+    seeClosedDoorTimer = 0;
+}
+
 void EnemyAIMorva::GiveUpDoor(bool stopSeeing) {
+    doorStop_ = DoorStop::None;
     morvaSeeLockedDoor = false;
     stopSeeLockedDoor = stopSeeing;
     seeClosedDoorTimer = 0;
@@ -68,6 +84,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
     if (!Physics::Raycast(ray->transform().position(), ray->transform().forward(), hit, kDoorRayLength)) {
         morvaSeeDoor = morvaSeeLockedDoor = stopSeeLockedDoor = false;
         if (!KnockedOut() && Moving()) Play("Walk");
+        EndDoorStopOnTime(dt);
         return;  // the door timer is kept
     }
     // A door's leaf is part of the door: the door object, with the door's clips, carries its tag.
@@ -80,6 +97,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
 
     if (tag == "innerdoorClosed") {
         morvaSeeDoor = true;
+        StopAtDoor(DoorStop::Closed);
         Hold();
         t += dt;
         if (!Moving()) Play("idle");
@@ -91,6 +109,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
     } else if ((tag == "innerdoorLocked" || tag == "steeldoorLocked") && !stopSeeLockedDoor) {
         const bool steel = tag == "steeldoorLocked";
         morvaSeeLockedDoor = true;
+        StopAtDoor(DoorStop::Locked);
         t += dt;
         Hold();
         if (!Moving()) {
@@ -105,6 +124,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
         if (t >= kLockedGivesUp) GiveUpDoor(true);
     } else if (tag == "bastudoorLocked" && !stopSeeLockedDoor) {
         morvaSeeLockedDoor = true;
+        StopAtDoor(DoorStop::Locked);
         t += dt;
         if (!seePlayer) {
             Play("idle");
@@ -115,6 +135,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
         if (t >= kLockedGivesUp) GiveUpDoor(false);  // she tries the sauna door again at once
     } else if (tag == "smalldoorClosed") {
         morvaSeeDoor = true;
+        StopAtDoor(DoorStop::Closed);
         Hold();
         t += dt;
         if (!Moving()) Play("idle");
@@ -135,6 +156,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
             seePlayerTimer = true;
         } else {
             // The player hid in this wardrobe in front of her: she opens it.
+            StopAtDoor(DoorStop::Closed);
             SetAgentSpeed(0);
             t += dt;
             if (!Moving()) Play("idle");
@@ -148,6 +170,9 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
     } else if (tag == "Untagged") {
         morvaSeeDoor = morvaSeeLockedDoor = stopSeeLockedDoor = false;
         if (Moving()) Play("Walk");
+        EndDoorStopOnTime(dt);
+    } else {
+        EndDoorStopOnTime(dt);
     }
 }
 

@@ -207,6 +207,12 @@ protected:
     void Hold();     // stand at a door
     void GiveUpDoor(bool stopSeeing);
     void DoorPlays(GameObject& door, const char* clip);
+    // A door in her way stopped her: the stop ends with its timer even when the
+    // door probe no longer sees the door (it swung away, she turned a little).
+    enum class DoorStop { None, Closed, Locked };
+    DoorStop doorStop_ = DoorStop::None;
+    void StopAtDoor(DoorStop kind);
+    void EndDoorStopOnTime(float dt);
     void InspectCoffinOrCar(float dt, bool car);
     // Calls a registered no-argument operation of the script `script` on `holder`.
     static void CallScript(const Ref<GameObject>& holder, const char* script, const char* op);

@@ -84,6 +84,42 @@ INSTANTIATE_TEST_SUITE_P(
                       DoorCase{"bastudoorLocked", true, true, "", 4.0f, "", true, false}),
     [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.tag); });
 
+struct LostDoorCase {
+    const char* tag;
+    float endsAt;      // seconds: when the door would have opened or been forced
+    const char* then;  // what the probe sees from the second step on
+};
+
+class MorvaLostDoor : public MorvaDoors, public ::testing::WithParamInterface<LostDoorCase> {};
+
+TEST_P(MorvaLostDoor, ADoorStopEndsWithItsTimerWhateverTheRaySeesAfterwards) {
+    const LostDoorCase& c = GetParam();
+    LoadAtDoor(c.tag, false);
+    const double start = world.time() - 0.02;  // the first step saw the door and stopped her
+    ASSERT_TRUE(morva->morvaSeeDoor || morva->morvaSeeLockedDoor);
+    ASSERT_FLOAT_EQ(agent->speed, 0.0f);
+    if (std::string(c.then) == "nothing")
+        world.Find("DoorFrame")->SetActive(false);
+    else
+        world.Find("Door1")->SetTag(c.then);
+    RunUntil(start + c.endsAt - 0.1);
+    EXPECT_FLOAT_EQ(agent->speed, 0.0f);
+    RunUntil(start + c.endsAt + 0.1);
+    EXPECT_FLOAT_EQ(agent->speed, 1.2f) << "she still stands where the door stopped her";
+    EXPECT_FLOAT_EQ(morva->seeClosedDoorTimer, 0.0f);
+    RunFor(1.0);
+    EXPECT_NE(agent->velocity(), Vec3());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, MorvaLostDoor,
+    ::testing::Values(LostDoorCase{"innerdoorClosed", 2.0f, "nothing"}, LostDoorCase{"innerdoorClosed", 2.0f, "Untagged"},
+                      LostDoorCase{"smalldoorClosed", 2.0f, "innerdoorOpen"},
+                      LostDoorCase{"innerdoorLocked", 4.0f, "nothing"}, LostDoorCase{"bastudoorLocked", 4.0f, "Untagged"}),
+    [](const ::testing::TestParamInfo<LostDoorCase>& info) {
+        return std::string(info.param.tag) + "Then" + info.param.then;
+    });
+
 TEST_F(MorvaDoors, AfterGivingUpOnALockedDoorSheIgnoresItUntilHerRayLeavesIt) {
     LoadAtDoor("steeldoorLocked", true);
     ASSERT_TRUE(StepUntil([&] { return morva->stopSeeLockedDoor; }, 10.5));
