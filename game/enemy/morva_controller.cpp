@@ -13,6 +13,7 @@
 #include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_voice.h"
 #include "game/enemy/music_faders.h"
+#include "game/enemy/perception.h"
 
 namespace morva {
 
@@ -160,8 +161,10 @@ void EnemyAIMorva::MorvaDecisions() {
     playerNearMorva = false;
 }
 
+// The player lingers right beside her; a wall between them is no contact.
 void EnemyAIMorva::OnTriggerStay(Collider& other) {
     if (KnockedOut() || !other.gameObject().CompareTag("Player") || playerHiding) return;
+    if (!ClearLineToPlayer(gameObject(), morvaEye.get(), other.gameObject())) return;
     playerNearMorva = true;
     MorvaGonnaSmack = true;
     target = player;

@@ -74,10 +74,22 @@ void EnemyEye::Update() {
     }
 }
 
+bool ClearLineToPlayer(const GameObject& her, const GameObject* eye, const GameObject& playerBody) {
+    constexpr int kHerLayers = 1 << 10;  // her own body, which the line looks past
+    constexpr float kHeadHeight = 1.6f;  // metres above her feet
+    const Vec3 from = eye ? eye->transform().position() : her.transform().position() + Vec3(0, kHeadHeight, 0);
+    RaycastHit hit;
+    if (!Physics::Linecast(from, playerBody.transform().position(), hit, ~kHerLayers)) return true;
+    for (const GameObject* o = hit.gameObject; o; o = o->parent())
+        if (o == &playerBody || o == &her) return true;
+    return false;
+}
+
 void morvaSeePlayerTrigger::SeeIfClose(Collider& other) {
     if (!other.CompareTag("Player")) return;
     auto* enemy = MorvaController(morva, "morva (morvaSeePlayerTrigger)");
-    if (enemy && enemy->playerNearMorva) enemy->seePlayer = true;
+    if (!enemy || !enemy->playerNearMorva) return;
+    if (ClearLineToPlayer(enemy->gameObject(), enemy->morvaEye.get(), other.gameObject())) enemy->seePlayer = true;
 }
 
 void morvaSeePlayerTrigger::OnTriggerStay(Collider& other) { SeeIfClose(other); }

@@ -46,6 +46,11 @@ private:
     bool PlayerCrouches() const;
 };
 
+// True when nothing solid stands between her eye (`eye`, or her head when she
+// has none) and the player's body: the line her sight needs, which her close
+// contact and close view need too, so neither reaches through a wall.
+bool ClearLineToPlayer(const GameObject& her, const GameObject* eye, const GameObject& playerBody);
+
 // The close-view volume around her: while the player she has touched stays
 // beside her, and as they step out, she sees them.
 class morvaSeePlayerTrigger : public Behaviour {

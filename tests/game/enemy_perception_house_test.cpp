@@ -40,6 +40,30 @@ TEST_F(HouseSenses, SheSeesAStandingPlayerAcrossTheHallButNotThroughTheLivingRoo
     EXPECT_FALSE(enemy->seePlayer);
 }
 
+TEST_F(HouseSenses, HerCloseContactAndCloseViewNeedAClearLineAsHerSightDoes) {
+    struct Case {
+        const char* where;
+        Vec3 player;  // capsule centre, 1.15 m from her: inside her 1.1 m close trigger
+        bool contact;
+    };
+    const Vec3 her(6.5f, 0.05f, 4.5f);  // in the hall, by its west wall (x 6)
+    for (const Case& c : {Case{"the living room, behind the hall wall", {5.35f, 1.38f, 4.5f}, false},
+                          Case{"the hall beside her", {7.65f, 1.38f, 4.5f}, true}}) {
+        SCOPED_TRACE(c.where);
+        GameObject* morva = world.Find("Morva");
+        morva->SetActive(false);
+        morva->transform().SetPosition(her);
+        morva->transform().SetEulerAngles({0, 180, 0});  // facing away, so her eye does not decide
+        morva->SetActive(true);
+        enemy->playerNearMorva = enemy->seePlayer = false;
+        enemy->SetEnabled(true);
+        PlacePlayer(c.player.x, c.player.y, c.player.z);
+        RunFor(0.2);
+        EXPECT_EQ(enemy->playerNearMorva, c.contact);
+        EXPECT_EQ(enemy->seePlayer, c.contact);
+    }
+}
+
 TEST_F(HouseSenses, ThePlayerOnTheHallStairsLeavesANoiseMarkerThere) {
     GameObject* ear = world.Find("MorvaHearHallStairs");
     ASSERT_NE(ear, nullptr);
