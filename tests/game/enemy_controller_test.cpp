@@ -292,7 +292,9 @@ TEST_F(MorvaController, CloseContactTurnsHerToThePlayerAndTargetsThem) {
 }
 
 TEST_F(MorvaController, APlayerLingeringInHerCloseTriggerIsTargetedUnlessHiding) {
-    LoadHouse();
+    testing::HouseOptions o;
+    o.playerAt = {-8, 1.4f, 0};  // right beside her, in her room
+    LoadHouse(o);
     auto* playerCollider = Obj("Player")->AddComponent<BoxCollider>();
     morva->playerHiding = true;
     morva->OnTriggerStay(*playerCollider);
@@ -305,6 +307,18 @@ TEST_F(MorvaController, APlayerLingeringInHerCloseTriggerIsTargetedUnlessHiding)
     morva->OnTriggerExit(*playerCollider);
     EXPECT_FALSE(morva->MorvaGonnaSmack);
     EXPECT_TRUE(morva->playerNearMorva);  // kept until her decisions drop it
+}
+
+TEST_F(MorvaController, APlayerBeyondTheWallOfHerCloseTriggerIsNoContact) {
+    testing::HouseOptions o;
+    o.morvaAt = {-0.7f, 0, 3};
+    o.playerAt = {0.7f, 1.4f, 3};  // the other side of the wall at x 0
+    LoadHouse(o);
+    auto* playerCollider = Obj("Player")->AddComponent<BoxCollider>();
+    morva->OnTriggerStay(*playerCollider);
+    EXPECT_FALSE(morva->playerNearMorva);
+    EXPECT_FALSE(morva->MorvaGonnaSmack);
+    EXPECT_NE(TargetName(), "Player");
 }
 
 TEST_F(MorvaController, HerDecisionsDropTheCloseContactOnlyWhenThePlayerIsFarAndNotTargeted) {
