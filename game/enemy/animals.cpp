@@ -7,5 +7,6 @@ void spiderControll::morvaCaughtPlayerReset() { ++morvaCaughtPlayerResetCalls; }
 void spiderControll::morvaCaughtPlayer() { ++morvaCaughtPlayerCalls; }
 
 MORVA_REGISTER(spiderControll, Behaviour)
+MORVA_REGISTER(CrowControl, Behaviour)
 
 }  // namespace morva

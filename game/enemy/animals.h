@@ -23,4 +23,16 @@ public:
     }
 };
 
+// The crow in its cage in the backyard. Least version: the flags the door button
+// writes (a steal attempt; the cage door is open).
+class CrowControl : public Behaviour {
+public:
+    bool playerSteal = false;
+    bool burdoorIsOpen = false;
+
+    static void Reflect(TypeBuilder<CrowControl>& t) {
+        t.Field("playerSteal", &CrowControl::playerSteal).Field("burdoorIsOpen", &CrowControl::burdoorIsOpen);
+    }
+};
+
 }  // namespace morva

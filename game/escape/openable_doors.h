@@ -1,54 +1,202 @@
-// The house's doors: each door watches its own clips and retags itself while
-// it swings and once it stands open, so that Morva's door probe and the
-// player's door button know its state. Least versions: the opening half only.
+// The house's doors, drawers, cupboards and lids. Each watches its own clips:
+// when its opening or closing clip plays (whoever played it: the player's door
+// button, Morva's door probe, the day reset, the prison camera) it sounds, is
+// "Untagged" while it moves, and takes the tag of its new state after a short
+// wait, so the button and Morva always read the door's state from its tag.
+// One behaviour does this for every kind of door; each script name picks its
+// row of kDoorRows (clips, tags, wait, sounds, collider and obstacle rules).
 #pragma once
 
+#include "engine/audio/audio.h"
 #include "engine/core/registry.h"
+#include "engine/nav/nav_obstacle.h"
 
 namespace morva {
 
-// A door family member: `openClip` playing makes the door "Untagged" while it
-// swings and `openTag` after `waitSeconds`.
+class OpenCloseDoorBase;
+
+// The kinds of door, one per script name.
+enum class DoorKind {
+    Doors, SmallDoors, DoorVind, Backdoor, Kyl, Garde1, KitchenDoor1, KitchenDoor2, Loda1, Loda2,
+    VitrindoorR, VitrindoorL, VitrindoorVRL, VitrindoorVRR, Motorhuv, Baklucka, OldDoor, LeftOldDoor,
+    DoorV, Locker, Count
+};
+
+// What a door does with the player's capsule and other colliders in its trigger volume.
+enum class DoorCollision {
+    None,        // nothing (its collider is switched off while it moves, or it has none that matters)
+    Any,         // the player passes through it while it moves; anything else collides again once it is still
+    PlayerOnly,  // the same, but only for colliders tagged "Player"
+};
+
+// One way the door moves: the clip that starts it and the tag it has once it stands still.
+struct DoorMove {
+    const char* openClip = nullptr;
+    const char* openTag = nullptr;
+    const char* closeClip = nullptr;
+    const char* closeTag = nullptr;  // nullptr: the door keeps "Untagged" after closing
+};
+
+// Fields a door kind shows to the scene (bits of DoorRow::fields).
+namespace DoorFields {
+constexpr unsigned kOpenClose = 1 << 0;   // doorOpen, doorClose
+constexpr unsigned kLocked = 1 << 1;      // doorLockedLjud
+constexpr unsigned kUnlocked = 1 << 2;    // doorUnLockedLjud
+constexpr unsigned kLjud = 1 << 3;        // doorLjud
+constexpr unsigned kLjud2 = 1 << 4;       // doorLjud2
+constexpr unsigned kLoda = 1 << 5;        // LodaUt, LodaIn
+constexpr unsigned kInnerdoor = 1 << 6;   // Innerdoor
+constexpr unsigned kObs = 1 << 7;         // obs
+constexpr unsigned kCarve = 1 << 8;       // doorStop, DoorBlocked
+constexpr unsigned kHealth = 1 << 9;      // doorHealth, doorDead, doorDeadLjud, doorStop
+constexpr unsigned kOpenOnly = 1 << 10;   // doorOpen
+}  // namespace DoorFields
+
+// A row of the door table.
+struct DoorRow {
+    DoorMove moves[2];                 // the second is for doors that open to either side
+    float wait = 1.0f;                 // seconds from the clip to the new tag
+    const char* lockedClip = nullptr;  // the rattle of a locked door
+    float rattleSeconds = 1.0f;        // one rattle sound per this many seconds
+    Ref<AudioClip> OpenCloseDoorBase::*openSound = nullptr;
+    Ref<AudioClip> OpenCloseDoorBase::*closeSound = nullptr;
+    bool unlockSound = false;          // opening a door tagged "innerdoorLocked" sounds its unlocking
+    bool closeClearsLocked = false;    // the closing wait also clears doorLocked
+    bool colliderOffWhileMoving = false;
+    bool cutsWhileOpen = false;        // Innerdoor's cut-out is on while the door is open
+    bool carvesThroughStop = false;    // the cut-out belongs to the enableDisableCarve on doorStop
+    bool practiceObs = false;          // Practice mode switches `obs` off
+    DoorCollision collision = DoorCollision::None;
+    float selfCloseSeconds = 0;        // > 0: plays its closing clip this long after standing open
+    bool settles = true;               // false: no wait, no DoorMoving, no cut-out (the locker)
+    unsigned fields = 0;
+};
+
+// The door behaviour. Contract: Update reads the door's own Animation and
+// starts at most one settling routine per move; a new move stops the last
+// one, so the tag, DoorMoving and the cut-out always describe one move.
 class OpenCloseDoorBase : public Behaviour {
 public:
-    bool DoorOpen = false;
-    bool DoorMoving = false;
+    bool DoorOpen = false;    // open or opening
+    bool DoorMoving = false;  // from the moment its clip is seen until the wait ends
+    bool doorLocked = false;  // a rattle is sounding (blocks a second one)
 
+    Ref<AudioClip> doorOpen, doorClose, doorLockedLjud, doorUnLockedLjud;
+    Ref<AudioClip> doorLjud, doorLjud2, LodaUt, LodaIn, doorDeadLjud;
+    Ref<NavMeshObstacle> Innerdoor;  // cuts the swung leaf out of Morva's walkable area while open
+    Ref<NavMeshObstacle> obs;        // the door's own obstacle, off in Practice
+    Ref<GameObject> doorStop;        // old doors: carries enableDisableCarve; two-way door: switched off when smashed
+    bool DoorBlocked = false;        // old doors: stays "doorLockedNoKey"
+    float doorHealth = 100;          // two-way door: smashed at 0 or less
+    bool doorDead = false;           // two-way door: the smash has started
+
+    explicit OpenCloseDoorBase(const DoorRow& row) : row_(row) {}
+    // Which kind of door this script is.
+    virtual DoorKind kind() const = 0;
+    const DoorRow& row() const { return row_; }
+
+    void Start() override;
     void Update() override;
+    void OnTriggerEnter(Collider& other) override { CollisionRule(other); }
+    void OnTriggerStay(Collider& other) override { CollisionRule(other); }
 
     static void Reflect(TypeBuilder<OpenCloseDoorBase>& t) {
-        t.Field("DoorOpen", &OpenCloseDoorBase::DoorOpen).Field("DoorMoving", &OpenCloseDoorBase::DoorMoving);
+        t.Field("DoorOpen", &OpenCloseDoorBase::DoorOpen)
+            .Field("DoorMoving", &OpenCloseDoorBase::DoorMoving)
+            .Field("doorLocked", &OpenCloseDoorBase::doorLocked);
     }
 
 protected:
-    virtual const char* openClip() const = 0;
-    virtual const char* openTag() const = 0;
-    virtual float waitSeconds() const { return 1.0f; }
+    // Registers the fields of `row` for the script type T.
+    template <class T>
+    static void ReflectRow(TypeBuilder<T>& t, const DoorRow& row);
 
 private:
-    Routine SettleOpen();
+    void Opens(const DoorMove& move);
+    void Closes(const DoorMove& move);
+    void Rattles();
+    void Smash();
+    void CollisionRule(Collider& other);
+    void PlaySound(const Ref<AudioClip>& clip);
+    void SetColliders(bool on);
+    void SetCutOut(bool on);
+    Routine timerDooropen(const DoorMove* move);
+    Routine timerDoorclosed(const DoorMove* move);
+    Routine timerDoorlocked();
+
+    const DoorRow& row_;
+    RoutineId settling_ = 0;
 };
 
-// Inner doors.
-class OpenCloseDoors : public OpenCloseDoorBase {
-protected:
-    const char* openClip() const override { return "InnerdoorOpen_d2"; }
-    const char* openTag() const override { return "innerdoorOpen"; }
+extern const DoorRow kDoorRows[static_cast<int>(DoorKind::Count)];
+
+// A door script of one kind: the family behaviour with its row.
+template <DoorKind K>
+class ClipDoor final : public OpenCloseDoorBase {
+public:
+    ClipDoor() : OpenCloseDoorBase(kDoorRows[static_cast<int>(K)]) {}
+    DoorKind kind() const override { return K; }
+    static void Reflect(TypeBuilder<ClipDoor>& t) { ReflectRow(t, kDoorRows[static_cast<int>(K)]); }
 };
 
-// Small doors (bathroom, attic).
-class OpenCloseSmallDoors : public OpenCloseDoorBase {
-protected:
-    const char* openClip() const override { return "SmallDoorOpen_d1"; }
-    const char* openTag() const override { return "smalldoorOpen"; }
+using OpenCloseDoors = ClipDoor<DoorKind::Doors>;
+using OpenCloseSmallDoors = ClipDoor<DoorKind::SmallDoors>;
+using OpenCloseDoorVind = ClipDoor<DoorKind::DoorVind>;  // attic doors: lock themselves again
+using OpenCloseBackdoor = ClipDoor<DoorKind::Backdoor>;
+using OpenCloseKyl = ClipDoor<DoorKind::Kyl>;            // the fridge
+using OpenCloseGarde1 = ClipDoor<DoorKind::Garde1>;      // wardrobe doors
+using OpenCloseKitchenDoor1 = ClipDoor<DoorKind::KitchenDoor1>;
+using OpenCloseKitchenDoor2 = ClipDoor<DoorKind::KitchenDoor2>;
+using OpenCloseLoda1 = ClipDoor<DoorKind::Loda1>;        // drawers
+using OpenCloseLoda2 = ClipDoor<DoorKind::Loda2>;
+using openCloseVitrindoorR = ClipDoor<DoorKind::VitrindoorR>;  // glass cabinets
+using openCloseVitrindoorL = ClipDoor<DoorKind::VitrindoorL>;
+using openCloseVitrindoorVRL = ClipDoor<DoorKind::VitrindoorVRL>;
+using openCloseVitrindoorVRR = ClipDoor<DoorKind::VitrindoorVRR>;
+using openCloseMotorhuv = ClipDoor<DoorKind::Motorhuv>;  // the car's bonnet
+using openCloseBaklucka = ClipDoor<DoorKind::Baklucka>;  // the car's boot lid
+using OpenCloseOldDoor = ClipDoor<DoorKind::OldDoor>;    // opened by the follower
+using OpenCloseLeftOldDoor = ClipDoor<DoorKind::LeftOldDoor>;
+using OpenCloseDoorV = ClipDoor<DoorKind::DoorV>;        // opens to either side; can be smashed
+using lockerdoorscript = ClipDoor<DoorKind::Locker>;
+
+// The old doors' stop: its own obstacle cuts the navmesh while `doorOpenCarve` is set.
+class enableDisableCarve : public Behaviour {
+public:
+    bool doorOpenCarve = false;
+
+    void Update() override;
+
+    static void Reflect(TypeBuilder<enableDisableCarve>& t) {
+        t.Field("doorOpenCarve", &enableDisableCarve::doorOpenCarve);
+    }
 };
 
-// The hall wardrobe's doors.
-class OpenCloseGarde1 : public OpenCloseDoorBase {
-protected:
-    const char* openClip() const override { return "Garde1Open_d1"; }
-    const char* openTag() const override { return "garde1Open"; }
-    float waitSeconds() const override { return 0.5f; }
-};
+template <class T>
+void OpenCloseDoorBase::ReflectRow(TypeBuilder<T>& t, const DoorRow& row) {
+    using namespace DoorFields;
+    using B = OpenCloseDoorBase;
+    auto clip = [&](const char* name, Ref<AudioClip> B::*m) { t.Field(name, static_cast<Ref<AudioClip> T::*>(m)); };
+    const unsigned f = row.fields;
+    if (f & (kOpenClose | kOpenOnly)) clip("doorOpen", &B::doorOpen);
+    if (f & kOpenClose) clip("doorClose", &B::doorClose);
+    if (f & kLocked) clip("doorLockedLjud", &B::doorLockedLjud);
+    if (f & kUnlocked) clip("doorUnLockedLjud", &B::doorUnLockedLjud);
+    if (f & kLjud) clip("doorLjud", &B::doorLjud);
+    if (f & kLjud2) clip("doorLjud2", &B::doorLjud2);
+    if (f & kLoda) {
+        clip("LodaUt", &B::LodaUt);
+        clip("LodaIn", &B::LodaIn);
+    }
+    if (f & kInnerdoor) t.Field("Innerdoor", static_cast<Ref<NavMeshObstacle> T::*>(&B::Innerdoor));
+    if (f & kObs) t.Field("obs", static_cast<Ref<NavMeshObstacle> T::*>(&B::obs));
+    if (f & (kCarve | kHealth)) t.Field("doorStop", static_cast<Ref<GameObject> T::*>(&B::doorStop));
+    if (f & kCarve) t.Field("DoorBlocked", static_cast<bool T::*>(&B::DoorBlocked));
+    if (f & kHealth) {
+        t.Field("doorHealth", static_cast<float T::*>(&B::doorHealth));
+        t.Field("doorDead", static_cast<bool T::*>(&B::doorDead));
+        clip("doorDeadLjud", &B::doorDeadLjud);
+    }
+}
 
 }  // namespace morva

@@ -10,5 +10,6 @@ MORVA_REGISTER(bedEyes, Behaviour)
 MORVA_REGISTER(bedEyes2, bedEyes)
 MORVA_REGISTER(bedEyes3, bedEyes)
 MORVA_REGISTER(soundEffectsBeds, Behaviour)
+MORVA_REGISTER(PlayerWindowController, Behaviour)
 
 }  // namespace morva

@@ -1,5 +1,6 @@
 // Hiding under the beds: the under-bed views that turn to watch Morva when
 // she bends down to look, and the sound that plays when she finds the player.
+// The window jump: least version, the calls the door button makes.
 #pragma once
 
 #include "engine/audio/audio.h"
@@ -35,6 +36,19 @@ public:
 
     static void Reflect(TypeBuilder<soundEffectsBeds>& t) {
         t.Field("PCaught", &soundEffectsBeds::PCaught).Method("playerCaught", &soundEffectsBeds::playerCaught);
+    }
+};
+
+// The window over the garage roof: the door button asks to climb out or back in.
+// Least version: the jumps are counted until the window and its views are built.
+class PlayerWindowController : public Behaviour {
+public:
+    void jumpOut() { ++jumpOutCalls; }
+    void jumpIn() { ++jumpInCalls; }
+    int jumpOutCalls = 0, jumpInCalls = 0;  // not scene state
+
+    static void Reflect(TypeBuilder<PlayerWindowController>& t) {
+        t.Method("jumpOut", &PlayerWindowController::jumpOut).Method("jumpIn", &PlayerWindowController::jumpIn);
     }
 };
 

@@ -5,5 +5,6 @@ namespace morva {
 void InventoryController::CheckInventory() { ++checkInventoryCalls; }
 
 MORVA_REGISTER(InventoryController, Behaviour)
+MORVA_REGISTER(haveObjects, Behaviour)
 
 }  // namespace morva
