@@ -17,9 +17,14 @@ public:
     void Awake() override;
 };
 
+// An older sensitivity holder: it only keeps its object; nothing reads its value.
 class SaveSensitivityData : public Behaviour {
 public:
+    float sliderValue = 150;
+
     void Awake() override;
+
+    static void Reflect(TypeBuilder<SaveSensitivityData>& t) { t.Field("sliderValue", &SaveSensitivityData::sliderValue); }
 };
 
 // Holds the look sensitivity across scenes: loaded from "slideData" when it starts.

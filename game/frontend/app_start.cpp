@@ -2,6 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "game/common/scene_refs.h"
+#include "game/daycycle/settings_keys.h"
+#include "game/frontend/ads_schedule.h"
 
 namespace morva {
 
@@ -18,6 +22,31 @@ Routine splashScreenStart::ShowLogo() {
     LoadScene("Menu");
 }
 
+void QuitApp::Start() {
+    SetSetting(keys::QuitSniff, 0);
+    if (!ads) {
+        if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+    }
+}
+
+void QuitApp::DisplayQuitMenu() {
+    SetActive(MainmenuButtons, false, "QuitApp.MainmenuButtons");
+    SetActive(QuitMenu, true, "QuitApp.QuitMenu");
+    if (AdsManager* manager = ads.get()) manager->RequestInterstitial();
+}
+
+void QuitApp::NoQuitMenu() {
+    SetActive(MainmenuButtons, true, "QuitApp.MainmenuButtons");
+    SetActive(QuitMenu, false, "QuitApp.QuitMenu");
+}
+
+void QuitApp::YesQuitMenu() {
+    const int armed = GetSetting(keys::QuitSniff);
+    if (armed == 1) world().GetModule<Platform>().Quit();
+    else if (armed == 0) SetSetting(keys::QuitSniff, 1);
+}
+
 MORVA_REGISTER(splashScreenStart, Behaviour)
+MORVA_REGISTER(QuitApp, Behaviour)
 
 }  // namespace morva

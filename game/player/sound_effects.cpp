@@ -28,6 +28,15 @@ void soundEffects::playerCaughtNightmare() {
     PlayHere(PCaughtNightmare);
 }
 
+void backgroundSound::buttonClick() {
+    auto* source = gameObject().GetComponent<AudioSource>();
+    if (!source) {
+        Log::WarnOnce("backgroundSound on \"" + gameObject().name() + "\" has no audio source");
+        return;
+    }
+    source->PlayOneShot(knappLjud.get(), 1.0f);
+}
+
 void IceBreakSound::playIceBreak() {
     auto* source = gameObject().GetComponent<AudioSource>();
     if (!source) {

@@ -8,14 +8,22 @@
 
 namespace morva {
 
-// Area ambience: `fadeUp` / `fadeDown` set the cross-fade target.
+// Area ambience: `fadeUp` / `fadeDown` set the cross-fade target. It also
+// plays the in-game panel's click.
 class backgroundSound : public Behaviour {
 public:
     bool fadeUp = false;
     bool fadeDown = false;
+    Ref<AudioClip> knappLjud;
+
+    // Plays `knappLjud` once on the object's source.
+    void buttonClick();
 
     static void Reflect(TypeBuilder<backgroundSound>& t) {
-        t.Field("fadeUp", &backgroundSound::fadeUp).Field("fadeDown", &backgroundSound::fadeDown);
+        t.Field("fadeUp", &backgroundSound::fadeUp)
+            .Field("fadeDown", &backgroundSound::fadeDown)
+            .Field("knappLjud", &backgroundSound::knappLjud)
+            .Method("buttonClick", &backgroundSound::buttonClick);
     }
 };
 

@@ -1,0 +1,23 @@
+#include "game/daycycle/back_to_menu.h"
+
+#include "engine/core/world.h"
+#include "game/common/scene_refs.h"
+
+namespace morva {
+
+void FetchAds::toMainMenu() {
+    Time::SetTimeScale(1);
+    SetActive(blackScreen, true, "FetchAds.blackScreen");
+    SetActive(optionMenu, false, "FetchAds.optionMenu");
+    SetActive(morva, false, "FetchAds.morva");
+    LoadScene("Menu");
+}
+
+void FetchAds::readyToMainMenu() {
+    Time::SetTimeScale(1);
+    LoadScene("Menu");
+}
+
+MORVA_REGISTER(FetchAds, Behaviour)
+
+}  // namespace morva
