@@ -1,6 +1,8 @@
 // Cost of one frame of the runtime core, and of lookups scripts do every step.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 
@@ -75,6 +77,20 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateAndDestroy);
+
+// Unloading a world whose objects share one name and tag, and one parent: linear in the count.
+void BM_UnloadObjectsUnderOneTag(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        GameObject* parent = world->CreateObject("Pile");
+        for (int64_t i = 0; i < state.range(0); ++i) world->CreateObject("Marker", i % 2 ? parent : nullptr)->SetTag("noiseobject");
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UnloadObjectsUnderOneTag)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace morva

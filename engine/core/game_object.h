@@ -224,6 +224,8 @@ private:
     bool pendingActivation_ = false;  // being built by the loader or Instantiate
     uint64_t id_ = 0;
     int sceneId_ = 0;
+    size_t nameSlot_ = 0;  // places in the world's name and tag indexes
+    size_t tagSlot_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

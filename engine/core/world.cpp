@@ -216,24 +216,37 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
+namespace {
+// Index buckets keep each object's slot, so removal swaps the last entry in:
+// unloading a million objects under one tag costs a million steps, not their square.
+void IndexAdd(std::unordered_map<std::string, std::vector<GameObject*>>& index, const std::string& key, GameObject& o,
+              size_t& slot) {
+    auto& bucket = index[key];
+    slot = bucket.size();
+    bucket.push_back(&o);
+}
+
+void IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& index, const std::string& key,
+                 GameObject& o, size_t& slot, size_t GameObject::*slotOf) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& bucket = it->second;
+    if (slot >= bucket.size() || bucket[slot] != &o) return;
+    bucket[slot] = bucket.back();
+    bucket[slot]->*slotOf = slot;
+    bucket.pop_back();
+    if (bucket.empty()) index.erase(it);
+}
+}  // namespace
+
 void World::IndexName(GameObject& o, bool add) {
-    auto& bucket = byName_[o.name_];
-    if (add) {
-        bucket.push_back(&o);
-    } else {
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), &o), bucket.end());
-        if (bucket.empty()) byName_.erase(o.name_);
-    }
+    if (add) IndexAdd(byName_, o.name_, o, o.nameSlot_);
+    else IndexRemove(byName_, o.name_, o, o.nameSlot_, &GameObject::nameSlot_);
 }
 
 void World::IndexTag(GameObject& o, bool add) {
-    auto& bucket = byTag_[o.tag_];
-    if (add) {
-        bucket.push_back(&o);
-    } else {
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), &o), bucket.end());
-        if (bucket.empty()) byTag_.erase(o.tag_);
-    }
+    if (add) IndexAdd(byTag_, o.tag_, o, o.tagSlot_);
+    else IndexRemove(byTag_, o.tag_, o, o.tagSlot_, &GameObject::tagSlot_);
 }
 
 namespace {
@@ -494,7 +507,7 @@ void World::DestroyComponentNow(Component& c) {
     comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; }), comps.end());
 }
 
-void World::DestroyNow(GameObject& object) {
+void World::DestroyNow(GameObject& object, bool withParent) {
     if (object.destroyed()) return;
     object.markedForDestroy_ = true;
     // OnDisable for the live ones first, then OnDestroy, children before their parent.
@@ -505,7 +518,9 @@ void World::DestroyNow(GameObject& object) {
         object.activeSelf_ = saved;
     }
     std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children) DestroyNow(*child);
+    for (GameObject* child : children) DestroyNow(*child, true);
+    // The children left the list together, in one pass.
+    std::erase_if(object.children_, [&](GameObject* c) { return c->parent_ != &object; });
     for (auto& c : object.components_) {
         c->dying_ = true;
         if (c->live_) {
@@ -523,11 +538,11 @@ void World::DestroyNow(GameObject& object) {
                          pendingStarts_.end());
     for (auto& c : object.components_) c->ReleaseHandles();
     object.components_.clear();
-    if (object.parent_) {
+    if (object.parent_ && !withParent) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-        object.parent_ = nullptr;
     }
+    object.parent_ = nullptr;
     IndexName(object, false);
     IndexTag(object, false);
     if (&object == templateRoot_) templateRoot_ = nullptr;

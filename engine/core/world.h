@@ -231,7 +231,8 @@ private:
     void ResumeTask(RoutineTask& task);
     void FinishTask(RoutineTask& task);
     void ProcessDestroys();
-    void DestroyNow(GameObject& object);
+    // `withParent`: its parent is being destroyed too and drops all its children at once.
+    void DestroyNow(GameObject& object, bool withParent = false);
     void DestroyComponentNow(Component& c);
     void UnloadScene();
     void IndexName(GameObject& o, bool add);

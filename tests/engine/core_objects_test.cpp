@@ -164,6 +164,63 @@ TEST(Objects, ACopyIsFoundByItsOwnTagOnlyAndLeavesTheIndexWhenDestroyed) {
     EXPECT_EQ(world.FindWithTag("Untagged"), nullptr);
 }
 
+TEST(Objects, IndexesStayExactWhenManyObjectsUnderOneNameAndTagComeAndGo) {
+    World world;
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 1000; ++i) {
+        all.push_back(world.CreateObject("Marker"));
+        all.back()->SetTag("noiseobject");
+    }
+    // Out of order: the last, the first, every third one, and one renamed and one retagged away.
+    std::vector<GameObject*> kept;
+    for (int i = 0; i < 1000; ++i) {
+        if (i == 999 || i == 0 || i % 3 == 1) world.Destroy(all[static_cast<size_t>(i)]);
+        else if (i == 500) all[500]->SetName("Other");
+        else if (i == 501) all[501]->SetTag("Untagged");
+        else kept.push_back(all[static_cast<size_t>(i)]);
+    }
+    world.Step(0.02f);
+    std::vector<GameObject*> expected = kept;
+    expected.insert(std::upper_bound(expected.begin(), expected.end(), all[500],
+                                     [](auto* a, auto* b) { return a->id() < b->id(); }),
+                    all[500]);
+    EXPECT_EQ(world.FindAllWithTag("noiseobject"), expected);
+    EXPECT_EQ(world.Find("Marker"), kept.front());
+    EXPECT_EQ(world.FindWithTag("noiseobject"), kept.front());
+    EXPECT_EQ(world.Find("Other"), all[500]);
+    EXPECT_EQ(world.FindWithTag("Untagged"), all[501]);
+    kept.front()->SetTag("Untagged");
+    EXPECT_EQ(world.FindWithTag("noiseobject"), kept[1]);
+}
+
+TEST(Objects, DestroyingAParentWithManyChildrenKeepsTheOrderOfCallbacks) {
+    World world;
+    Journal().clear();
+    GameObject* parent = world.CreateObject("Parent");
+    parent->AddComponent<Recorder>()->label = "parent";
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 500; ++i) {
+        children.push_back(world.CreateObject("Child", parent));
+        children.back()->AddComponent<Recorder>()->label = "c" + std::to_string(i);
+    }
+    world.Destroy(children[7]);
+    world.Step(0.02f);
+    EXPECT_EQ(parent->transform().childCount(), 499);
+    EXPECT_EQ(parent->transform().GetChild(7)->gameObject().id(), children[8]->id());
+    Journal().clear();
+    world.Destroy(parent);
+    world.Step(0.02f);
+    EXPECT_EQ(world.objectCount(), 0u);
+    // Every child ends before its parent, in their order.
+    std::vector<std::string> destroys;
+    for (const std::string& line : Journal())
+        if (line.ends_with(".OnDestroy")) destroys.push_back(line);
+    ASSERT_EQ(destroys.size(), 500u);
+    EXPECT_EQ(destroys.front(), "c0.OnDestroy");
+    EXPECT_EQ(destroys[7], "c8.OnDestroy");
+    EXPECT_EQ(destroys.back(), "parent.OnDestroy");
+}
+
 TEST(Objects, InstantiateWakesTheCopyAtOnce) {
     World world;
     Journal().clear();
