@@ -91,6 +91,8 @@ const Animation::State* Animation::FindState(std::string_view name) const {
 void Animation::Start(State& s) {
     // A clip that was not playing starts from its beginning; running backwards
     // it goes on from where it stands (the end, for a once-clip that finished).
+    s.timeBeforeStart = s.time;
+    s.startPending = true;
     if (speeds.Get(s.clip->name()) >= 0) s.time = 0;
     s.playing = true;
     s.fresh = true;
@@ -102,6 +104,7 @@ void Animation::Halt(State& s) {
     s.targetWeight = 0;
     s.fadeRate = 0;
     s.time = 0;
+    s.startPending = false;
 }
 
 bool Animation::Play(std::string_view name) {
@@ -175,6 +178,7 @@ void Animation::SetTime(std::string_view name, float seconds) {
     if (State* s = FindState(name)) {
         s->time = seconds;
         s->fresh = true;
+        s->startPending = false;
     }
 }
 
@@ -339,8 +343,13 @@ void Animation::Sample(float dt) {
             }
         }
         const double length = c->length;
+        const float speed = speeds.Get(c->name());
+        if (s.startPending) {
+            s.startPending = false;
+            s.time = speed >= 0 ? 0 : s.timeBeforeStart;
+        }
         const double from = s.time;
-        double to = from + static_cast<double>(dt) * speeds.Get(c->name());
+        double to = from + static_cast<double>(dt) * speed;
         bool ended = false;
         if (c->wrap == WrapMode::Once || c->wrap == WrapMode::ClampForever || length <= 0) {
             // Frame times are floats: an end missed by a rounding error counts as reached.

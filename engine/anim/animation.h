@@ -10,7 +10,9 @@
 //  - Speed is per clip and persists until set again; it is read when the clip
 //    is sampled, so a speed set in the same frame as a cross-fade applies.
 //  - A negative speed runs the clip back from its current time and stops at
-//    0 showing the first pose (speed -50 snaps back at once).
+//    0 showing the first pose (speed -50 snaps back at once). A finished
+//    clip played with a negative speed runs back from its end, whether the
+//    speed was set before or after the Play in that frame.
 //  - Events call a registered public operation of the scripts on this object
 //    when sampling passes their time, once per pass, in either direction.
 //  - Clips are sampled every frame after LateUpdate, on scaled time (they
@@ -104,6 +106,11 @@ private:
         float fadeRate = 0;  // weight per second towards the target
         bool playing = false;
         bool fresh = false;  // just started: an event at the start time fires too
+        // Started and not sampled yet: where it starts follows the speed at the
+        // first sample (0 forwards, `timeBeforeStart` backwards), so the speed
+        // may be set before or after the Play of the same frame.
+        bool startPending = false;
+        double timeBeforeStart = 0;
         std::vector<Ref<GameObject>> bound;  // one per curve (null when its child is missing)
         bool boundOnce = false;
     };

@@ -131,6 +131,38 @@ TEST_F(AnimationTest, NegativeSpeedSnapsAFinishedClipBackToItsFirstPose) {
     EXPECT_EQ(anim->speed("InnerdoorOpen_d2"), -50);
 }
 
+TEST_F(AnimationTest, AFinishedClipRunsBackFromItsEndWhicheverOfSpeedAndPlayComesFirst) {
+    AnimationClip* slide =
+        AddClip("Slide", R"({"wrap": "once", "curves": [{"position": [[0, 0, 0, 0], [1, 1, 0, 0]]}]})");
+    Animation* speedFirst = world.CreateObject("SpeedFirst")->AddComponent<Animation>();
+    Animation* playFirst = world.CreateObject("PlayFirst")->AddComponent<Animation>();
+    for (Animation* a : {speedFirst, playFirst}) {
+        a->AddClip(slide);
+        a->Play("Slide");
+    }
+    world.Run(1.2f, kFrame);
+    ASSERT_FALSE(speedFirst->isPlaying() || playFirst->isPlaying());
+
+    speedFirst->SetSpeed("Slide", -1);
+    speedFirst->Play("Slide");
+    playFirst->Play("Slide");
+    playFirst->SetSpeed("Slide", -1);
+    world.Run(0.3f, kFrame);
+    for (Animation* a : {speedFirst, playFirst}) {
+        EXPECT_NEAR(X(a), 0.7f, 1e-4f) << a->name();
+        EXPECT_TRUE(a->IsPlaying("Slide")) << a->name();
+    }
+
+    // Forwards again after it rests at the start: from the first pose either way.
+    world.Run(1.0f, kFrame);
+    speedFirst->SetSpeed("Slide", 1);
+    speedFirst->Play("Slide");
+    playFirst->Play("Slide");
+    playFirst->SetSpeed("Slide", 1);
+    world.Run(0.3f, kFrame);
+    for (Animation* a : {speedFirst, playFirst}) EXPECT_NEAR(X(a), 0.3f, 1e-4f) << a->name();
+}
+
 TEST_F(AnimationTest, NegativeSpeedRunsAPlayingClipBackFromItsCurrentTime) {
     Animation* anim = MakeSlider();
     anim->Play("Slide_once");
