@@ -329,10 +329,7 @@ void AudioSource::SetLoop(bool loop) {
             }
 }
 
-void AudioSource::EngineAwake() { volume_ = Clamp01(volume_); }
-
 void AudioSource::EngineEnable() {
-    volume_ = Clamp01(volume_);
     if (playOnEnable_ && clip_) Play();
 }
 

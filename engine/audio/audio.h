@@ -2,7 +2,8 @@
 // listener, master volume and pausing everything, over OpenAL Soft.
 //
 // Rules scripts rely on:
-//  - A source's volume is clamped to [0, 1] whenever it is set.
+//  - A source's volume (and the master volume) is clamped to [0, 1] whenever it
+//    is set, from code or by a scene; NaN reads as 0.
 //  - Play restarts the source's own clip; one-shots overlap it and each other
 //    and never interrupt it. Stop silences the source and its one-shots.
 //  - A play-on-enable source starts when its object is switched on and, like
@@ -155,7 +156,7 @@ public:
 
     static void Reflect(TypeBuilder<AudioSource>& t) {
         t.Field("clip", &AudioSource::clip_)
-            .Field("volume", &AudioSource::volume_)
+            .Field("volume", &AudioSource::volume_, 0.0f, 1.0f)
             .Field("loop", &AudioSource::loop_)
             .Field("playOnEnable", &AudioSource::playOnEnable_)
             .Field("spatial", &AudioSource::spatial_)
@@ -166,7 +167,6 @@ public:
     }
 
 protected:
-    void EngineAwake() override;
     void EngineEnable() override;
     void EngineDisable() override;
 

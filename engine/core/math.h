@@ -150,7 +150,8 @@ struct Mat4 {
     Mat4 Inverse() const;
 };
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// `v` within [lo, hi]; NaN gives `lo` (a volume, fill or alpha of NaN is the lowest).
+inline float Clamp(float v, float lo, float hi) { return !(v >= lo) ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float LerpF(float a, float b, float t) { return a + (b - a) * t; }
 // Moves `from` towards `to` by at most `maxDelta`.

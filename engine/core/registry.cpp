@@ -192,6 +192,27 @@ struct IntType : SimpleType<int> {
     std::string Format(const void* src) const override { return std::to_string(*static_cast<const int*>(src)); }
 };
 
+struct ClampedFloat : FloatType {
+    float lo, hi;
+    ClampedFloat(float l, float h) : lo(l), hi(h) {}
+    std::string Expected() const override { return "a number from " + FormatFloat(lo) + " to " + FormatFloat(hi); }
+    std::string Read(const json& v, void* dst, FieldReader& reader) const override {
+        std::string error = FloatType::Read(v, dst, reader);
+        if (error.empty()) *static_cast<float*>(dst) = Clamp(*static_cast<float*>(dst), lo, hi);
+        return error;
+    }
+};
+
+struct ClampedInt : IntType {
+    int lo, hi;
+    ClampedInt(int l, int h) : lo(l), hi(h) {}
+    std::string Read(const json& v, void* dst, FieldReader& reader) const override {
+        std::string error = IntType::Read(v, dst, reader);
+        if (error.empty()) *static_cast<int*>(dst) = std::clamp(*static_cast<int*>(dst), lo, hi);
+        return error;
+    }
+};
+
 struct BoolType : SimpleType<bool> {
     std::string Expected() const override { return "true or false"; }
     std::string Read(const json& v, void* dst, FieldReader&) const override {
@@ -279,6 +300,23 @@ struct PoseType : SimpleType<Pose> {
 };
 
 }  // namespace
+
+namespace detail {
+const FieldType* ClampedFloatType(float lo, float hi) {
+    static std::vector<std::unique_ptr<ClampedFloat>> types;
+    for (auto& t : types)
+        if (t->lo == lo && t->hi == hi) return t.get();
+    types.push_back(std::make_unique<ClampedFloat>(lo, hi));
+    return types.back().get();
+}
+const FieldType* ClampedIntType(int lo, int hi) {
+    static std::vector<std::unique_ptr<ClampedInt>> types;
+    for (auto& t : types)
+        if (t->lo == lo && t->hi == hi) return t.get();
+    types.push_back(std::make_unique<ClampedInt>(lo, hi));
+    return types.back().get();
+}
+}  // namespace detail
 
 const FieldType* FieldTraits<float>::Get() { static FloatType t; return &t; }
 const FieldType* FieldTraits<int>::Get() { static IntType t; return &t; }

@@ -107,6 +107,12 @@ struct TypeInfo {
     bool IsA(const TypeInfo* other) const;
 };
 
+namespace detail {
+// Number fields a scene writes that are kept within [lo, hi] (NaN reads as lo).
+const FieldType* ClampedFloatType(float lo, float hi);
+const FieldType* ClampedIntType(int lo, int hi);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -115,6 +121,18 @@ public:
     TypeBuilder& Field(std::string name, M T::*member) {
         info_.ownFields.push_back(
             {std::move(name), FieldTypeOf<M>(), [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        return *this;
+    }
+    // A number field kept within [lo, hi] from the moment a scene writes it
+    // (NaN reads as lo), as the component's own setter keeps it.
+    TypeBuilder& Field(std::string name, float T::*member, float lo, float hi) {
+        info_.ownFields.push_back({std::move(name), detail::ClampedFloatType(lo, hi),
+                                   [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        return *this;
+    }
+    TypeBuilder& Field(std::string name, int T::*member, int lo, int hi) {
+        info_.ownFields.push_back({std::move(name), detail::ClampedIntType(lo, hi),
+                                   [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
     // Registers a public no-argument operation that content may call by name.

@@ -1,6 +1,7 @@
 #include "engine/ui/graphics.h"
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -121,15 +122,12 @@ void Image::SetSprite(Sprite* sprite) {
     Touched();
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Clamp01(amount); }
+void Image::SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
 
-void Image::EngineAwake() {
-    Graphic::EngineAwake();
-    SetFillAmount(fillAmount_);  // a scene may have written any number
-}
+void Image::EngineAwake() { Graphic::EngineAwake(); }
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-    t.Field("sprite", &Image::sprite_).Field("fillAmount", &Image::fillAmount_).Field("fillMethod", &Image::fillMethod_);
+    t.Field("sprite", &Image::sprite_).Field("fillAmount", &Image::fillAmount_, 0.0f, 1.0f).Field("fillMethod", &Image::fillMethod_);
 }
 
 // ---------------- Text ----------------
@@ -159,13 +157,10 @@ void Text::SetAlignment(TextAlignment a) {
     Touched();
 }
 
-void Text::EngineAwake() {
-    Graphic::EngineAwake();
-    if (fontSize_ < 1) fontSize_ = 1;
-}
+void Text::EngineAwake() { Graphic::EngineAwake(); }
 
 void Text::Reflect(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text_).Field("fontSize", &Text::fontSize_).Field("font", &Text::font_).Field("alignment", &Text::alignment_);
+    t.Field("text", &Text::text_).Field("fontSize", &Text::fontSize_, 1, std::numeric_limits<int>::max()).Field("font", &Text::font_).Field("alignment", &Text::alignment_);
 }
 
 MORVA_REGISTER(Graphic, Component)

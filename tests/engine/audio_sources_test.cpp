@@ -1,6 +1,8 @@
 // Sources, one-shots, listeners, pause and the play log, on the null device.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
@@ -72,7 +74,7 @@ TEST_F(Audio, VolumeIsClampedToZeroOneInCodeAndFromTheScene) {
     struct Case {
         float set, read;
     };
-    for (Case c : {Case{1.7f, 1.0f}, Case{-0.3f, 0.0f}, Case{0.4f, 0.4f}}) {
+    for (Case c : {Case{1.7f, 1.0f}, Case{-0.3f, 0.0f}, Case{0.4f, 0.4f}, Case{std::nanf(""), 0.0f}}) {
         s->SetVolume(c.set);
         EXPECT_FLOAT_EQ(s->volume(), c.read) << c.set;
     }
@@ -89,6 +91,15 @@ TEST_F(Audio, VolumeIsClampedToZeroOneInCodeAndFromTheScene) {
         "objects": [{"name": "Loud", "components": [{"type": "AudioSource", "clip": "loud", "volume": 3}]}]})",
                                 "fixture.json").ok);
     EXPECT_FLOAT_EQ(scene.Find("Loud")->GetComponent<AudioSource>()->volume(), 1.0f);
+
+    // On an object that is off at load the value reads back clamped too, before it first wakes.
+    World sleeping;
+    ASSERT_TRUE(SceneLoader(sleeping).LoadText(R"({"objects": [
+        {"name": "Radio", "active": false, "components": [{"type": "AudioSource", "volume": 3}]},
+        {"name": "Whisper", "active": false, "components": [{"type": "AudioSource", "volume": -2}]}]})",
+                                               "fixture.json").ok);
+    EXPECT_FLOAT_EQ(sleeping.FindIncludingInactive("Radio")->GetComponent<AudioSource>()->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(sleeping.FindIncludingInactive("Whisper")->GetComponent<AudioSource>()->volume(), 0.0f);
 }
 
 TEST_F(Audio, OneShotsOverlapEachOtherAndNeverInterruptTheSourcesClip) {
@@ -220,6 +231,9 @@ TEST_F(Audio, MasterVolumeIsClampedAndTheLastEnabledListenerHears) {
     audio().SetMasterVolume(2);
     EXPECT_FLOAT_EQ(audio().masterVolume(), 1.0f);
     audio().SetMasterVolume(-1);
+    EXPECT_FLOAT_EQ(audio().masterVolume(), 0.0f);
+    audio().SetMasterVolume(0.5f);
+    audio().SetMasterVolume(std::nanf(""));
     EXPECT_FLOAT_EQ(audio().masterVolume(), 0.0f);
 
     EXPECT_EQ(audio().activeListener(), nullptr);

@@ -1,6 +1,8 @@
 // The vector helpers scripts lean on.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/math.h"
 
 namespace morva {
@@ -52,4 +54,15 @@ TEST(Math, DeltaAngleTakesTheShortWay) {
 }
 
 }  // namespace
+TEST(Math, ClampKeepsWithinItsBoundsAndTakesNaNAsTheLowest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float v, lo, hi, want;
+    } cases[] = {{0.5f, 0, 1, 0.5f}, {-1, 0, 1, 0}, {2, 0, 1, 1}, {inf, 0, 1, 1}, {-inf, 0, 1, 0},
+                 {nan, 0, 1, 0},     {nan, -1, 1, -1}, {nan, 1, 179, 1}};
+    for (const Case& c : cases) EXPECT_EQ(Clamp(c.v, c.lo, c.hi), c.want) << c.v << " in " << c.lo << ".." << c.hi;
+    EXPECT_EQ(Clamp01(nan), 0.0f);
+}
+
 }  // namespace morva

@@ -137,5 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AssetCase{R"({"file": "../../etc/passwd"})", "Escape", "inside the content folder"},
                       AssetCase{"", "../secret", "inside content/textures"}));
 
+TEST(TexturePixels, ChannelsAreClampedAndNaNIsTheLowest) {
+    Texture t(2, 1);
+    t.SetPixel(0, 0, Color{2.0f, -1.0f, 0.5f, std::nanf("")});
+    Color c = t.GetPixel(0, 0);
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.g, 0.0f);
+    EXPECT_NEAR(c.b, 0.5f, 1.0f / 255);
+    EXPECT_EQ(c.a, 0.0f) << "a NaN alpha is see-through, not whatever the conversion makes of it";
+}
+
 }  // namespace
 }  // namespace morva

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/scene_loader.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
@@ -116,6 +117,15 @@ TEST(ImageFill, StaysWithinZeroAndOneWhateverIsWritten) {
         black->SetFillAmount(c.written);
         EXPECT_FLOAT_EQ(black->fillAmount(), c.read) << "written " << c.written;
     }
+    // Written by a scene on an object that is off at load: clamped already, before it first wakes.
+    World sleeping;
+    ASSERT_TRUE(SceneLoader(sleeping).LoadText(R"({"objects": [{"name": "Bar", "active": false, "components": [
+        {"type": "Image", "fillAmount": 1.5}, {"type": "Text", "fontSize": -3}]}]})",
+                                               "fixture.json").ok);
+    GameObject* bar = sleeping.FindIncludingInactive("Bar");
+    EXPECT_FLOAT_EQ(bar->GetComponent<Image>()->fillAmount(), 1.0f);
+    EXPECT_EQ(bar->GetComponent<Text>()->fontSize(), 1);
+    s.world.MakeCurrent();
     // A bar raised by 0.5 per second from 0 stops exactly at 1.
     black->SetFillAmount(0);
     for (int i = 0; i < 120; ++i) black->SetFillAmount(black->fillAmount() + 0.5f * kFrame);
