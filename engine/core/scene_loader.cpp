@@ -207,8 +207,9 @@ GameObject* ReadObject(Build& b, const json& def, GameObject* parent, bool isTem
             if (!v.is_string()) fieldError(key, "a tag (string)", v);
             else o->SetTag(v.get<std::string>());
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) fieldError(key, "a layer 0 to 31", v);
-            else o->SetLayer(v.get<int>());
+            long long layer = 0;
+            if (!value_io::ReadWhole(v, 0, 31, layer)) fieldError(key, "a layer 0 to 31", v);
+            else o->SetLayer(static_cast<int>(layer));
         } else if (key == "active" || key == "static" || key == "keep") {
             if (!v.is_boolean()) {
                 fieldError(key, "true or false", v);
@@ -275,8 +276,9 @@ void ReadSettings(Build& b, const json& s) {
         } else if (key == "fogStart" || key == "fogEnd") {
             if (!value_io::ReadFloat(v, key == "fogStart" ? rs.fogStart : rs.fogEnd)) bad("a number of metres");
         } else if (key == "quality") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 2) bad("a quality level 0 to 2");
-            else rs.quality = v.get<int>();
+            long long quality = 0;
+            if (!value_io::ReadWhole(v, 0, 2, quality)) bad("a quality level 0 to 2");
+            else rs.quality = static_cast<int>(quality);
         } else {
             b.Error("settings", ": unknown key " + Quote(key) + " (fog, fogColor, fogStart, fogEnd, ambient, quality)");
         }

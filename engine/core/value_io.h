@@ -40,6 +40,23 @@ inline std::string Got(const nlohmann::json& v) {
     return json_text::Excerpt(v) + (beyond ? " (a number beyond the range of a float, about ±3.4e38)" : "");
 }
 
+// A whole number written in [lo, hi], checked on the number as written (a
+// layer of 4294967301 is out of range, not layer 5).
+inline bool ReadWhole(const nlohmann::json& v, long long lo, long long hi, long long& out) {
+    if (v.is_number_unsigned()) {
+        unsigned long long u = v.get<unsigned long long>();
+        if (hi < 0 || u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo)))
+            return false;
+        out = static_cast<long long>(u);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    long long n = v.get<long long>();
+    if (n < lo || n > hi) return false;
+    out = n;
+    return true;
+}
+
 inline bool ReadVec2(const nlohmann::json& v, Vec2& out) {
     float f[2];
     if (!ReadFloats(v, f, 2)) return false;

@@ -87,8 +87,9 @@ std::string ReadMaterialDefinition(const nlohmann::json& def, Material& out, Wor
             if (!value_io::ReadVec2(v, o)) return bad("[u, v]");
             (key == "offset" ? out.mainTextureOffset : out.mainTextureScale) = o;
         } else if (key == "queue") {
-            if (!v.is_number_integer()) return bad("a whole number");
-            out.SetRenderQueue(v.get<int>());
+            long long queue = 0;
+            if (!value_io::ReadWhole(v, INT32_MIN, INT32_MAX, queue)) return bad("a whole number in the 32-bit range");
+            out.SetRenderQueue(static_cast<int>(queue));
         } else {
             return "unknown material field \"" + key + "\" (shader, color, emission, texture, offset, scale, queue)";
         }

@@ -226,18 +226,21 @@ std::unique_ptr<Asset> LoadTextureAsset(World& world, const std::string& name, c
         uint32_t seed = 1;
         Color tint = Color::White();
         if (auto s = def->find("size"); s != def->end()) {
-            if (!s->is_number_integer() || s->get<int>() < 4 || s->get<int>() > 2048) {
+            long long pixels = 0;
+            if (!value_io::ReadWhole(*s, 4, 2048, pixels)) {
                 error = "texture \"" + name + "\", field \"size\": expected pixels 4 to 2048, got " + value_io::Got(*s);
                 return nullptr;
             }
-            size = s->get<int>();
+            size = static_cast<int>(pixels);
         }
         if (auto s = def->find("seed"); s != def->end()) {
-            if (!s->is_number_integer()) {
-                error = "texture \"" + name + "\", field \"seed\": expected a whole number, got " + value_io::Got(*s);
+            long long n = 0;
+            if (!value_io::ReadWhole(*s, 0, UINT32_MAX, n)) {
+                error = "texture \"" + name + "\", field \"seed\": expected a whole number 0 to 4294967295, got " +
+                        value_io::Got(*s);
                 return nullptr;
             }
-            seed = s->get<uint32_t>();
+            seed = static_cast<uint32_t>(n);
         }
         if (auto t = def->find("tint"); t != def->end() && !value_io::ReadColor(*t, tint)) {
             error = "texture \"" + name + "\", field \"tint\": expected a colour [r, g, b], got " + value_io::Got(*t);

@@ -184,6 +184,32 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Whole numbers are checked on the value as written, before any narrowing to 32 bits.
+INSTANTIATE_TEST_SUITE_P(
+    WholeNumbers, BrokenSceneFile,
+    ::testing::Values(
+        BrokenCase{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+                   "object \"A\", field \"layer\": expected a layer 0 to 31, got 4294967301"},
+        BrokenCase{"negative layer past 32 bits", R"({"objects": [{"name": "A", "layer": -4294967291}]})",
+                   "object \"A\", field \"layer\": expected a layer 0 to 31"},
+        BrokenCase{"quality past 32 bits", R"({"settings": {"quality": 4294967298}, "objects": []})",
+                   "settings, field \"quality\": expected a quality level 0 to 2, got 4294967298"},
+        BrokenCase{"int field past 32 bits",
+                   R"({"objects": [{"name": "A", "components": [{"type": "FieldHolder", "count": 4294967297}]}]})",
+                   "component \"FieldHolder\", field \"count\": expected a whole number in the 32-bit range"},
+        BrokenCase{"int field past 64 bits",
+                   R"({"objects": [{"name": "A", "components": [{"type": "FieldHolder", "count": 18446744073709551617}]}]})",
+                   "field \"count\""},
+        BrokenCase{"render queue past 32 bits",
+                   R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": [{"queue": 4294969296}]}]}]})",
+                   "queue"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
 TEST(SceneFile, ReportsEveryProblemOfAFileAtOnce) {
     World world;
     auto result = SceneLoader(world).LoadText(

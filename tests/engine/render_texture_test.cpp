@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AssetCase{"", "Velvet", "no texture \"Velvet\""},
                       AssetCase{R"({"generate": "marble"})", "Floor", "expected one of wood"},
                       AssetCase{R"({"generate": "wood", "size": 3})", "Tiny", "pixels 4 to 2048"},
+                      // Ranges are checked on the number as written, not after it was cut to 32 bits.
+                      AssetCase{R"({"generate": "wood", "size": 4294967328})", "Wrapped", "pixels 4 to 2048"},
+                      AssetCase{R"({"generate": "wood", "seed": 4294967297})", "Reseeded", "field \"seed\""},
+                      AssetCase{R"({"generate": "wood", "seed": -1})", "Negative", "field \"seed\""},
                       AssetCase{R"({"file": "../../etc/passwd"})", "Escape", "inside the content folder"},
                       AssetCase{"", "../secret", "inside content/textures"}));
 
