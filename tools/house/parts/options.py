@@ -39,7 +39,7 @@ def option_menu():
         toggle("MusicToggle", "Music", (180, 100), {"type": "ClickOnOffMusic", "musicHolder": "Sounds/musicHolder"}),
         ui("ExtraScaryText", rect(*CENTRE, (0, 45), (700, 40)),
            text("Nightmare mode starts with the next game.", 22, (0.85, 0.2, 0.15, 1)), active=False),
-        ui("SensitivityLabel", rect(*CENTRE, (-250, -17), (260, 40)), text("Look speed", 28, INK, "MiddleRight")),
+        ui("SensitivityLabel", rect(*CENTRE, (-345, -17), (260, 40)), text("Look speed", 28, INK, "MiddleRight")),
         {"name": "Sensitivity", "components": [{
             "type": "SensitivitySlider", "savedValue": "SensitivityHolder",
             "style": {"color": [0.35, 0.3, 0.28, 0.95]}, "style1": {"color": [0.9, 0.85, 0.8, 1]}}]},
