@@ -1,7 +1,8 @@
 // The car in the garage: the player's last way out. Morva reads whether it
 // is moving before she reaches in to pull the player out. Least version: the
 // flags the door button writes (the garage door is open; the loose car door
-// falls off and is cleared away 20 s later).
+// falls off and is cleared away 20 s later) and whether the player carries
+// the car key, which the item list keeps.
 #pragma once
 
 #include "engine/core/registry.h"
@@ -10,9 +11,12 @@ namespace morva {
 
 class checkTheCar : public Behaviour {
 public:
-    bool carMoving = false;  // the car is driving
+    bool carMoving = false;         // the car is driving
+    bool playerHaveCarKey = false;  // the player carries the car key
 
-    static void Reflect(TypeBuilder<checkTheCar>& t) { t.Field("carMoving", &checkTheCar::carMoving); }
+    static void Reflect(TypeBuilder<checkTheCar>& t) {
+        t.Field("carMoving", &checkTheCar::carMoving).Field("playerHaveCarKey", &checkTheCar::playerHaveCarKey);
+    }
 };
 
 // The hide button inside the car.

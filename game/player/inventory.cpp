@@ -1,8 +1,209 @@
 #include "game/player/inventory.h"
 
-namespace morva {
+#include <array>
 
-void InventoryController::CheckInventory() { ++checkInventoryCalls; }
+#include "engine/core/world.h"
+#include "game/common/scene_refs.h"
+#include "game/enemy/morva_controller.h"
+#include "game/escape/car.h"
+
+namespace morva {
+namespace {
+
+struct ItemFields {
+    Ref<GameObject> InventoryController::*hand;
+    Ref<GameObject> InventoryController::*tmpl;
+    bool InventoryController::*have;
+    const char* name;
+};
+
+// In drop order: the first flag set is the one dropped.
+constexpr std::array<ItemFields, kItemCount> kItems = {{
+#define MORVA_ITEM_ROW(hand, tmpl, flag) \
+    {&InventoryController::hand, &InventoryController::tmpl, &InventoryController::flag, #hand},
+    MORVA_CARRIED_ITEMS(MORVA_ITEM_ROW)
+#undef MORVA_ITEM_ROW
+}};
+
+constexpr Ref<GameObject> InventoryController::*kNameTexts[] = {
+#define MORVA_TEXT_MEMBER(text) &InventoryController::text,
+    MORVA_NAME_TEXTS(MORVA_TEXT_MEMBER)
+#undef MORVA_TEXT_MEMBER
+};
+
+constexpr Ref<GameObject> InventoryController::*kHintTexts[] = {
+#define MORVA_TEXT_MEMBER(text) &InventoryController::text,
+    MORVA_HINT_TEXTS(MORVA_TEXT_MEMBER)
+#undef MORVA_TEXT_MEMBER
+};
+
+const ItemFields& Fields(Item item) { return kItems[static_cast<size_t>(item)]; }
+
+// A loose copy of `tmpl` at `where`'s pose; warns once for either missing.
+void DropCopy(const Ref<GameObject>& tmpl, const Ref<GameObject>& where, const char* what) {
+    GameObject* proto = tmpl.get();
+    GameObject* at = where.get();
+    if (!proto || !at) {
+        Log::WarnOnce(std::string("missing scene object: ") + (proto ? "drop point" : "template") + " for " + what);
+        return;
+    }
+    Instantiate(*proto, at->transform().position(), at->transform().rotation());
+}
+
+}  // namespace
+
+bool& InventoryController::Have(Item item) { return this->*Fields(item).have; }
+Ref<GameObject>& InventoryController::Hand(Item item) { return this->*Fields(item).hand; }
+Ref<GameObject>& InventoryController::Template(Item item) { return this->*Fields(item).tmpl; }
+
+Item InventoryController::Held() const {
+    for (int i = 0; i < kItemCount; ++i)
+        if (this->*kItems[i].have) return static_cast<Item>(i);
+    return Item::Count;
+}
+
+void InventoryController::Update() {
+    if (!textTimerOnOff) return;
+    textTimer += Time::deltaTime();
+    if (textTimer > kTextSeconds) {
+        textTimerOnOff = false;
+        textTimer = 0;
+        NoText();
+        NoObjectText();
+    }
+}
+
+void InventoryController::StartTextTimer() {
+    textTimer = 0;
+    textTimerOnOff = true;
+}
+
+void InventoryController::CheckInventory() {
+    // 1.
+    SetActive(dropObjectButton, false, "dropObjectButton");
+    // 2. The first item held, in the fixed order.
+    const Item held = Held();
+    if (held != Item::Count) {
+        const ItemFields& f = Fields(held);
+        SetActive(this->*f.hand, false, f.name);
+        this->*f.have = false;
+        DropExtraSteps(held);
+        DropCopy(this->*f.tmpl, held == Item::freezeTrap ? dropPointFreezeTrap : dropPoint, f.name);
+    }
+    // 3. Every drop, even of nothing, restarts the timer that clears the texts.
+    StartTextTimer();
+}
+
+void InventoryController::DropExtraSteps(Item item) {
+    switch (item) {
+        case Item::armborst:
+            SetActive(arrowButton, false, "arrowButton");
+            SetActive(shootArrowRay, false, "shootArrowRay");
+            if (armborstArrowOK) {
+                DropCopy(newArrow, dropPoint, "the loaded dart");
+                haveArrow = false;
+                armborstArrowOK = false;
+            }
+            break;
+        case Item::planka:
+            placeObject = false;
+            SetActive(placeObjectButton, false, "placeObjectButton");
+            break;
+        case Item::teddy:
+            if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (InventoryController)")) enemy->playerHaveTeddy = false;
+            break;
+        case Item::oldShotgun:
+            SetActive(shootButton, false, "shootButton");
+            SetActive(shootRay, false, "shootRay");
+            break;
+        case Item::carKey:
+            if (auto* car = ComponentOf<checkTheCar>(gameController, "gameController (checkTheCar)"))
+                car->playerHaveCarKey = false;
+            break;
+        case Item::pepperspray:
+            SetActive(sprayButton, false, "sprayButton");
+            break;
+        case Item::remote:
+            SetActive(useRemoteButton, false, "useRemoteButton");
+            break;
+        default:
+            break;
+    }
+}
+
+void InventoryController::NoText() {
+    for (auto text : kHintTexts)
+        if (GameObject* o = (this->*text).get()) o->SetActive(false);
+}
+
+void InventoryController::NoObjectText() {
+    SetActive(pickUpButton, false, "pickUpButton (InventoryController)");
+    SetActive(mittenRing, false, "mittenRing (InventoryController)");
+    for (auto text : kNameTexts)
+        if (GameObject* o = (this->*text).get()) o->SetActive(false);
+}
+
+void InventoryController::PlanktextTimer() {
+    SetActive(MaybeUsePlanksText, true, "MaybeUsePlanksText");
+    StartTextTimer();
+}
+
+void InventoryController::placePlankaHole() {
+    if (!plankaHighlighted) return;
+    plankaHighlighted = false;
+    SetActive(highlightedPlanka, false, "highlightedPlanka");
+    SetActive(highlightedPlankaTrigger, false, "highlightedPlankaTrigger");
+    SetActive(plankaHole, true, "plankaHole");
+    SetActive(planka, false, "planka");
+    haveplanka = false;
+    placeObject = false;
+    SetActive(placeObjectButton, false, "placeObjectButton");
+    SetActive(dropObjectButton, false, "dropObjectButton");
+    SetActive(mittenRing, false, "mittenRing (InventoryController)");
+}
+
+void InventoryController::Reflect(TypeBuilder<InventoryController>& t) {
+#define MORVA_ITEM_REFLECT(hand, tmpl, flag) \
+    t.Field(#hand, &InventoryController::hand).Field(#tmpl, &InventoryController::tmpl).Field(#flag, &InventoryController::flag);
+    MORVA_CARRIED_ITEMS(MORVA_ITEM_REFLECT)
+#undef MORVA_ITEM_REFLECT
+#define MORVA_TEXT_REFLECT(text) t.Field(#text, &InventoryController::text);
+    MORVA_NAME_TEXTS(MORVA_TEXT_REFLECT)
+    MORVA_HINT_TEXTS(MORVA_TEXT_REFLECT)
+#undef MORVA_TEXT_REFLECT
+    t.Field("haveArrow", &InventoryController::haveArrow)
+        .Field("armborstArrowOK", &InventoryController::armborstArrowOK)
+        .Field("newArrow", &InventoryController::newArrow)
+        .Field("Morva", &InventoryController::Morva)
+        .Field("gameController", &InventoryController::gameController)
+        .Field("mittenRing", &InventoryController::mittenRing)
+        .Field("pickUpButton", &InventoryController::pickUpButton)
+        .Field("dropObjectButton", &InventoryController::dropObjectButton)
+        .Field("dropPoint", &InventoryController::dropPoint)
+        .Field("dropPointFreezeTrap", &InventoryController::dropPointFreezeTrap)
+        .Field("arrowButton", &InventoryController::arrowButton)
+        .Field("shootArrowRay", &InventoryController::shootArrowRay)
+        .Field("sprayButton", &InventoryController::sprayButton)
+        .Field("useRemoteButton", &InventoryController::useRemoteButton)
+        .Field("placeObject", &InventoryController::placeObject)
+        .Field("placeObjectButton", &InventoryController::placeObjectButton)
+        .Field("plankaHighlighted", &InventoryController::plankaHighlighted)
+        .Field("highlightedPlanka", &InventoryController::highlightedPlanka)
+        .Field("highlightedPlankaTrigger", &InventoryController::highlightedPlankaTrigger)
+        .Field("plankaHole", &InventoryController::plankaHole)
+        .Field("oldShotgunAnim", &InventoryController::oldShotgunAnim)
+        .Field("oldShotgunLoaded", &InventoryController::oldShotgunLoaded)
+        .Field("shootButton", &InventoryController::shootButton)
+        .Field("shootRay", &InventoryController::shootRay)
+        .Field("ammo", &InventoryController::ammo)
+        .Field("textTimerOnOff", &InventoryController::textTimerOnOff)
+        .Field("textTimer", &InventoryController::textTimer)
+        .Method("CheckInventory", &InventoryController::CheckInventory)
+        .Method("NoText", &InventoryController::NoText)
+        .Method("NoObjectText", &InventoryController::NoObjectText)
+        .Method("PlanktextTimer", &InventoryController::PlanktextTimer)
+        .Method("placePlankaHole", &InventoryController::placePlankaHole);
+}
 
 MORVA_REGISTER(InventoryController, Behaviour)
 MORVA_REGISTER(haveObjects, Behaviour)

@@ -1,23 +1,75 @@
-// The item list: which item the player holds (one have-flag per item) and the
-// buttons and hints that go with it. Least version: the car key's flag that
-// the door button reads for the boot lid, and the pressure plate's flag.
+// The item the player carries: one have-flag per item (the only record of
+// what is held), its hand model and the template a drop copies into the
+// world; dropping in a fixed order with each item's extra steps, laying the
+// plank over the hole, and the two groups of on-screen texts with the timer
+// that hides them after a drop.
 #pragma once
 
 #include "engine/core/registry.h"
+#include "game/player/item_catalogue.h"
 
 namespace morva {
 
 class InventoryController : public Behaviour {
 public:
-    // Shows the buttons that fit the held item (called after every change of it).
-    void CheckInventory();
-    // How many times the item buttons were brought up to date (not scene state).
-    int checkInventoryCalls = 0;
-    bool havecarKey = false;  // the player holds the car key
+#define MORVA_ITEM_FIELDS(hand, tmpl, flag) \
+    Ref<GameObject> hand;                   \
+    Ref<GameObject> tmpl;                   \
+    bool flag = false;
+    MORVA_CARRIED_ITEMS(MORVA_ITEM_FIELDS)
+#undef MORVA_ITEM_FIELDS
+    bool haveArrow = false;        // a dart is in the crossbow
+    bool armborstArrowOK = false;  // the crossbow is loaded
+    Ref<GameObject> newArrow;      // the dart template
 
-    static void Reflect(TypeBuilder<InventoryController>& t) {
-        t.Method("CheckInventory", &InventoryController::CheckInventory).Field("havecarKey", &InventoryController::havecarKey);
-    }
+    Ref<GameObject> Morva;  // carries the enemy, told when the teddy goes
+    Ref<GameObject> gameController;
+    Ref<GameObject> mittenRing, pickUpButton, dropObjectButton;
+    Ref<GameObject> dropPoint;            // where a dropped item appears, in front of the player
+    Ref<GameObject> dropPointFreezeTrap;  // where a dropped freeze trap appears, at the player's feet
+    Ref<GameObject> arrowButton, shootArrowRay, sprayButton, useRemoteButton;
+    bool placeObject = false;
+    Ref<GameObject> placeObjectButton;
+    bool plankaHighlighted = false;  // the ghost plank shows over the hole: the place button works
+    Ref<GameObject> highlightedPlanka, highlightedPlankaTrigger, plankaHole;
+    Ref<GameObject> oldShotgunAnim, shootButton, shootRay, ammo;
+    bool oldShotgunLoaded = false;
+
+#define MORVA_TEXT_FIELD(text) Ref<GameObject> text;
+    MORVA_NAME_TEXTS(MORVA_TEXT_FIELD)
+    MORVA_HINT_TEXTS(MORVA_TEXT_FIELD)
+#undef MORVA_TEXT_FIELD
+
+    bool textTimerOnOff = false;  // the texts go when textTimer passes kTextSeconds
+    float textTimer = 0;
+    static constexpr float kTextSeconds = 3.0f;
+
+    void Update() override;
+
+    // Drops whatever is held at the drop point (nothing held: only hides the
+    // drop button) and restarts the text timer.
+    void CheckInventory();
+    // Hides every hint text.
+    void NoText();
+    // Hides the pick-up button, the aiming ring and every name text.
+    void NoObjectText();
+    // Shows the hint to use a plank and restarts the text timer.
+    void PlanktextTimer();
+    // Lays the held plank over the hole, when the ghost plank shows.
+    void placePlankaHole();
+
+    // The flag, hand model and template of one item.
+    bool& Have(Item item);
+    Ref<GameObject>& Hand(Item item);
+    Ref<GameObject>& Template(Item item);
+    // The held item, or Item::Count when the hands are empty.
+    Item Held() const;
+
+    static void Reflect(TypeBuilder<InventoryController>& t);
+
+private:
+    void DropExtraSteps(Item item);
+    void StartTextTimer();
 };
 
 // The pictures of the items that go together; the pressure plate says when the player stands on it.

@@ -23,6 +23,11 @@ void soundEffects::standUp() { PlayHere(stand); }
 void soundEffects::playerLandSound() { PlayHere(landSound); }
 void soundEffects::playerLandBRSound() { PlayHere(landBRSound); }
 void soundEffects::playerCaught() { PlayHere(PCaught); }
+void soundEffects::playerFallFloor() { PlayHere(fallFloor); }
+void soundEffects::CrossbowLoad() { PlayHere(crossbowLoad); }
+void soundEffects::loadShotgun() { PlayHere(shotgunLoad); }
+void soundEffects::emptyShotgun() { PlayHere(shotgunEmpty); }
+void soundEffects::loadedPickup() { PlayHere(pickUpLoaded); }
 void soundEffects::playerCaughtNightmare() {
     PlayHere(PCaught);
     PlayHere(PCaughtNightmare);

@@ -41,7 +41,8 @@ public:
 };
 
 // The bank of one-shot effects on the shared sound holder: each operation plays
-// its clip once at the holder's position at full volume.
+// its clip once at the holder's position at full volume. It holds the effects
+// of the scripts built so far; the rest come with their callers.
 class soundEffects : public Behaviour {
 public:
     Ref<AudioClip> hukaSig;      // crouching down
@@ -50,6 +51,11 @@ public:
     Ref<AudioClip> landBRSound;  // landing below the garage roof
     Ref<AudioClip> PCaught;           // Morva catches the player
     Ref<AudioClip> PCaughtNightmare;  // laid over PCaught in nightmare mode
+    Ref<AudioClip> fallFloor;         // the breaking floor gives way
+    Ref<AudioClip> crossbowLoad;      // a dart goes into the crossbow
+    Ref<AudioClip> shotgunLoad;       // a shell goes into the shotgun
+    Ref<AudioClip> shotgunEmpty;      // the shotgun taken up empty
+    Ref<AudioClip> pickUpLoaded;      // the shotgun taken up loaded
 
     void hukarSig();
     void standUp();
@@ -57,6 +63,11 @@ public:
     void playerLandBRSound();
     void playerCaught();
     void playerCaughtNightmare();
+    void playerFallFloor();
+    void CrossbowLoad();
+    void loadShotgun();
+    void emptyShotgun();
+    void loadedPickup();
 
     static void Reflect(TypeBuilder<soundEffects>& t) {
         t.Field("hukaSig", &soundEffects::hukaSig)
@@ -65,6 +76,16 @@ public:
             .Field("landBRSound", &soundEffects::landBRSound)
             .Field("PCaught", &soundEffects::PCaught)
             .Field("PCaughtNightmare", &soundEffects::PCaughtNightmare)
+            .Field("fallFloor", &soundEffects::fallFloor)
+            .Field("crossbowLoad", &soundEffects::crossbowLoad)
+            .Field("shotgunLoad", &soundEffects::shotgunLoad)
+            .Field("shotgunEmpty", &soundEffects::shotgunEmpty)
+            .Field("pickUpLoaded", &soundEffects::pickUpLoaded)
+            .Method("playerFallFloor", &soundEffects::playerFallFloor)
+            .Method("CrossbowLoad", &soundEffects::CrossbowLoad)
+            .Method("loadShotgun", &soundEffects::loadShotgun)
+            .Method("emptyShotgun", &soundEffects::emptyShotgun)
+            .Method("loadedPickup", &soundEffects::loadedPickup)
             .Method("playerCaught", &soundEffects::playerCaught)
             .Method("playerCaughtNightmare", &soundEffects::playerCaughtNightmare)
             .Method("hukarSig", &soundEffects::hukarSig)

@@ -80,7 +80,9 @@ std::string CaptureScene() {
           "CoffinButton2": "Canvas/CoffinButton2", "CarButton": "Canvas/CarButton"},
          {"type": "openDoors"}, {"type": "PickUp"}],
        "children": [{"name": "Main Camera", "components": [{"type": "Camera"},
-                     {"type": "Animation", "clips": ["PlayerDie"]}]}]},
+                     {"type": "Animation", "clips": ["PlayerDie"]}],
+                     "children": [{"name": "hammare", "active": false}]},
+                    {"name": "dropPoint", "position": [0, 0, 0.7]}]},
       {"name": "Morva", "position": [5, 0, 9], "components": [{"type": "EnemyAIMorva", "enabled": false}],
        "children": [{"name": "Eye", "position": [0, 1.8, 0]}]},
       {"name": "Sounds", "components": [{"type": "soundEffects", "PCaught": "PCaught", "PCaughtNightmare": "PCaughtNM"}]},
@@ -91,7 +93,8 @@ std::string CaptureScene() {
       {"name": "prisonGallerColliders"},
       {"name": "GameController", "components": [
          {"type": "startNewDay", "daysCounter": 0},
-         {"type": "InventoryController"}, {"type": "playerInBeartrap"}, {"type": "morvaRestart"},
+         {"type": "InventoryController", "hammare": "Player/Main Camera/hammare", "newHammare": "template:Hammer",
+          "dropPoint": "Player/dropPoint"}, {"type": "playerInBeartrap"}, {"type": "morvaRestart"},
          {"type": "resetDay", )" + doorFields + R"(},
          {"type": "endDay", "gameController": "GameController", "blackScreenTexture": "Canvas/BlackScreen",
           "daysCountHolder": "GameController", "playerBedAnim": "PlayerCamInBed", "playerInBedCam": "PlayerCamInBed",
@@ -110,7 +113,8 @@ std::string CaptureScene() {
           "bedButton1": "Canvas/bedButton1", "DoorHolder": "Player", "PickUpHolder": "Player",
           "soundHolder2": "Ambience"}]},
       {"name": "AdsManager", "components": [{"type": "AdsManager", "isInterstLoaded": true}]}
-    ]})";
+    ],
+    "templates": [{"name": "Hammer", "tag": "hammer"}]})";
 }
 
 class Capture : public testing::GameTest {
@@ -139,6 +143,9 @@ TEST_F(Capture, MorvaCatchingThePlayerEndsTheDayOnceAndPutsTheHouseBack) {
     enemy->playerInPrison = true;
     world.Find("Canvas/CoffinButton1")->GetComponent<coffinButton>()->PlayerHiding = true;
     world.Find("Canvas/CarButton")->GetComponent<insideCarButton>()->PlayerHiding = true;
+    auto* inventory = world.Find("GameController")->GetComponent<InventoryController>();
+    inventory->haveHammare = true;
+    world.FindIncludingInactive("hammare")->SetActive(true);
     caught->morvaTakePlayer = true;
     world.Step(0.02f);
     // The capture: controls gone, the player stopped and blocked, the sound once.
@@ -148,7 +155,13 @@ TEST_F(Capture, MorvaCatchingThePlayerEndsTheDayOnceAndPutsTheHouseBack) {
     EXPECT_FALSE(Active("CoffinButton1"));
     EXPECT_FLOAT_EQ(world.Find("Canvas/RemoveBar")->GetComponent<Image>()->fillAmount(), 0);
     EXPECT_TRUE(world.Find("Player")->GetComponent<openDoors>()->playerTaken);
-    EXPECT_GT(world.Find("GameController")->GetComponent<InventoryController>()->checkInventoryCalls, 0);
+    // The held hammer is dropped where the player was caught.
+    EXPECT_FALSE(inventory->haveHammare);
+    EXPECT_FALSE(Active("hammare"));
+    GameObject* dropped = world.Find("Hammer(Clone)");
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(dropped->CompareTag("hammer"));
+    EXPECT_LT(Distance(dropped->transform().position(), world.FindIncludingInactive("dropPoint")->transform().position()), 1e-3f);
     RunFor(0.3);  // every frame starts another copy until the first one clears the flag
     EXPECT_FALSE(caught->morvaTakePlayer);
     EXPECT_EQ(Plays("PCaught"), 1);
