@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     std::string error = morva::ParseRunOptions(argc, argv, options);
     if (!error.empty()) {
         std::cerr << "morva: " << error << "\n" << morva::UsageText();
-        return 64;
+        return 2;
     }
     if (options.help) {
         std::cout << morva::UsageText();

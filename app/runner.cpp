@@ -3,8 +3,10 @@
 #include "app/free_camera.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/core/log.h"
@@ -19,6 +21,30 @@ namespace {
 bool ParseInt(const std::string& text, long long& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// A plain decimal number ("12", "0.5", "1e3"), finite; hex, "inf", "nan" and trailing text are not numbers here.
+bool ParseNumber(std::string_view text, double& out) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' ||
+                          text.front() == '.'))
+        return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+// X,Y,Z,PITCH,YAW: exactly five numbers.
+bool ParseView(const std::string& text, RunOptions::View& view) {
+    float* parts[] = {&view.x, &view.y, &view.z, &view.pitch, &view.yaw};
+    std::string_view rest = text;
+    for (size_t i = 0; i < 5; ++i) {
+        size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (i == 4)) return false;
+        double d = 0;
+        if (!ParseNumber(rest.substr(0, comma), d) || std::fabs(d) > 1e6) return false;
+        *parts[i] = static_cast<float>(d);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return true;
 }
 
 // One watched field: "Object:Script.field".
@@ -51,9 +77,23 @@ std::string FormatTime(double t) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: morva [--headless] [--scene NAME] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "             [--watch OBJECT:Script.field]... [--set KEY=VALUE]... [--play INPUT_SCRIPT]\n"
-           "             [--screenshot FILE.png] [--free-camera] [--view X,Y,Z,PITCH,YAW] [--hide PATH]...\n";
+    return "usage: morva [options]\n"
+           "  --headless                 run without a window, on the fixed clock, for --seconds\n"
+           "  --scene NAME|FILE.json     the scene to start on (default Splash)\n"
+           "  --seconds S                game seconds of a headless run or before a screenshot, 0 to " +
+           std::to_string(static_cast<int>(kMaxRunSeconds)) + " (default 10)\n"
+           "  --seed N                   seed of the game's random numbers\n"
+           "  --data-dir DIR             folder of the settings file\n"
+           "  --watch OBJECT:Script.field  print the field each time it changes (repeatable)\n"
+           "  --set KEY=VALUE            write a settings key before the run (repeatable)\n"
+           "  --play INPUT_SCRIPT        replay scripted input from a file\n"
+           "  --screenshot FILE.png      render the frame at --seconds and write it (needs a window, not --headless)\n"
+           "  --size WIDTHxHEIGHT        window or screenshot size in pixels, 16 to 8192 (default 1280x720)\n"
+           "  --free-camera              fly through the scene\n"
+           "  --view X,Y,Z,PITCH,YAW     a fixed camera (metres, degrees)\n"
+           "  --hide PATH                switch an object off after the load (repeatable)\n"
+           "  --help, -h                 this text\n"
+           "A bad argument or a scene that fails to load, at start or later, exits with 2.\n";
 }
 
 std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
@@ -72,24 +112,28 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
         } else if (arg == "--scene") {
             if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene name";
         } else if (arg == "--seconds") {
-            if (!value(v)) return "--seconds needs a number";
-            char* end = nullptr;
-            out.seconds = std::strtof(v.c_str(), &end);
-            if (end == v.c_str() || *end || out.seconds < 0) return "--seconds needs a number >= 0, got \"" + v + "\"";
+            double seconds = 0;
+            if (!value(v) || !ParseNumber(v, seconds) || seconds < 0 || seconds > kMaxRunSeconds)
+                return "--seconds needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+                       ", got \"" + v + "\"";
+            out.seconds = static_cast<float>(seconds);
         } else if (arg == "--seed") {
             long long seed = 0;
             if (!value(v) || !ParseInt(v, seed) || seed < 0) return "--seed needs a whole number >= 0";
             out.seed = static_cast<unsigned long long>(seed);
         } else if (arg == "--play") {
             if (!value(out.playFile) || out.playFile.empty()) return "--play needs an input script file";
+            std::error_code ec;
+            if (std::filesystem::is_directory(out.playFile, ec))
+                return "--play needs an input script file, \"" + out.playFile + "\" is a folder";
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
         } else if (arg == "--free-camera") {
             out.freeCamera = true;
         } else if (arg == "--view") {
             RunOptions::View view{};
-            if (!value(v) || std::sscanf(v.c_str(), "%f,%f,%f,%f,%f", &view.x, &view.y, &view.z, &view.pitch, &view.yaw) != 5)
-                return "--view needs X,Y,Z,PITCH,YAW";
+            if (!value(v) || !ParseView(v, view))
+                return "--view needs five numbers X,Y,Z,PITCH,YAW (metres, degrees), got \"" + v + "\"";
             out.view = view;
         } else if (arg == "--hide") {
             if (!value(v) || v.empty()) return "--hide needs an object path";
@@ -119,6 +163,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
             return "unknown argument \"" + arg + "\"";
         }
     }
+    if (out.headless && !out.screenshot.empty())
+        return "--screenshot draws the frame and needs a window: drop --headless (without a display, run under xvfb-run)";
     return {};
 }
 
@@ -181,10 +227,7 @@ int RunHeadless(const RunOptions& options) {
     std::string scene = world.sceneName();
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
         world.Step(dt);
-        if (!world.lastLoadError().empty()) {
-            std::cerr << world.lastLoadError() << "\n";
-            return 2;
-        }
+        if (!world.lastLoadError().empty()) return 2;  // the world has logged it
         if (world.sceneName() != scene) {
             scene = world.sceneName();
             Log::Info("scene loaded: " + scene);

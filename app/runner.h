@@ -7,6 +7,9 @@
 
 namespace morva {
 
+// The longest run --seconds asks for: 1,000,000 s of game time (50 million fixed frames).
+constexpr double kMaxRunSeconds = 1e6;
+
 struct RunOptions {
     bool headless = false;
     std::string scene = "Splash";

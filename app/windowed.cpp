@@ -35,10 +35,7 @@ int RenderScreenshot(World& world, Window& window, const RunOptions& options) {
     const int frames = static_cast<int>(options.seconds / dt + 0.5f);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
         world.Step(dt);
-        if (!world.lastLoadError().empty()) {
-            std::cerr << world.lastLoadError() << "\n";
-            return 2;
-        }
+        if (!world.lastLoadError().empty()) return 2;  // the world has logged it
     }
     renderer.RenderFrame(world, target.width(), target.height(), &target);
     if (!renderer.SaveScreenshot(options.screenshot, target.width(), target.height(), &target, error)) {

@@ -101,7 +101,7 @@ bool DesktopLoop::RunOnce(double now) {
     world_.MakeCurrent();
     world_.Step(clock_.Tick(now));
     if (!world_.lastLoadError().empty()) {
-        Log::Error(world_.lastLoadError());
+        loadFailed_ = true;  // the world has logged it
         return false;
     }
     renderer_.RenderFrame(world_, window_.drawableWidth(), window_.drawableHeight());
@@ -120,7 +120,7 @@ int DesktopLoop::Run() {
         if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000));
     }
     window_.SetMouseCaptured(false);
-    return 0;
+    return loadFailed_ ? 2 : 0;
 }
 
 }  // namespace morva

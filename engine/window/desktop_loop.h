@@ -81,8 +81,10 @@ struct DesktopLoopOptions {
 class DesktopLoop {
 public:
     DesktopLoop(World& world, Window& window, Renderer& renderer, DesktopLoopOptions options = {});
-    // Runs frames until the window is closed or the game quits; returns 0.
+    // Runs frames until the window is closed or the game quits (0), or a scene fails to load (2).
     int Run();
+    // True once a scene load failed and stopped the loop.
+    bool loadFailed() const { return loadFailed_; }
     // One iteration: events, then (unless paused) a world step, a drawn frame and a swap. False once it should stop.
     bool RunOnce(double nowSeconds);
     // Extra handling of each window event (the input feed installs itself here).
@@ -95,6 +97,7 @@ private:
     Renderer& renderer_;
     DesktopLoopOptions options_;
     FrameClock clock_;
+    bool loadFailed_ = false;
 };
 
 }  // namespace morva

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/window/desktop_loop.h"
@@ -262,6 +263,18 @@ TEST_F(DesktopLoopTest, ClosingTheWindowOrQuittingTheGameEndsTheLoop) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(second.RunOnce(2.0));
     EXPECT_TRUE(window->closeRequested());
+}
+
+TEST_F(DesktopLoopTest, ASceneThatFailsToLoadLaterEndsTheLoopWithTwoAndOneMessage) {
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    LogCapture log;
+    world.LoadScene("NoSuchScene");
+    EXPECT_FALSE(loop->RunOnce(1.02));
+    EXPECT_TRUE(loop->loadFailed());
+    int mentions = 0;
+    for (const LogLine& line : log.lines()) mentions += line.text.find("NoSuchScene") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(loop->Run(), 2);
 }
 
 }  // namespace
