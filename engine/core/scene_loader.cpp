@@ -309,6 +309,7 @@ SceneLoadResult SceneLoader::LoadText(const std::string& text, const std::string
                 b.Error("", "unknown top-level key " + Quote(it.key()) + " (settings, assets, objects, templates)");
         if (auto s = doc.find("settings"); s != doc.end()) ReadSettings(b, *s);
         if (auto a = doc.find("assets"); a != doc.end()) {
+            std::vector<std::pair<std::string, std::string>> defined;  // kind, name
             if (!a->is_object()) b.Error("", "\"assets\" must be an object {kind: {name: definition}}");
             else
                 for (auto kind = a->begin(); kind != a->end(); ++kind) {
@@ -320,9 +321,17 @@ SceneLoadResult SceneLoader::LoadText(const std::string& text, const std::string
                         b.Error("assets, kind " + Quote(kind.key()), ": expected an object {name: definition}");
                         continue;
                     }
-                    for (auto def = kind->begin(); def != kind->end(); ++def)
+                    for (auto def = kind->begin(); def != kind->end(); ++def) {
                         world_.assets().Define(kind.key(), def.key(), *def);
+                        defined.emplace_back(kind.key(), def.key());
+                    }
                 }
+            // Every definition is checked now, not when something first uses it.
+            for (const auto& [kind, name] : defined) {
+                std::string error;
+                if (!world_.assets().Load(kind, name, error))
+                    b.Error("assets, " + kind + " " + Quote(name), ": " + error);
+            }
         }
         if (auto t = doc.find("templates"); t != doc.end()) {
             if (!t->is_array()) b.Error("", "\"templates\" must be an array of objects");

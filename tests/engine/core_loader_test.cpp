@@ -184,6 +184,29 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Every asset definition in the file is checked at load, used or not.
+INSTANTIATE_TEST_SUITE_P(
+    UnusedAssets, BrokenSceneFile,
+    ::testing::Values(
+        BrokenCase{"clip with a bad length", R"({"assets": {"clip": {"Creak": {"length": "long", "curves": []}}}, "objects": []})",
+                   "assets, clip \"Creak\": \"length\" must be a number"},
+        BrokenCase{"clip with a bad key", R"({"assets": {"clip": {"Swing": {"curves": [{"path": "Hinge", "rotation": [[0, 0, 0, 0], [1, 0, 90]]}]}}}, "objects": []})",
+                   "assets, clip \"Swing\": curve 0"},
+        BrokenCase{"sound with an unknown wave", R"({"assets": {"sound": {"Hum": {"synth": "tone", "wave": "organ"}}}, "objects": []})",
+                   "assets, sound \"Hum\": "},
+        BrokenCase{"texture too small", R"({"assets": {"texture": {"Boards": {"generate": "wood", "size": 2}}}, "objects": []})",
+                   "assets, texture \"Boards\": texture \"Boards\", field \"size\""},
+        BrokenCase{"material with a bad colour", R"({"assets": {"material": {"Paint": {"color": "red"}}}, "objects": []})",
+                   "assets, material \"Paint\": material \"Paint\""},
+        BrokenCase{"sprite with an unknown key", R"({"assets": {"sprite": {"Icon": {"texture": "wood", "size": 3}}}, "objects": []})",
+                   "assets, sprite \"Icon\": sprite \"Icon\": unknown key \"size\""}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
 // Whole numbers are checked on the value as written, before any narrowing to 32 bits.
 INSTANTIATE_TEST_SUITE_P(
     WholeNumbers, BrokenSceneFile,
