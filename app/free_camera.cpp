@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_module.h"
 
 namespace morva {
 
@@ -36,10 +37,13 @@ std::string ApplyViewOptions(World& world, const RunOptions& options) {
         o->SetActive(false);
     }
     if (!options.freeCamera && !options.view) return problems;
+    // The scene's sky: the background of the camera that draws on top now.
+    std::vector<Camera*> cameras = world.GetModule<RenderModule>().CamerasInDrawOrder();
     GameObject* eye = world.CreateObject("FreeCamera");
     auto* camera = eye->AddComponent<Camera>();
     camera->depth = 100;
     camera->farClipPlane = 300;
+    if (!cameras.empty()) camera->backgroundColor = cameras.back()->backgroundColor;
     // Only this camera hears and is drawn last, on top of the scene's own.
     for (AudioListener* l : world.FindComponents<AudioListener>()) l->SetEnabled(false);
     eye->AddComponent<AudioListener>();

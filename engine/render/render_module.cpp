@@ -48,6 +48,11 @@ QualityLevel RenderModule::Level(int level) {
     }
 }
 
+void RenderModule::SetBrightness(float brightness) {
+    if (!(brightness == brightness)) return;  // not a number: keep the current one
+    brightness_ = Clamp(brightness, kMinBrightness, kMaxBrightness);
+}
+
 void SetQualityLevel(World& world, int level) { world.GetModule<RenderModule>().SetQuality(level); }
 
 }  // namespace morva

@@ -41,6 +41,13 @@ public:
     void SetQuality(int level);
     static QualityLevel Level(int level);
 
+    // The player's brightness, a gamma step on the 3D view: 1 leaves it as lit, 2 opens
+    // up the dark, 0.5 deepens it. Values outside that range are clamped to it.
+    static constexpr float kMinBrightness = 0.5f;
+    static constexpr float kMaxBrightness = 2.0f;
+    float brightness() const { return brightness_; }
+    void SetBrightness(float brightness);
+
     World& world() const { return world_; }
 
 private:
@@ -48,6 +55,7 @@ private:
     int width_ = 1280;
     int height_ = 720;
     int lastValidQuality_ = 1;
+    float brightness_ = 1.0f;
 };
 
 // Sets the world's quality level (0 to 2); an unknown index is ignored.

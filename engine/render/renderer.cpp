@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/brightness_pass.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
@@ -268,6 +269,7 @@ struct Renderer::Impl {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unique_ptr<RenderTarget> sceneTarget;  // the 3D view at reduced resolution
+    BrightnessPass brightness;                  // the player's brightness, last on the 3D view
     uint64_t frame = 0;
 
     std::vector<DrawItem> items;
@@ -503,6 +505,7 @@ bool Renderer::Init(std::string& error) {
     if (!m.meshProgram) return false;
     m.overlayProgram = Link(kOverlayVertex, kOverlayFragment, error);
     if (!m.overlayProgram) return false;
+    if (std::string why; !m.brightness.Init(why)) Log::Warn(why + "; the brightness setting has no effect");
     GLuint p = m.meshProgram;
     m.u = {glGetUniformLocation(p, "uModel"),      glGetUniformLocation(p, "uViewProj"),
            glGetUniformLocation(p, "uNormalMat"),  glGetUniformLocation(p, "uUvScaleOffset"),
@@ -555,7 +558,11 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         if (m.sceneTarget->valid()) sceneFbo = m.sceneTarget->framebuffer();
         else sceneW = width, sceneH = height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    // The player's brightness: the view goes through a texture and a gamma step.
+    const float brightness = module.brightness();
+    GLuint viewFbo = BrightnessPass::Needed(brightness) ? m.brightness.Begin(sceneW, sceneH) : 0;
+    if (!viewFbo) viewFbo = sceneFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
     glViewport(0, 0, sceneW, sceneH);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -710,6 +717,8 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         glBindVertexArray(0);
         stats_.drawCalls += m.DrawParticles(world, *cam, m.u, q, quality);
     }
+
+    if (viewFbo != sceneFbo) m.brightness.End(sceneFbo, sceneW, sceneH, brightness);
 
     // Scale the reduced view up into the output.
     if (sceneFbo != outFbo) {

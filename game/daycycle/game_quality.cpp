@@ -1,6 +1,7 @@
 #include "game/daycycle/game_quality.h"
 
 #include "engine/core/world.h"
+#include "engine/render/render_module.h"
 #include "game/daycycle/settings_keys.h"
 
 namespace morva {
@@ -12,6 +13,9 @@ void setGameQuality::Start() {
     world().renderSettings().quality = kLevelForChoice[choice];
 }
 
+void setGameBrightness::Update() { world().GetModule<RenderModule>().SetBrightness(StoredBrightness()); }
+
 MORVA_REGISTER(setGameQuality, Behaviour)
+MORVA_REGISTER(setGameBrightness, Behaviour)
 
 }  // namespace morva

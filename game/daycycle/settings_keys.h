@@ -21,6 +21,10 @@ inline constexpr const char* teddyInPlace = "teddyInPlace";
 inline constexpr const char* MenuKey = "MenuKey";
 inline constexpr const char* QuitSniff = "QuitSniff";
 inline constexpr const char* GDPRoption = "GDPRoption";
+// Screen brightness in percent (50 to 200; 0, never written, is the default 100).
+inline constexpr const char* brightness = "brightness";
+// 1 once the player has been shown the controls line of the first minute.
+inline constexpr const char* controlsShown = "controlsShown";
 }  // namespace keys
 
 // Difficulty modes as "DiffData" stores them.
@@ -36,6 +40,21 @@ inline bool NightmareOn() { return GetSetting(keys::NightMareOnOff) == 1; }
 inline float StoredSensitivity() {
     int v = GetSetting(keys::slideData);
     return v >= 10 && v <= 600 ? static_cast<float>(v) : 150.0f;
+}
+
+// Brightness from the store as a factor: 1.0 when never set, else the stored
+// percent clamped to 50..200 (a hand-edited store cannot blind or black out the view).
+inline float StoredBrightness() {
+    int v = GetSetting(keys::brightness);
+    if (v == 0) return 1.0f;
+    return static_cast<float>(v < 50 ? 50 : (v > 200 ? 200 : v)) / 100.0f;
+}
+
+// Stores a brightness factor (the options' slider), clamped to 0.5..2.0.
+inline void StoreBrightness(float factor) {
+    float percent = factor * 100.0f;
+    percent = percent < 50 ? 50 : (percent > 200 ? 200 : percent);
+    SetSetting(keys::brightness, static_cast<int>(percent + 0.5f));
 }
 
 }  // namespace morva

@@ -6,6 +6,8 @@
 
 #include <stb/stb_image.h>
 
+#include <cmath>
+
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -289,6 +291,32 @@ TEST_F(RenderedFrame, QualityZeroDrawsTheViewAtHalfResolution) {
     EXPECT_EQ(low[0] % 2, 0);
     EXPECT_EQ(low[1] % 2, 0);
     EXPECT_NEAR(low[0], high[0], 2);
+}
+
+// The player's brightness as a gamma step on the 3D view only: out = in^(1/b).
+TEST_F(RenderedFrame, BrightnessLiftsOrDeepensTheViewButNotTheInterface) {
+    Load(Scene("", R"(
+        { "name": "Box", "position": [0, 0, 4], "components": [
+            { "type": "MeshRenderer", "size": [4, 4, 1], "materials": [ { "shader": "unlit", "color": [0.25, 0.25, 0.25] } ] } ] },
+        { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas", "scaleWithScreen": false } ], "children": [
+            { "name": "Patch", "components": [
+                { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [20, 20] },
+                { "type": "Image", "color": [0.25, 0.25, 0.25, 1] } ] } ] })"));
+    RenderModule& module = world.GetModule<RenderModule>();
+    struct Case {
+        float set, applied;
+        int quality;
+    };
+    for (Case c : {Case{1.0f, 1.0f, 1}, Case{2.0f, 2.0f, 1}, Case{0.5f, 0.5f, 1}, Case{2.0f, 2.0f, 0},
+                   Case{7.0f, 2.0f, 1}, Case{0.1f, 0.5f, 2}}) {
+        module.SetBrightness(c.set);
+        module.SetQuality(c.quality);
+        EXPECT_FLOAT_EQ(module.brightness(), c.applied) << "set " << c.set;
+        Draw();
+        const float expected = std::pow(0.25f, 1.0f / c.applied);
+        EXPECT_NEAR(At(kWidth / 2, kHeight / 2).r, expected, 0.02f) << "brightness " << c.set << " quality " << c.quality;
+        EXPECT_NEAR(At(5, 5).r, 0.25f, 0.02f) << "the interface keeps its colours";
+    }
 }
 
 TEST_F(RenderedFrame, AScreenshotFileHoldsTheDrawnFrame) {

@@ -26,23 +26,24 @@ ATTIC_H = 3.0
 WALL = 0.2
 DOOR_W, DOOR_H = 1.3, 3.1  # the player capsule is 2.76 m tall and steps up 0.3
 
-# Surface looks: generated texture and tint.
+# Surface looks: generated texture and tint. The patterns carry their own colour, so a tint is a
+# multiplier on it: kept near 0.5..1 so that a dim lamp still shows the surface.
 LOOK = {
-    "wallpaper": ("wallpaper", [0.55, 0.48, 0.40]),
-    "wallpaper2": ("wallpaper", [0.38, 0.42, 0.36]),
-    "plaster": ("plaster", [0.62, 0.60, 0.56]),
-    "concrete": ("concrete", [0.45, 0.45, 0.46]),
-    "floorboards": ("wood", [0.42, 0.30, 0.20]),
-    "darkwood": ("wood", [0.28, 0.19, 0.12]),
-    "wood": ("wood", [0.55, 0.40, 0.26]),
-    "gravel": ("gravel", [0.50, 0.48, 0.44]),
-    "grass": ("grass", [0.25, 0.33, 0.18]),
-    "metal": ("metal", [0.55, 0.56, 0.58]),
-    "rust": ("metal", [0.45, 0.30, 0.20]),
-    "fabric": ("fabric", [0.55, 0.50, 0.45]),
-    "bedding": ("fabric", [0.70, 0.68, 0.62]),
-    "brick": ("concrete", [0.50, 0.27, 0.20]),
-    "tiles": ("plaster", [0.70, 0.72, 0.70]),
+    "wallpaper": ("wallpaper", [0.94, 0.82, 0.68]),
+    "wallpaper2": ("wallpaper", [0.65, 0.71, 0.61]),
+    "plaster": ("plaster", [1.00, 1.00, 0.95]),
+    "concrete": ("concrete", [0.77, 0.77, 0.78]),
+    "floorboards": ("wood", [0.71, 0.51, 0.34]),
+    "darkwood": ("wood", [0.85, 0.58, 0.37]),
+    "wood": ("wood", [0.94, 0.68, 0.44]),
+    "gravel": ("gravel", [0.85, 0.82, 0.75]),
+    "grass": ("grass", [0.42, 0.56, 0.31]),
+    "metal": ("metal", [0.94, 0.95, 0.99]),
+    "rust": ("metal", [0.77, 0.51, 0.34]),
+    "fabric": ("fabric", [0.94, 0.85, 0.77]),
+    "bedding": ("fabric", [1.00, 1.00, 1.00]),
+    "brick": ("concrete", [0.85, 0.46, 0.34]),
+    "tiles": ("plaster", [1.00, 1.00, 1.00]),
 }
 
 

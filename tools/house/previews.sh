@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the preview pictures of the house into content/preview/: each floor
-# from above (the floors over it hidden) and a few views at eye height.
+# from above (the floors over it hidden, the house filling the frame) and a few
+# views at eye height.
 # Needs a display or xvfb-run; run after ./scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -13,10 +14,10 @@ run() {
   if [ -n "${DISPLAY:-}" ]; then "${cmd[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${cmd[@]}"; fi
 }
 above=(--hide House/Backyard)
-run basement    --view 8,16,6,90,0 --hide House/GroundFloor --hide House/UpperFloor --hide House/Attic --hide House/Garage "${above[@]}"
-run ground      --view 11,20,6,90,0 --hide House/UpperFloor --hide House/Attic --hide House/Garage/Roof_1 --hide House/Garage/Roof
-run upper       --view 8,22,6,90,0 --hide House/Attic
-run attic       --view 8,24,6,90,0 --hide House/Attic/Roof
+run basement    --view 8,9.5,6,90,0 --hide House/GroundFloor --hide House/UpperFloor --hide House/Attic --hide House/Garage "${above[@]}"
+run ground      --view 11,13,6,90,0 --hide House/UpperFloor --hide House/Attic --hide House/Garage/Roof_1 --hide House/Garage/Roof
+run upper       --view 8,16.5,6,90,0 --hide House/Attic
+run attic       --view 8,19.5,6,90,0 --hide House/Attic/Roof
 run bedroom     --view 5.2,5.6,5,12,-130
 run hall        --view 8,2.2,1.2,10,0
 run kitchen     --view 5.2,2.2,6.8,12,-45

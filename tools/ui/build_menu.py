@@ -214,7 +214,9 @@ def build():
         "settings": {"fog": False, "ambient": [0.05, 0.05, 0.06]},
         "objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.6, -6], "components": [
-                {"type": "Camera", "backgroundColor": [0.02, 0.015, 0.015, 1]}, {"type": "AudioListener"}],
+                {"type": "Camera", "backgroundColor": [0.02, 0.015, 0.015, 1]}, {"type": "AudioListener"},
+                # The player's brightness setting, applied here as in the house.
+                {"type": "setGameBrightness"}],
              "children": [{"name": SOUNDS, "components": [
                  {"type": "AudioSource", "spatial": False},
                  {"type": "ButtonClicks", "buttonclick": "MenuClick", "bearTrap": "BearTrapSnap"},
