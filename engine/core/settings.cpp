@@ -1,6 +1,7 @@
 #include "engine/core/settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,22 +60,85 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error)
     return true;
 }
 
-// Writes bytes to path and makes sure they reached the disk before returning true.
-bool WriteFileToDisk(const fs::path& path, std::string_view bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = ErrnoText(errno);
-        return false;
+// Writes bytes to an open file and makes sure they reached the disk; closes it.
+bool WriteToDiskAndClose(int fd, std::string_view bytes, std::string& error) {
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) bytes.remove_prefix(static_cast<size_t>(n));
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = ok && std::fflush(file) == 0;
-    ok = ok && ::fsync(::fileno(file)) == 0;
+    ok = ok && ::fsync(fd) == 0;
     if (!ok) error = ErrnoText(errno);
-    if (std::fclose(file) != 0 && ok) {
+    if (::close(fd) != 0 && ok) {
         error = ErrnoText(errno);
         ok = false;
     }
     return ok;
+}
+
+// Writes bytes to path (replacing a file there, never following a link there) and syncs them.
+bool WriteFileToDisk(const fs::path& path, std::string_view bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    return WriteToDiskAndClose(fd, bytes, error);
+}
+
+// Writes bytes to a new file `<base>-<n>` with the first free n: an earlier copy is never replaced.
+bool WriteNumberedCopy(const fs::path& base, std::string_view bytes, fs::path& written, std::string& error) {
+    for (int n = 1; n < 1000000; ++n) {
+        fs::path candidate = WithSuffix(base, "-" + std::to_string(n));
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = ErrnoText(errno);
+            return false;
+        }
+        written = candidate;
+        return WriteToDiskAndClose(fd, bytes, error);
+    }
+    error = "no free number left for a copy";
+    return false;
+}
+
+// The file behind `path`: itself, or where a symbolic link there leads, so that
+// saving writes through the link instead of replacing it with a plain file.
+fs::path FollowLinks(const fs::path& path) {
+    fs::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(current, ec))) return current;
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec) return current;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current;  // a loop of links: reading it fails and it is set aside like any unreadable file
+}
+
+// Each process writes its own temp file, so two games on one data folder never write into one.
+constexpr std::string_view kTempInfix = ".tmp-";
+
+fs::path TempFileOf(const fs::path& file) { return WithSuffix(file, std::string(kTempInfix) + std::to_string(::getpid())); }
+
+// Removes temp files of `file` left by processes that no longer run (a crash between write and rename).
+void RemoveStaleTempFiles(const fs::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTempInfix);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        long long pid = 0;
+        const char* digits = name.data() + prefix.size();
+        auto [end, err] = std::from_chars(digits, name.data() + name.size(), pid);
+        if (err != std::errc() || end != name.data() + name.size() || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
+        std::error_code removeError;
+        fs::remove(entry.path(), removeError);
+    }
 }
 
 // Makes a rename inside folder survive a power cut. Best effort: the rename has already happened.
@@ -171,7 +235,8 @@ bool SettingsStore::SetInt(std::string_view key, int32_t value) {
 
 void SettingsStore::Load() {
     std::error_code ec;
-    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) return;  // first run: defaults
+    // A link to a file not made yet is a first run too: the first save makes the file it names.
+    if (fs::symlink_status(FollowLinks(path_), ec).type() == fs::file_type::not_found) return;  // first run: defaults
 
     std::string bytes;
     std::string problem;
@@ -225,25 +290,27 @@ SettingsStore::SetAsideResult SettingsStore::FinishSetAside() {
             result.done = true;
             break;
         case SetAside::CopyToBad:
-            result.keptAs = WithSuffix(path_, ".bad");
-            result.done = WriteFileToDisk(result.keptAs, badOriginal_, result.error);
+            // Each incident keeps its own numbered copy, like the corrupt files.
+            result.done = WriteNumberedCopy(WithSuffix(FollowLinks(path_), ".bad"), badOriginal_, result.keptAs,
+                                            result.error);
             if (result.done) std::string().swap(badOriginal_);
             break;
         case SetAside::MoveToCorrupt: {
-            if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) {
+            const fs::path file = FollowLinks(path_);
+            if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) {
                 result.done = true;  // someone removed it meanwhile: nothing left to protect
                 break;
             }
             fs::path target;
             for (int n = 1;; ++n) {
-                target = WithSuffix(path_, ".corrupt-" + std::to_string(n));
+                target = WithSuffix(file, ".corrupt-" + std::to_string(n));
                 if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) break;
             }
-            fs::rename(path_, target, ec);
+            fs::rename(file, target, ec);
             result.done = !ec;
             if (result.done) {
                 result.keptAs = target;
-                SyncFolder(dataDir_);
+                SyncFolder(file.parent_path());
             } else {
                 result.error = ec.message();
             }
@@ -284,7 +351,9 @@ bool SettingsStore::Save() {
         if (ec) return fail("cannot make the folder " + dataDir_.string() + ": " + ec.message());
     }
 
-    const fs::path temp = WithSuffix(path_, ".tmp");
+    // The temp file sits beside the file it replaces, so the rename stays on one file system.
+    const fs::path file = FollowLinks(path_);
+    const fs::path temp = TempFileOf(file);
     std::string error;
     if (!WriteFileToDisk(temp, Serialize(), error)) {
         fs::remove(temp, ec);
@@ -292,14 +361,15 @@ bool SettingsStore::Save() {
     }
     if (failBeforeRename_) return fail("stopped before replacing the file, as the test asked");
 
-    fs::rename(temp, path_, ec);
+    fs::rename(temp, file, ec);
     if (ec) {
         std::string why = ec.message();
         fs::remove(temp, ec);
         return fail("replacing the file: " + why);
     }
-    SyncFolder(dataDir_);
+    SyncFolder(file.parent_path());
     ++writeCount_;
+    RemoveStaleTempFiles(file);
     return true;
 }
 

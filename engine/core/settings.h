@@ -17,11 +17,15 @@ namespace morva {
 // The file is `<dataDir>/settings.txt`: a `morva-settings 1` header line, then
 // one `key=value` line per key, sorted by key. In keys, `\\`, `\=`, `\n` and
 // `\r` stand for a backslash, an equals sign, a line feed and a carriage return.
-// Every change is saved by writing `settings.txt.tmp`, flushing it to the disk
-// and renaming it over the old file, so the old file survives a crash at any
-// point. A file with unreadable lines is copied to `settings.txt.bad` before it
-// is rewritten; a file that is not a settings file at all is moved aside to
-// `settings.txt.corrupt-<n>`. A store is used from one thread at a time.
+// Every change is saved by writing `settings.txt.tmp-<process id>`, flushing
+// it to the disk and renaming it over the old file, so the old file survives a
+// crash at any point and two games on one folder never share a temp file (one
+// left by a process that died is removed at the next save). When settings.txt
+// is a symbolic link, the file it leads to is read and replaced, and the link
+// stays. A file with unreadable lines is copied to `settings.txt.bad-<n>` (a new
+// number for each incident) before it is rewritten; a file that is not a
+// settings file at all is moved aside to `settings.txt.corrupt-<n>`. A store is
+// used from one thread at a time.
 class SettingsStore {
 public:
     // Opens the store file in dataDir and reads it at once; the folder and file are made on the first write.

@@ -1,6 +1,7 @@
 #include "engine/core/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,11 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// This process's temp file name beside settings.txt.
+std::string TempName() { return "settings.txt.tmp-" + std::to_string(::getpid()); }
+
+fs::path WithName(const fs::path& file, const std::string& name) { return file.parent_path() / name; }
+
 int CountWarnings(const LogCapture& log) {
     int n = 0;
     for (const auto& line : log.lines())
@@ -116,7 +122,7 @@ TEST(SettingsStore, FileIsAHeaderThenKeysInSortedOrder) {
               "a\\=b=7\n"
               "day=4\n"
               "sound=1\n");
-    EXPECT_FALSE(fs::exists(dir.file("settings.txt.tmp"))) << "the temp file was renamed into place";
+    EXPECT_FALSE(fs::exists(dir.file(TempName()))) << "the temp file was renamed into place";
 }
 
 TEST(SettingsStore, KeysAreCaseSensitive) {
@@ -198,11 +204,11 @@ TEST_P(SettingsStoreBadLine, IsSkippedOnceReportedAndTheOriginalKept) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
     EXPECT_TRUE(log.Contains("skipped 1 unreadable line in " + store.path().string())) << log.lines()[0].text;
-    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad")), original);
+    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad-1")), original);
 
     // The next write drops the bad line; its copy stays.
     ASSERT_TRUE(store.SetInt("day", 1));
-    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad")), original);
+    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad-1")), original);
     log.Clear();
     SettingsStore restarted(dir.data());
     EXPECT_EQ(restarted.GetInt("alpha"), 1);
@@ -239,7 +245,7 @@ TEST(SettingsStore, ManyBadLinesMakeOneWarningWithTheirCount) {
     EXPECT_EQ(CountWarnings(log), 1);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.Contains("skipped 3 unreadable lines in " + store.path().string()));
-    EXPECT_TRUE(fs::exists(dir.file("settings.txt.bad")));
+    EXPECT_TRUE(fs::exists(dir.file("settings.txt.bad-1")));
 }
 
 struct UnusableFileCase {
@@ -279,6 +285,90 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFileCase{"HeaderWithSpaces", " morva-settings 1\nday=1\n"},
                       UnusableFileCase{"Empty", ""}),
     [](const ::testing::TestParamInfo<UnusableFileCase>& info) { return std::string(info.param.what); });
+
+TEST(SettingsStore, EachDamagedLineIncidentKeepsItsOwnNumberedCopy) {
+    ScopedDataDir dir;
+    WriteBytes(dir.file("settings.txt.bad"), "kept from an older version");
+    const std::string first = "morva-settings 1\nday=1\nbroken\n";
+    const std::string second = "morva-settings 1\nday=2\nalso broken\n";
+    WriteBytes(dir.file("settings.txt"), first);
+    {
+        LogCapture log;
+        SettingsStore store(dir.data());
+        EXPECT_TRUE(log.Contains("kept as " + dir.file("settings.txt.bad-1").string()));
+    }
+    WriteBytes(dir.file("settings.txt"), second);
+    {
+        LogCapture log;
+        SettingsStore store(dir.data());
+        EXPECT_EQ(store.GetInt("day"), 2);
+        EXPECT_TRUE(log.Contains("kept as " + dir.file("settings.txt.bad-2").string()));
+    }
+    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad-1")), first);
+    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad-2")), second);
+    EXPECT_EQ(ReadBytes(dir.file("settings.txt.bad")), "kept from an older version");
+}
+
+TEST(SettingsStore, SavingThroughALinkedFileWritesItsTargetAndKeepsTheLink) {
+    ScopedDataDir dir;
+    const fs::path elsewhere = dir.root() / "synced" / "morva.txt";
+    fs::create_directories(dir.data());
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_symlink(fs::path("..") / "synced" / "morva.txt", dir.file("settings.txt"));
+    {
+        // The target does not exist yet: a first run, and the first save makes it.
+        LogCapture log;
+        SettingsStore store(dir.data());
+        EXPECT_TRUE(log.lines().empty());
+        ASSERT_TRUE(store.SetInt("day", 3));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("settings.txt")));
+    EXPECT_EQ(ReadBytes(elsewhere), "morva-settings 1\nday=3\n");
+    EXPECT_EQ(SettingsStore(dir.data()).GetInt("day"), 3);
+
+    // A broken target is set aside beside itself; the link stays and leads to the fresh file.
+    WriteBytes(elsewhere, "garbage");
+    {
+        LogCapture log;
+        SettingsStore store(dir.data());
+        EXPECT_EQ(store.GetInt("day"), 0);
+        ASSERT_TRUE(store.SetInt("day", 4));
+    }
+    EXPECT_EQ(ReadBytes(WithName(elsewhere, "morva.txt.corrupt-1")), "garbage");
+    EXPECT_TRUE(fs::is_symlink(dir.file("settings.txt")));
+    EXPECT_EQ(ReadBytes(elsewhere), "morva-settings 1\nday=4\n");
+}
+
+TEST(SettingsStore, EachProcessWritesItsOwnTempFileAndStaleOnesAreRemoved) {
+    ScopedDataDir dir;
+    LogCapture quiet;  // the two stopped writes warn
+    fs::create_directories(dir.data());
+    // Another game process on the same folder dies between its write and its rename.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store(dir.data());
+        store.SetFailBeforeRenameForTesting(true);
+        store.SetInt("day", 9);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const fs::path theirs = dir.file("settings.txt.tmp-" + std::to_string(child));
+    EXPECT_EQ(ReadBytes(theirs), "morva-settings 1\nday=9\n");
+
+    SettingsStore store(dir.data());
+    store.SetFailBeforeRenameForTesting(true);
+    EXPECT_FALSE(store.SetInt("day", 5));
+    EXPECT_EQ(ReadBytes(dir.file(TempName())), "morva-settings 1\nday=5\n");
+    EXPECT_EQ(ReadBytes(theirs), "morva-settings 1\nday=9\n") << "the other process's temp file is its own";
+
+    store.SetFailBeforeRenameForTesting(false);
+    ASSERT_TRUE(store.SetInt("day", 6));
+    EXPECT_FALSE(fs::exists(dir.file(TempName())));
+    EXPECT_FALSE(fs::exists(theirs)) << "its process is gone, so the next save tidies it away";
+    EXPECT_EQ(ReadBytes(store.path()), "morva-settings 1\nday=6\n");
+}
 
 TEST(SettingsStore, SetAsideFileTakesTheFirstFreeNumber) {
     ScopedDataDir dir;
@@ -322,7 +412,7 @@ TEST(SettingsStore, WriteInterruptedBeforeTheRenameKeepsTheOldFile) {
         EXPECT_EQ(CountWarnings(log), 1);
         EXPECT_EQ(store.GetInt("day"), 5) << "the game goes on with the new value";
         EXPECT_EQ(store.writeCount(), 2);
-        EXPECT_EQ(ReadBytes(dir.file("settings.txt.tmp")), "morva-settings 1\nday=5\nsound=1\n");
+        EXPECT_EQ(ReadBytes(dir.file(TempName())), "morva-settings 1\nday=5\nsound=1\n");
     }
 
     LogCapture log;
@@ -332,7 +422,7 @@ TEST(SettingsStore, WriteInterruptedBeforeTheRenameKeepsTheOldFile) {
     EXPECT_TRUE(log.lines().empty()) << "a stale temp file is not reported";
 
     ASSERT_TRUE(restarted.SetInt("night", 3));
-    EXPECT_FALSE(fs::exists(dir.file("settings.txt.tmp")));
+    EXPECT_FALSE(fs::exists(dir.file(TempName())));
     EXPECT_EQ(ReadBytes(restarted.path()), "morva-settings 1\nday=1\nnight=3\nsound=1\n");
 }
 
