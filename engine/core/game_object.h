@@ -292,7 +292,10 @@ public:
     virtual void OnDestroy() {}
     // Trigger volumes: `other` is the other side's collider.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) {
+        (void)other;
+        skipTriggerStay_ = true;
+    }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
 
@@ -302,6 +305,8 @@ public:
     void StopRoutine(RoutineId id);
     // Stops every routine this script owns.
     void StopAllRoutines();
+    // False once the empty OnTriggerStay above has run: the physics stops sending stays nobody hears.
+    bool handlesTriggerStay() const { return !skipTriggerStay_; }
 
 protected:
     void EngineAwake() override;
@@ -316,6 +321,7 @@ private:
     bool skipUpdate_ = false;
     bool skipFixedUpdate_ = false;
     bool skipLateUpdate_ = false;
+    bool skipTriggerStay_ = false;
     int listSlot_[3] = {-1, -1, -1};
 };
 

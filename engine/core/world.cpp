@@ -324,6 +324,7 @@ std::vector<GameObject*> World::Roots() const {
 }
 
 void World::Reparent(GameObject& object, GameObject* parent) {
+    ++structureVersion_;
     if (GameObject* old = object.parent_)
         old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), &object), old->children_.end());
     object.parent_ = parent;
@@ -397,6 +398,7 @@ void World::ComponentEnabledChanged(Component& c) {
 
 void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
+    ++structureVersion_;
     c.gameObject_ = &object;
     c.type_ = Registry::Get().Find(std::type_index(typeid(c)));
     object.components_.push_back(std::move(component));
@@ -491,6 +493,7 @@ void World::ProcessDestroys() {
 
 void World::DestroyComponentNow(Component& c) {
     GameObject& o = c.gameObject();
+    ++structureVersion_;
     c.dying_ = true;
     if (c.live_) {
         c.live_ = false;
@@ -509,6 +512,7 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& object, bool withParent) {
     if (object.destroyed()) return;
+    ++structureVersion_;
     object.markedForDestroy_ = true;
     // OnDisable for the live ones first, then OnDestroy, children before their parent.
     if (object.activeInHierarchy_) {

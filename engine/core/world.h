@@ -119,6 +119,9 @@ public:
     GameObject* FindTemplate(std::string_view name) const;
     std::vector<GameObject*> Roots() const;
     size_t objectCount() const { return objects_.size(); }
+    // Bumped whenever a component is added or removed or an object changes parent
+    // (modules keep per-object caches, such as who hears a collider, against it).
+    uint64_t structureVersion() const { return structureVersion_; }
     // All live components of type T on active objects (for modules and tests).
     template <class T>
     std::vector<T*> FindComponents() const {
@@ -254,6 +257,7 @@ private:
     RenderSettings renderSettings_;
 
     uint64_t nextObjectId_ = 1;
+    uint64_t structureVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;

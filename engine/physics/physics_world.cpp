@@ -25,26 +25,17 @@ uint64_t StableKey(const Collider* c) {
     return (c->gameObject().id() << 8) | (index & 0xff);
 }
 
-// The objects whose scripts hear about a collider: its own and its body's.
-std::vector<Behaviour*> ReceiversOf(Collider& c) {
-    std::vector<Behaviour*> out;
-    auto collect = [&](GameObject& o) {
-        for (auto& comp : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.push_back(b);
-    };
-    collect(c.gameObject());
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) collect(rb->gameObject());
-    return out;
-}
-
 // Unity-style drag (v /= 1 + drag·dt) as the library's damping fraction per second.
 float DampingOf(float drag) { return drag <= 0 ? 0.0f : Clamp(1.0f - 1.0f / (1.0f + drag), 0.0f, 1.0f); }
 
-// A collision dispatcher that honours ignored collider pairs.
+// A collision dispatcher that honours ignored collider pairs and carries the
+// overlap of a pair over when neither side moved since the last step.
 class FilteringDispatcher : public btCollisionDispatcher {
 public:
-    FilteringDispatcher(btCollisionConfiguration* config, const PhysicsWorld& physics)
-        : btCollisionDispatcher(config), physics_(physics) {}
+    FilteringDispatcher(btCollisionConfiguration* config, PhysicsWorld& physics)
+        : btCollisionDispatcher(config), physics_(physics) {
+        setNearCallback(&FilteringDispatcher::TestPair);
+    }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsCollision(a, b) && !physics_.ObjectsIgnored(a, b);
     }
@@ -53,7 +44,19 @@ public:
     }
 
 private:
-    const PhysicsWorld& physics_;
+    // A pair already tested whose two sides stayed put keeps its contacts as they were.
+    static void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto& self = static_cast<FilteringDispatcher&>(dispatcher);
+        if (pair.m_algorithm) {
+            auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!self.physics_.NeedsRetest(*a, *b)) return;
+        }
+        self.physics_.CountPairTest();
+        defaultNearCallback(pair, dispatcher, info);
+    }
+
+    PhysicsWorld& physics_;
 };
 
 }  // namespace
@@ -116,6 +119,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
     slot->owner.collider = &c;
+    slot->stableKey = StableKey(&c);
+    Placed(slot->owner);
     c.slot_ = slot.get();
     colliders_.push_back(std::move(slot));
     structureDirty_ = true;
@@ -148,8 +153,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
     slot->owner.body = slot.get();
+    Placed(slot->owner);
     rb.slot_ = slot.get();
     bodies_.push_back(std::move(slot));
+    ++bodiesVersion_;
     structureDirty_ = true;
 }
 
@@ -165,6 +172,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     b->parts.clear();
     RemoveBodyFromWorld(*b);
     rb.slot_ = nullptr;
+    ++bodiesVersion_;
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == b; }), bodies_.end());
     structureDirty_ = true;
 }
@@ -189,9 +197,9 @@ void PhysicsWorld::RemoveJoint(HingeJoint& j) {
 
 // ---------------- shapes ----------------
 
-std::vector<float> PhysicsWorld::Signature(const Collider& c) const {
+ShapeSignature PhysicsWorld::Signature(const Collider& c) const {
     ColliderGeometry g = c.Geometry();
-    std::vector<float> sig = {static_cast<float>(g.kind), g.halfExtents.x, g.halfExtents.y, g.halfExtents.z,
+    ShapeSignature sig = {static_cast<float>(g.kind), g.halfExtents.x, g.halfExtents.y, g.halfExtents.z,
                               g.radius, g.height, static_cast<float>(g.axis), g.center.x, g.center.y, g.center.z,
                               g.meshScale.x, g.meshScale.y, g.meshScale.z, c.isTrigger ? 1.0f : 0.0f,
                               c.gameObject().isStatic() ? 1.0f : 0.0f,
@@ -292,6 +300,7 @@ void PhysicsWorld::MakeStandalone(ColliderSlot& s) {
     obj->setCollisionFlags(flags);
     dynamics_->addCollisionObject(obj.get(), s.group, MaskOf(s.group));
     s.object = std::move(obj);
+    Placed(s.owner);
     s.syncedVersion = c.transform().version();
 }
 
@@ -392,6 +401,7 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
         rb.hasPendingVelocity_ = false;
     }
     b.syncedVersion = t.version();
+    Placed(b.owner);
     for (btTypedConstraint* c : held) dynamics_->addConstraint(c, true);
 }
 
@@ -502,6 +512,7 @@ void PhysicsWorld::FollowTransforms() {
         s->syncedVersion = v;
         s->object->setWorldTransform(ColliderWorldTransform(c, c.Geometry()));
         dynamics_->updateSingleAabb(s->object.get());
+        Placed(s->owner);
         if (s->isStaticGeometry) ++staticVersion_;
     }
     for (auto& bp : bodies_) {
@@ -522,6 +533,7 @@ void PhysicsWorld::FollowTransforms() {
         b.syncedVersion = v;
         btTransform pose(Bt(rb.transform().rotation()), Bt(rb.transform().position()));
         b.motion->setWorldTransform(pose);
+        Placed(b.owner);
         if (!b.kinematic) {
             b.body->setWorldTransform(pose);
             b.body->activate(true);
@@ -552,6 +564,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncStructure();
     FollowTransforms();
     dynamics_->stepSimulation(dt, 0, dt);
+    ++steps_;
     WriteBackBodies();
     CollectEvents();
 }
@@ -611,123 +624,248 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
         if (btBroadphasePair* pair = cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
             cache->cleanOverlappingPair(*pair, dispatcher_.get());
     }
-    triggerPairs_.erase({key.first == &a ? const_cast<Collider*>(&a) : const_cast<Collider*>(&b),
-                         key.first == &a ? const_cast<Collider*>(&b) : const_cast<Collider*>(&a)});
-    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();)
-        it = ((it->a == &a && it->b == &b) || (it->a == &b && it->b == &a)) ? triggerPairs_.erase(it) : std::next(it);
-    for (auto it = contactPairs_.begin(); it != contactPairs_.end();)
-        it = ((it->a == &a && it->b == &b) || (it->a == &b && it->b == &a)) ? contactPairs_.erase(it) : std::next(it);
+    pairs_.EraseIf([&](const PairTable::Entry& e) { return (e.a == &a && e.b == &b) || (e.a == &b && e.b == &a); });
 }
 
 void PhysicsWorld::DropPairsOf(const Collider* c) {
-    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();)
-        it = (it->a == c || it->b == c) ? triggerPairs_.erase(it) : std::next(it);
-    for (auto it = contactPairs_.begin(); it != contactPairs_.end();)
-        it = (it->a == c || it->b == c) ? contactPairs_.erase(it) : std::next(it);
+    pairs_.EraseIf([&](const PairTable::Entry& e) { return e.a == c || e.b == c; });
 }
 
-bool PhysicsWorld::Overlapping(const btPersistentManifold& m, Vec3* point, Vec3* normal) const {
-    int deepest = -1;
-    float depth = 0.0f;
-    for (int i = 0; i < m.getNumContacts(); ++i) {
-        float d = m.getContactPoint(i).getDistance();
-        if (d <= depth + 1e-6f && (deepest < 0 || d < depth)) {
-            depth = d;
-            deepest = i;
+bool PhysicsWorld::NeedsRetest(const btCollisionObject& a, const btCollisionObject& b) const {
+    auto moved = [&](const btCollisionObject& o) {
+        auto* owner = static_cast<const PhysicsOwner*>(o.getUserPointer());
+        if (!owner || owner->placedAt == steps_) return true;
+        // A free body moves by itself while the simulation keeps it awake.
+        return owner->body && !owner->body->kinematic && o.isActive();
+    };
+    return moved(a) || moved(b);
+}
+
+// ---------------- the pair table ----------------
+
+namespace {
+constexpr uint32_t kNoEntry = 0;
+size_t HashPair(const Collider* a, const Collider* b, bool contact) {
+    uint64_t x = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    uint64_t y = reinterpret_cast<uintptr_t>(b) * 0xC2B2AE3D27D4EB4Full;
+    uint64_t h = x ^ (y + 0x165667B19E3779F9ull + (x << 6) + (x >> 2)) ^ (contact ? 0x27D4EB2F165667C5ull : 0);
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+size_t PhysicsWorld::PairTable::SlotOf(const Collider* a, const Collider* b, bool contact) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = HashPair(a, b, contact) & mask;
+    while (slots_[i] != kNoEntry) {
+        const Entry& e = pool_[slots_[i] - 1];
+        if (e.a == a && e.b == b && e.contact == contact) return i;
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+PhysicsWorld::PairTable::Entry* PhysicsWorld::PairTable::Find(const Collider* a, const Collider* b, bool contact) {
+    if (slots_.empty()) return nullptr;
+    size_t i = SlotOf(a, b, contact);
+    return slots_[i] == kNoEntry ? nullptr : &pool_[slots_[i] - 1];
+}
+
+void PhysicsWorld::PairTable::Grow() {
+    std::vector<uint32_t> old;
+    old.swap(order_);
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), kNoEntry);
+    for (uint32_t index : old) {
+        const Entry& e = pool_[index];
+        slots_[SlotOf(e.a, e.b, e.contact)] = index + 1;
+    }
+    order_.swap(old);
+}
+
+PhysicsWorld::PairTable::Entry& PhysicsWorld::PairTable::Insert(Collider* a, Collider* b, uint64_t keyA, uint64_t keyB,
+                                                                bool contact) {
+    if ((order_.size() + 1) * 2 > slots_.size()) Grow();
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(pool_.size());
+        pool_.emplace_back();
+    }
+    Entry& e = pool_[index];
+    e = Entry{};
+    e.a = a;
+    e.b = b;
+    e.keyA = keyA;
+    e.keyB = keyB;
+    e.contact = contact;
+    slots_[SlotOf(a, b, contact)] = index + 1;
+    auto before = [&](uint32_t other, const Entry& x) {
+        const Entry& o = pool_[other];
+        if (o.keyA != x.keyA) return o.keyA < x.keyA;
+        if (o.keyB != x.keyB) return o.keyB < x.keyB;
+        return o.contact < x.contact;
+    };
+    order_.insert(std::lower_bound(order_.begin(), order_.end(), e, before), index);
+    return e;
+}
+
+void PhysicsWorld::PairTable::Unindex(uint32_t index) {
+    // Linear probing: close the gap by moving later entries of the run back.
+    const size_t mask = slots_.size() - 1;
+    const Entry& gone = pool_[index];
+    size_t hole = SlotOf(gone.a, gone.b, gone.contact);
+    slots_[hole] = kNoEntry;
+    for (size_t i = (hole + 1) & mask; slots_[i] != kNoEntry; i = (i + 1) & mask) {
+        const Entry& e = pool_[slots_[i] - 1];
+        size_t home = HashPair(e.a, e.b, e.contact) & mask;
+        // Move it when its home does not lie cyclically in (hole, i].
+        bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (stays) continue;
+        slots_[hole] = slots_[i];
+        slots_[i] = kNoEntry;
+        hole = i;
+    }
+    free_.push_back(index);
+}
+
+template <class F>
+void PhysicsWorld::PairTable::EraseIf(F drop) {
+    auto keep = order_.begin();
+    for (auto it = order_.begin(); it != order_.end(); ++it) {
+        if (drop(pool_[*it])) {
+            Unindex(*it);
+        } else {
+            *keep++ = *it;
         }
     }
-    if (deepest < 0 || depth > 0.0f) return false;
-    const btManifoldPoint& p = m.getContactPoint(deepest);
-    if (point) *point = Mv(p.getPositionWorldOnB());
-    if (normal) *normal = Mv(p.m_normalWorldOnB);
-    return true;
+    order_.erase(keep, order_.end());
+}
+
+// ---------------- events ----------------
+
+const std::vector<Behaviour*>& PhysicsWorld::ReceiversOf(ColliderSlot& s) {
+    if (s.receiversVersion == world_.structureVersion() && s.receiversBodies == bodiesVersion_) return s.receivers;
+    s.receiversVersion = world_.structureVersion();
+    s.receiversBodies = bodiesVersion_;
+    s.receivers.clear();
+    s.hitListeners.clear();
+    Collider& c = *s.collider;
+    auto collect = [&](GameObject& o, bool own) {
+        for (auto& comp : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) {
+                s.receivers.push_back(b);
+                if (auto* listener = dynamic_cast<ControllerHitListener*>(b); listener && own)
+                    s.hitListeners.push_back({b, listener});
+            }
+    };
+    collect(c.gameObject(), true);
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) collect(rb->gameObject(), false);
+    return s.receivers;
+}
+
+bool PhysicsWorld::AnyStayHandler(ColliderSlot& s) {
+    for (Behaviour* b : ReceiversOf(s))
+        if (b->handlesTriggerStay()) return true;
+    return false;
 }
 
 void PhysicsWorld::CollectEvents() {
-    std::set<TriggerPair> triggers;
-    std::vector<PendingEvent> events;
-    std::vector<std::pair<TriggerPair, PendingEvent>> newContacts;
-    std::set<TriggerPair> contacts;
+    const uint64_t step = steps_;
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
-        const btCollisionObject* oa = m->getBody0();
-        const btCollisionObject* ob = m->getBody1();
-        bool trigger = (oa->getCollisionFlags() | ob->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        Vec3 point, normal;
-        if (!Overlapping(*m, &point, &normal)) continue;
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        // The deepest point: touching or inside counts as overlapping.
         int deepest = 0;
-        for (int k = 1; k < m->getNumContacts(); ++k)
+        for (int k = 1; k < points; ++k)
             if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
         const btManifoldPoint& p = m->getContactPoint(deepest);
+        if (p.getDistance() > 0.0f) continue;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
         Collider* ca = ColliderOf(oa, p.m_index0);
         Collider* cb = ColliderOf(ob, p.m_index1);
-        if (!ca || !cb || ca == cb || IsIgnored(ca, cb)) continue;
+        if (!ca || !cb || ca == cb || !ca->slot_ || !cb->slot_ || IsIgnored(ca, cb)) continue;
         // A destroyed object leaves the physics at once, without exit events.
         if (ca->gameObject().markedForDestroy() || cb->gameObject().markedForDestroy()) continue;
+        const bool trigger = (oa->getCollisionFlags() | ob->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        Vec3 point = Mv(p.getPositionWorldOnB());
+        Vec3 normal = Mv(p.m_normalWorldOnB);  // points from B towards A
+        Vec3 va, vb;
         if (trigger) {
             // Only the trigger side needs to be a trigger; two static colliders never pair (broadphase groups).
             if (!ca->isTrigger && !cb->isTrigger) continue;
-            if (StableKey(cb) < StableKey(ca)) std::swap(ca, cb);
-            triggers.insert({ca, cb});
-            continue;
+        } else {
+            auto* ownerA = static_cast<const PhysicsOwner*>(oa->getUserPointer());
+            auto* ownerB = static_cast<const PhysicsOwner*>(ob->getUserPointer());
+            bool dynamicA = ownerA && ownerA->body && !ownerA->body->kinematic;
+            bool dynamicB = ownerB && ownerB->body && !ownerB->body->kinematic;
+            if (!dynamicA && !dynamicB) continue;
+            if (dynamicA) va = Mv(ownerA->body->body->getLinearVelocity());
+            if (dynamicB) vb = Mv(ownerB->body->body->getLinearVelocity());
         }
-        auto* ownerA = static_cast<const PhysicsOwner*>(oa->getUserPointer());
-        auto* ownerB = static_cast<const PhysicsOwner*>(ob->getUserPointer());
-        bool dynamicA = ownerA && ownerA->body && !ownerA->body->kinematic;
-        bool dynamicB = ownerB && ownerB->body && !ownerB->body->kinematic;
-        if (!dynamicA && !dynamicB) continue;
-        // normalWorldOnB points from B towards A.
-        Vec3 va = dynamicA ? Mv(ownerA->body->body->getLinearVelocity()) : Vec3{};
-        Vec3 vb = dynamicB ? Mv(ownerB->body->body->getLinearVelocity()) : Vec3{};
-        if (StableKey(cb) < StableKey(ca)) {
+        uint64_t ka = ca->slot_->stableKey, kb = cb->slot_->stableKey;
+        if (kb < ka) {
             std::swap(ca, cb);
+            std::swap(ka, kb);
             std::swap(va, vb);
             normal = -normal;
         }
-        TriggerPair key{ca, cb};
-        contacts.insert(key);
-        if (!contactPairs_.count(key)) {
-            PendingEvent e{PendingEvent::CollisionEnter, ca, cb, point, normal, vb - va};
-            newContacts.push_back({key, e});
+        PairTable::Entry* e = pairs_.Find(ca, cb, !trigger);
+        if (!e) {
+            e = &pairs_.Insert(ca, cb, ka, kb, !trigger);
+            e->fresh = true;
+            e->point = point;
+            e->normal = normal;
+            e->relativeVelocity = vb - va;
         }
+        e->seen = step;
     }
-    contactPairs_ = contacts;
 
-    auto byKey = [](const TriggerPair& x, const TriggerPair& y) {
-        uint64_t ax = StableKey(x.a), ay = StableKey(y.a);
-        if (ax != ay) return ax < ay;
-        return StableKey(x.b) < StableKey(y.b);
-    };
-    std::vector<TriggerPair> now(triggers.begin(), triggers.end()), before(triggerPairs_.begin(), triggerPairs_.end());
-    std::sort(now.begin(), now.end(), byKey);
-    std::sort(before.begin(), before.end(), byKey);
-    for (const TriggerPair& p : now)
-        events.push_back({triggerPairs_.count(p) ? PendingEvent::Stay : PendingEvent::Enter, p.a, p.b, {}, {}, {}});
-    for (const TriggerPair& p : before)
-        if (!triggers.count(p)) events.push_back({PendingEvent::Exit, p.a, p.b, {}, {}, {}});
-    std::sort(newContacts.begin(), newContacts.end(), [&](auto& x, auto& y) { return byKey(x.first, y.first); });
-    for (auto& [key, e] : newContacts) events.push_back(e);
-    triggerPairs_ = triggers;
-    Deliver(events);
+    // Enter and stay in key order, then exits, then new contacts: the order scripts hear them in.
+    events_.clear();
+    for (uint32_t index : pairs_.order()) {
+        PairTable::Entry& e = pairs_.at(index);
+        if (e.contact || e.seen != step) continue;
+        if (e.fresh) events_.push_back({PendingEvent::Enter, e.a, e.b, {}, {}, {}});
+        else if (AnyStayHandler(*e.a->slot_) || AnyStayHandler(*e.b->slot_))
+            events_.push_back({PendingEvent::Stay, e.a, e.b, {}, {}, {}});
+    }
+    for (uint32_t index : pairs_.order()) {
+        const PairTable::Entry& e = pairs_.at(index);
+        if (!e.contact && e.seen != step) events_.push_back({PendingEvent::Exit, e.a, e.b, {}, {}, {}});
+    }
+    for (uint32_t index : pairs_.order()) {
+        PairTable::Entry& e = pairs_.at(index);
+        if (e.contact && e.fresh && e.seen == step)
+            events_.push_back({PendingEvent::CollisionEnter, e.a, e.b, e.point, e.normal, e.relativeVelocity});
+        e.fresh = false;
+    }
+    pairs_.EraseIf([&](const PairTable::Entry& e) { return e.seen != step; });
+    Deliver();
 }
 
-void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
-    auto live = [](const Ref<Collider>& r) {
-        Collider* c = r.get();
-        return c && c->slot_ && c->isActiveAndEnabled() && !c->gameObject().markedForDestroy();
+void PhysicsWorld::Deliver() {
+    // Colliders are only freed at the end of the frame, so the raw pointers stay valid here;
+    // one switched off by a callback has lost its slot.
+    auto live = [](const Collider* c) {
+        return c->slot_ && c->isActiveAndEnabled() && !c->gameObject().markedForDestroy();
     };
-    for (PendingEvent& e : events) {
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const PendingEvent e = events_[i];
         for (int side = 0; side < 2; ++side) {
             if (!live(e.a) || !live(e.b)) break;  // a callback switched one of them off: the rest is dropped
-            Collider& self = side == 0 ? *e.a.get() : *e.b.get();
-            Collider& other = side == 0 ? *e.b.get() : *e.a.get();
-            for (Behaviour* b : ReceiversOf(self)) {
-                if (!live(e.a) || !live(e.b)) break;
-                Ref<Behaviour> guard(b);
-                if (!guard || !b->isActiveAndEnabled()) continue;
-                if (!world_.StartIfPending(*b) || !guard || !live(e.a) || !live(e.b)) continue;
+            Collider& self = side == 0 ? *e.a : *e.b;
+            Collider& other = side == 0 ? *e.b : *e.a;
+            ColliderSlot* slot = self.slot_;
+            const std::vector<Behaviour*>& receivers = ReceiversOf(*slot);
+            for (size_t r = 0; r < receivers.size(); ++r) {
+                if (!live(e.a) || !live(e.b) || self.slot_ != slot) break;
+                Behaviour* b = receivers[r];
+                if (!b->isActiveAndEnabled()) continue;
+                if (!world_.StartIfPending(*b) || !live(e.a) || !live(e.b) || self.slot_ != slot) continue;
                 switch (e.kind) {
                     case PendingEvent::Enter: world_.Guard(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
                     case PendingEvent::Stay: world_.Guard(*b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
@@ -753,17 +891,10 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
 
 namespace {
 
-struct RayHitRecord {
-    const btCollisionObject* object;
-    float fraction;
-    btVector3 normal;
-    int part;
-    int triangle;
-};
-
-// Collects every hit along a ray; the caller picks the nearest acceptable one.
+// Collects every hit along a ray into a list kept between casts; the caller picks the nearest acceptable one.
 struct AllRayHits : btCollisionWorld::RayResultCallback {
-    std::vector<RayHitRecord> hits;
+    std::vector<RayHitRecord>& hits;
+    explicit AllRayHits(std::vector<RayHitRecord>& list) : hits(list) { hits.clear(); }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // Character capsules are solid to rays (an enemy's line of sight meets
         // the player); a ray cast from inside one, such as the player's own
@@ -822,10 +953,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     if (dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
     float length = std::min(maxDistance, kMaxRayLength);
     btVector3 from = Bt(origin), to = Bt(origin + dir * length);
-    AllRayHits cb;
+    AllRayHits cb(rayHits_);
     dynamics_->rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-    std::vector<const Collider*> containing;
+    // Colliders found to contain the origin (a few at most; a longer list only costs repeated checks).
+    std::array<const Collider*, 8> containing{};
+    size_t containingCount = 0;
     for (const RayHitRecord& h : cb.hits) {
         auto* owner = static_cast<const PhysicsOwner*>(h.object->getUserPointer());
         if (!owner) continue;
@@ -844,9 +977,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
         }
         if (!c || c->isTrigger || c->gameObject().markedForDestroy()) continue;
         if (!((layerMask >> c->gameObject().layer()) & 1)) continue;
-        if (std::find(containing.begin(), containing.end(), c) != containing.end()) continue;
+        if (std::find(containing.begin(), containing.begin() + containingCount, c) != containing.begin() + containingCount)
+            continue;
         if (c->ContainsPoint(origin)) {
-            containing.push_back(c);
+            if (containingCount < containing.size()) containing[containingCount++] = c;
             continue;
         }
         // Leaving a closed surface through its back faces: the origin is inside it.
@@ -972,7 +1106,9 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
     const float skin = std::max(cc.skinWidth, 0.001f);
     const float walkable = std::cos(Clamp(cc.slopeLimit, 0.0f, 90.0f) * kDegToRad);
     int flags = CollisionFlags::kNone;
-    std::vector<ControllerColliderHit> touched;
+    // Up, four slides and down: at most six surfaces touched in one move.
+    std::array<ControllerColliderHit, 6> touched;
+    size_t touchedCount = 0;
 
     auto place = [&](Vec3 p) {
         obj.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(p)));
@@ -985,8 +1121,9 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
         return cb.best;
     };
     auto record = [&](const SweepHit& h) {
-        if (!h.collider) return;
-        ControllerColliderHit hit;
+        if (!h.collider || touchedCount == touched.size()) return;
+        ControllerColliderHit& hit = touched[touchedCount++];
+        hit = ControllerColliderHit{};
         hit.controller = &cc;
         hit.collider = h.collider;
         hit.gameObject = &h.collider->gameObject();
@@ -995,7 +1132,6 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
         hit.normal = h.normal;
         hit.moveDirection = motion.Normalized();
         hit.moveLength = motion.Length();
-        touched.push_back(hit);
     };
     auto classify = [&](Vec3 n) {
         if (n.y > 0.7f) return CollisionFlags::kBelow;
@@ -1070,6 +1206,7 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
 
     place(pos);
     dynamics_->updateSingleAabb(&obj);
+    Placed(s->owner);
     t.SetPosition(pos - rot * g.center);
     s->syncedVersion = t.version();
     float dt = world_.deltaTime();
@@ -1078,16 +1215,17 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
     cc.flags_ = flags;
 
     // Tell the scripts on the mover what it touched.
-    if (!touched.empty()) {
-        std::vector<Behaviour*> receivers;
-        for (auto& comp : cc.gameObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.push_back(b);
-        for (const ControllerColliderHit& hit : touched)
-            for (Behaviour* b : receivers) {
-                auto* listener = dynamic_cast<ControllerHitListener*>(b);
-                if (!listener || !b->isActiveAndEnabled()) continue;
+    if (touchedCount > 0) {
+        ReceiversOf(*s);
+        for (size_t i = 0; i < touchedCount; ++i) {
+            const ControllerColliderHit& hit = touched[i];
+            // A callback may change the mover's scripts: the list is read afresh for each hit.
+            for (size_t k = 0; k < s->hitListeners.size() && cc.slot_ == s; ++k) {
+                auto [b, listener] = s->hitListeners[k];
+                if (!b->isActiveAndEnabled()) continue;
                 world_.Guard(*b, "OnControllerColliderHit", [&] { listener->OnControllerColliderHit(hit); });
             }
+        }
     }
     return flags;
 }

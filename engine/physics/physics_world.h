@@ -10,6 +10,7 @@
 // their transforms; (4) send trigger enter/stay/exit and collision enter.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <set>
 #include <utility>
@@ -38,11 +39,26 @@ int MaskOf(int group);
 
 struct BodySlot;
 
+// One hit along a ray, before the nearest acceptable one is picked.
+struct RayHitRecord {
+    const btCollisionObject* object;
+    float fraction;
+    btVector3 normal;
+    int part;
+    int triangle;
+};
+
 // What a collision object's user pointer leads to.
 struct PhysicsOwner {
     Collider* collider = nullptr;  // a standalone collider
     BodySlot* body = nullptr;      // or a compound body
+    // The step count when it was last placed (moved, resized, added): pairs of
+    // two objects placed before the current step keep their overlap untested.
+    uint64_t placedAt = 0;
 };
+
+// What a collider's shape was built from, to see when a script changed it.
+using ShapeSignature = std::array<float, 17>;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
@@ -54,8 +70,17 @@ struct ColliderSlot {
     PhysicsOwner owner;
     int group = 0;
     uint64_t syncedVersion = 0;
-    std::vector<float> signature;
+    ShapeSignature signature{};
     bool isStaticGeometry = false;
+    // Order among colliders that does not depend on memory addresses, so runs repeat exactly.
+    uint64_t stableKey = 0;
+    // The scripts that hear this collider's events (its object's, then its body's object's),
+    // and those of them that hear the capsule mover's touches; rebuilt when scripts or the
+    // hierarchy change.
+    std::vector<Behaviour*> receivers;
+    std::vector<std::pair<Behaviour*, ControllerHitListener*>> hitListeners;
+    uint64_t receiversVersion = 0;
+    uint64_t receiversBodies = 0;
 };
 
 struct BodySlot {
@@ -124,22 +149,63 @@ public:
     // Bodies and standalone colliders in the simulation (tests, benchmarks).
     size_t objectCount() const;
 
+    // Steps taken so far; objects placed since the last one count as moved in the next.
+    uint64_t stepCount() const { return steps_; }
+    // True when the pair's overlap must be tested again this step (either side was placed or
+    // is a free body awake in the simulation).
+    bool NeedsRetest(const btCollisionObject& a, const btCollisionObject& b) const;
+    // Narrow-phase pair tests run in the steps so far (tests, benchmarks).
+    uint64_t pairTestCount() const { return pairTests_; }
+    void CountPairTest() { ++pairTests_; }
+
 private:
-    struct TriggerPair {
-        Collider* a;
-        Collider* b;
-        bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
-    };
     struct PendingEvent {
         enum Kind { Enter, Stay, Exit, CollisionEnter } kind;
-        Ref<Collider> a, b;
+        Collider* a;
+        Collider* b;
         Vec3 point, normal, relativeVelocity;
     };
 
+    // The overlapping collider pairs carried from step to step: entries in a pool, found by
+    // an open-addressed table keyed by the two colliders, and listed in stable key order
+    // (the order their events go out in). Nothing here allocates once the pool has grown.
+    class PairTable {
+    public:
+        struct Entry {
+            Collider* a = nullptr;  // the side with the lower stable key
+            Collider* b = nullptr;
+            uint64_t keyA = 0, keyB = 0;
+            uint64_t seen = 0;     // last step the pair overlapped
+            bool contact = false;  // two solids meeting, else a trigger volume and something in it
+            bool fresh = false;    // first overlapped in the step `seen`
+            Vec3 point, normal, relativeVelocity;  // of a fresh contact
+        };
+        Entry* Find(const Collider* a, const Collider* b, bool contact);
+        Entry& Insert(Collider* a, Collider* b, uint64_t keyA, uint64_t keyB, bool contact);
+        // Removes every entry `drop` returns true for, keeping the order of the rest.
+        template <class F>
+        void EraseIf(F drop);
+        const std::vector<uint32_t>& order() const { return order_; }
+        Entry& at(uint32_t index) { return pool_[index]; }
+        size_t size() const { return order_.size(); }
+
+    private:
+        size_t SlotOf(const Collider* a, const Collider* b, bool contact) const;
+        void Grow();
+        void Unindex(uint32_t index);
+        std::vector<Entry> pool_;
+        std::vector<uint32_t> free_;
+        std::vector<uint32_t> order_;
+        std::vector<uint32_t> slots_;  // pool index + 1, 0 when empty
+    };
+
     ColliderSlot* SlotOf(const Collider& c) const;
+    const std::vector<Behaviour*>& ReceiversOf(ColliderSlot& s);
+    bool AnyStayHandler(ColliderSlot& s);
+    void Placed(PhysicsOwner& owner) { owner.placedAt = steps_; }
     BodySlot* BodyOf(const Rigidbody& rb) const;
     void BuildShape(ColliderSlot& s, bool forceConvex);
-    std::vector<float> Signature(const Collider& c) const;
+    ShapeSignature Signature(const Collider& c) const;
     void MakeStandalone(ColliderSlot& s);
     void DropStandalone(ColliderSlot& s);
     void RebuildBody(BodySlot& b);
@@ -150,10 +216,9 @@ private:
     void FollowTransforms();
     void WriteBackBodies();
     void CollectEvents();
-    void Deliver(std::vector<PendingEvent>& events);
+    void Deliver();
     void DropPairsOf(const Collider* c);
     btTransform ColliderWorldTransform(const Collider& c, const ColliderGeometry& g) const;
-    bool Overlapping(const btPersistentManifold& m, Vec3* point, Vec3* normal) const;
 
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -170,8 +235,12 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
 
     std::set<std::pair<const Collider*, const Collider*>> ignored_;
-    std::set<TriggerPair> triggerPairs_;
-    std::set<TriggerPair> contactPairs_;
+    PairTable pairs_;
+    std::vector<PendingEvent> events_;
+    uint64_t steps_ = 0;
+    uint64_t pairTests_ = 0;
+    uint64_t bodiesVersion_ = 1;  // bumped when a body comes or goes (it changes whose scripts hear a collider)
+    std::vector<RayHitRecord> rayHits_;
 };
 
 }  // namespace morva
