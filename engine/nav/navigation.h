@@ -62,6 +62,8 @@ public:
     void EnsureBuilt();
     bool built() const { return navMesh_ != nullptr && polygonCount_ > 0; }
     int polygonCount() const { return polygonCount_; }
+    // The built mesh, or nullptr (benchmarks compare against the library alone).
+    dtNavMesh* navMesh() const { return navMesh_; }
 
     bool Project(Vec3 point, Vec3 halfExtents, Vec3& result, dtPolyRef* ref = nullptr);
     bool RandomPoint(Vec3 center, float radius, Vec3& result);

@@ -148,6 +148,8 @@ public:
     uint64_t staticGeometryVersion() const { return staticVersion_; }
     // Bodies and standalone colliders in the simulation (tests, benchmarks).
     size_t objectCount() const;
+    // The library's world as it stands (benchmarks compare against the library alone).
+    const btCollisionWorld& collisionWorld() const { return *dynamics_; }
 
     // Steps taken so far; objects placed since the last one count as moved in the next.
     uint64_t stepCount() const { return steps_; }

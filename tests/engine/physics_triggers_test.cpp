@@ -2,6 +2,7 @@
 // and what deactivation, disabling and ignored pairs do to them.
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "physics_test_support.h"
 
@@ -150,6 +151,68 @@ TEST_F(TriggerTest, AFallingBodySendsCollisionEnterOnceWhenItLands) {
     Steps(100);
     EXPECT_EQ(CountOf("crate.Collision(Floor)"), 1);
     EXPECT_EQ(CountOf("floor.Collision(Crate)"), 1);
+}
+
+// Two colliders at rest whose bounding boxes meet but whose shapes do not (a sphere off
+// a box's top edge), then one of them nudged in by a script.
+struct StartsMovingCase {
+    const char* what;
+    const char* objects;
+    const char* nudged;
+    const char* heard;
+};
+
+TEST_F(TriggerTest, ARestingPairIsNotTestedAgainAndTheSideThatStartsMovingSendsEnterTheStepItOverlaps) {
+    const StartsMovingCase cases[] = {
+        {"a volume on a still object starts moving",
+         R"({"name": "Block", "static": true, "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [3, 1, 3]}]},
+            {"name": "Probe", "position": [1.9, 1.4, 0], "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
+                                                                         {"type": "TriggerRecorder", "label": "probe"}]})",
+         "Probe", "probe.Enter(Block)"},
+        {"a solid starts moving into a still volume",
+         R"({"name": "Volume", "static": true, "position": [0, 0.5, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 1, 3]}, {"type": "TriggerRecorder", "label": "volume"}]},
+            {"name": "Ball", "position": [1.9, 1.4, 0], "components": [{"type": "SphereCollider", "radius": 0.5}]})",
+         "Ball", "volume.Enter(Ball)"},
+    };
+    for (const StartsMovingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        World local;
+        PhysicsJournal().clear();
+        auto result = SceneLoader(local).LoadText(std::string("{\"objects\": [") + c.objects + "]}", "resting.json");
+        ASSERT_TRUE(result.ok) << result.error;
+        PhysicsWorld& physics = PhysicsWorld::Of(local);
+        local.Step(kDt);
+        const uint64_t tested = physics.pairTestCount();
+        ASSERT_GT(tested, 0u);  // the pair exists: the bounding boxes meet
+        for (int i = 0; i < 5; ++i) local.Step(kDt);
+        EXPECT_EQ(physics.pairTestCount(), tested);  // nothing moved: nothing tested again
+        EXPECT_TRUE(PhysicsJournal().empty());
+
+        local.Find(c.nudged)->transform().SetPosition({1.8f, 1.3f, 0});  // now 0.42 m from the edge
+        local.Step(kDt);
+        EXPECT_EQ(PhysicsJournal(), std::vector<std::string>{c.heard});
+        EXPECT_GT(physics.pairTestCount(), tested);
+
+        // At rest inside: stays every step, still without new tests.
+        const uint64_t inside = physics.pairTestCount();
+        PhysicsJournal().clear();
+        for (int i = 0; i < 3; ++i) local.Step(kDt);
+        std::string stay = std::string(c.heard).replace(std::string(c.heard).find("Enter"), 5, "Stay");
+        EXPECT_EQ(CountOf(stay), 3);
+        EXPECT_EQ(physics.pairTestCount(), inside);
+    }
+}
+
+TEST_F(TriggerTest, AVolumeResizedInPlaceIsTestedAgainAndSendsEnter) {
+    Load(R"({"name": "Block", "static": true, "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [3, 1, 3]}]},
+            {"name": "Probe", "position": [1.9, 1.4, 0], "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
+                                                                         {"type": "TriggerRecorder", "label": "probe"}]})");
+    Steps(3);
+    EXPECT_TRUE(PhysicsJournal().empty());
+    world.Find("Probe")->GetComponent<SphereCollider>()->radius = 0.7f;
+    Steps(1);
+    EXPECT_EQ(PhysicsJournal(), std::vector<std::string>{"probe.Enter(Block)"});
 }
 
 }  // namespace

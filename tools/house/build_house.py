@@ -232,7 +232,8 @@ def door(name, hinge, yaw, tag, width=DOOR_W, height=DOOR_H, look="darkwood", th
                            box_collider([width, height, thickness])]}
     o = {"name": name, "tag": tag, "position": r3(hinge), "rotation": [0, yaw, 0],
          "children": [leaf,
-                      {"name": "Trigger", "position": r3([width / 2, height / 2, 0]),
+                      # Fixed at the pivot (the clips turn the hinge): static, so it never pairs with the walls.
+                      {"name": "Trigger", "static": True, "position": r3([width / 2, height / 2, 0]),
                        "components": [box_collider([width, height, 1.2], trigger=True)]}]}
     if not active:
         o["active"] = False
@@ -526,7 +527,7 @@ def upper_floor():
         door("door4", [10.0, y, 10.7], 90, "innerdoorClosed"),
         group("cradle", [solid("Basket", [0, 0.45, 0], [0.6, 0.3, 1.0], "wood"),
                          solid("Stand", [0, 0.15, 0], [0.5, 0.3, 0.8], "wood"),
-                         {"name": "CradleTrigger", "position": [0, 0.7, 0],
+                         {"name": "CradleTrigger", "static": True, "position": [0, 0.7, 0],
                           "components": [box_collider([0.6, 0.4, 1.0], trigger=True)]}],
               position=r3([14.5, y, 10.5])),
         marker("TeddyPos", [12.0, y + 0.1, 7.0], yaw=180),

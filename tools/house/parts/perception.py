@@ -220,6 +220,7 @@ def prison_cell(scene, find, component):
     component(lamp, "camLampBlink").update({"red": "CamLampRed", "grey": "CamLampGrey", "pipljud": "CamBeep"})
     # The camera watches the cell from its corner; it fires once per game.
     camera["active"] = True
+    camera["static"] = True  # fixed in its corner: its volume never pairs with the walls
     camera["components"].append({"type": "BoxCollider", "isTrigger": True, **CAMERA_VOLUME})
     camera["components"].append({
         "type": "cameraSeeTrigger",
@@ -229,7 +230,7 @@ def prison_cell(scene, find, component):
         "cameraAlarm": cell + "/camLamp", "prisonDoor": cell + "/prisonDoor"})
     # Outside the cell door: she finds the player locked in, or the player walks out here.
     cell_obj = find(scene["objects"], cell)
-    add_child(cell_obj, {"name": "prisonDoorTrigger", "active": False, "position": r3([2.5, y + 1.3, 4.8]),
+    add_child(cell_obj, {"name": "prisonDoorTrigger", "active": False, "static": True, "position": r3([2.5, y + 1.3, 4.8]),
                          "components": [box_collider([1.8, 2.6, 1.0], trigger=True),
                                         {"type": "morvaClosePrisondoor", "morva": "MorvaParent",
                                          "noiceObjects": "prisonNoiseMakers", "camSound": cell + "/camLamp"}]})

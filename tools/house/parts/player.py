@@ -10,7 +10,8 @@ CAMERA = "Player/Head/Main Camera"
 
 
 def trigger(name, center, size, components, tag=None, active=True):
-    o = {"name": name, "position": r3(center),
+    """A fixed volume that listens for the player: static, so it never pairs with the walls and floors."""
+    o = {"name": name, "static": True, "position": r3(center),
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": r3(size)}] + components}
     if tag:
         o["tag"] = tag
