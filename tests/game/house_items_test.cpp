@@ -1,0 +1,167 @@
+// The items in the real house: every catalogue item lies somewhere with its
+// hand model, template and name; each placement group holds every escape
+// item; the first morning's scripted play takes two items and a capture drops
+// the held one where it happened; the breaking floor lets the player fall and
+// the laid plank carries them across.
+#include <set>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/physics/collider.h"
+#include "game/daycycle/capture.h"
+#include "game/enemy/morva_controller.h"
+#include "game/player/inventory.h"
+#include "game/player/pickup.h"
+#include "game/player/plank_bridge.h"
+#include "game_fixture.h"
+
+namespace morva {
+namespace {
+
+class HouseItems : public testing::GameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
+        player = world.FindIncludingInactive("Player");
+        inventory = world.Find("GameController")->GetComponent<InventoryController>();
+        pickup = player->GetComponent<PickUp>();
+        ASSERT_TRUE(inventory && pickup);
+    }
+    void Walk(GameObject* o, const std::function<void(GameObject*)>& visit) {
+        visit(o);
+        for (GameObject* c : o->children()) Walk(c, visit);
+    }
+    std::vector<GameObject*> Tagged(const std::string& tag) {
+        std::vector<GameObject*> out;
+        for (GameObject* root : world.Roots())
+            Walk(root, [&](GameObject* o) {
+                if (o->tag() == tag) out.push_back(o);
+            });
+        return out;
+    }
+    void RunUntilUp() {
+        auto* enemy = world.FindIncludingInactive("Morva")->GetComponent<EnemyAIMorva>();
+        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
+        ASSERT_TRUE(player->activeInHierarchy());
+    }
+    // Off, move, on: the player's mover takes the new pose.
+    void Teleport(Vec3 p) {
+        player->SetActive(false);
+        player->transform().SetPosition(p);
+        player->SetActive(true);
+    }
+    GameObject* player = nullptr;
+    InventoryController* inventory = nullptr;
+    PickUp* pickup = nullptr;
+};
+
+TEST_F(HouseItems, EveryCatalogueItemLiesInTheHouseWithItsHandTemplateAndName) {
+    for (const AimRow& row : AimRowsInOrder()) {
+        SCOPED_TRACE(row.tag);
+        auto loose = Tagged(row.tag);
+        ASSERT_FALSE(loose.empty()) << "nothing in the house is tagged " << row.tag;
+        for (GameObject* o : loose) {
+            auto* solid = o->GetComponent<Collider>();
+            ASSERT_NE(solid, nullptr) << o->Path() << " has no collider of its own";
+            EXPECT_FALSE(solid->isTrigger) << o->Path();
+            for (GameObject* child : o->children()) EXPECT_EQ(child->GetComponent<Collider>(), nullptr) << child->Path();
+        }
+        if (row.nameText) EXPECT_NE((pickup->*row.nameText).get(), nullptr) << "no name text";
+        if (row.item == Item::Count) continue;
+        GameObject* hand = inventory->Hand(row.item).get();
+        ASSERT_NE(hand, nullptr) << "no hand model";
+        EXPECT_FALSE(hand->activeSelf());
+        EXPECT_NE(hand->transform().parent(), nullptr);
+        EXPECT_NE(hand->Path().find("Main Camera"), std::string::npos) << hand->Path();
+        GameObject* proto = inventory->Template(row.item).get();
+        ASSERT_NE(proto, nullptr) << "no template";
+        EXPECT_EQ(proto->tag(), row.tag);
+        EXPECT_NE(proto->GetComponent<Collider>(), nullptr);
+    }
+    EXPECT_EQ(inventory->newteddy->name(), "Teddy");
+}
+
+TEST_F(HouseItems, EachPlacementGroupHoldsEveryEscapeItem) {
+    const std::set<std::string> escape = {"avbitare", "hammer", "exitkey", "hanglockkey", "dpadlockCode", "battery",
+                                          "carkey"};
+    const int sizes[] = {7, 5, 6, 7, 7};
+    for (int g = 1; g <= 5; ++g) {
+        SCOPED_TRACE("group " + std::to_string(g));
+        std::set<std::string> found;
+        for (int i = 0; i < sizes[g - 1]; ++i) {
+            std::string name = "OP" + std::to_string(g) + (i == 0 ? "" : "_" + std::to_string(i + 1));
+            GameObject* op = world.FindIncludingInactive(name);
+            ASSERT_NE(op, nullptr) << name;
+            EXPECT_FALSE(op->activeSelf());
+            for (GameObject* item : op->children()) found.insert(item->tag());
+        }
+        for (const std::string& tag : escape) EXPECT_TRUE(found.count(tag)) << tag;
+    }
+}
+
+TEST_F(HouseItems, TheFirstMorningsPlayTakesTwoItemsAndTheCaptureDropsTheHeldOne) {
+    InputScript script;
+    ASSERT_EQ(LoadInputScript(MORVA_TEST_DATA_DIR "/fixtures/play/take_two_items.txt", script), "");
+    world.GetModule<Input>().Play(std::move(script));
+    RunUntil(23.5);
+    EXPECT_TRUE(inventory->havepepperspray);
+    EXPECT_TRUE(Active("pepperspray"));
+    EXPECT_TRUE(Active("sprayButton"));
+    RunUntil(25);
+    EXPECT_FALSE(inventory->havepepperspray);
+    EXPECT_TRUE(inventory->havevas);
+    EXPECT_TRUE(Active("vas"));
+    EXPECT_FALSE(Active("pepperspray"));
+    EXPECT_FALSE(Active("sprayButton"));
+    // The spray fell from the drop point in front of the player.
+    GameObject* spray = world.Find("PepperSpray(Clone)");
+    ASSERT_NE(spray, nullptr);
+    EXPECT_EQ(spray->tag(), "pepperspray");
+    const Vec3 drop = world.FindIncludingInactive("dropPoint")->transform().position();
+    const Vec3 s = spray->transform().position();
+    EXPECT_LT(Distance(Vec3(s.x, 0, s.z), Vec3(drop.x, 0, drop.z)), 0.5f);
+    EXPECT_LT(s.y, drop.y);
+
+    // Caught: the vase lies where the capture happened.
+    const Vec3 caughtAt = world.FindIncludingInactive("dropPoint")->transform().position();
+    player->GetComponent<playerCaught>()->morvaTakePlayer = true;
+    world.Step(0.02f);
+    EXPECT_FALSE(inventory->havevas);
+    EXPECT_FALSE(Active("vas"));
+    GameObject* vase = world.Find("Vase(Clone)");
+    ASSERT_NE(vase, nullptr);
+    EXPECT_LT(Distance(vase->transform().position(), caughtAt), 0.05f);
+}
+
+TEST_F(HouseItems, TheBreakingFloorDropsThePlayerAndTheLaidPlankCarriesThemAcross) {
+    RunUntilUp();
+    GameObject* hole = world.FindIncludingInactive("breakingFloor");
+    ASSERT_NE(hole, nullptr);
+    const Vec3 over = hole->transform().position() + Vec3(0, 1.45f, 0);
+
+    // Onto the pieces: the floor breaks and the player falls into the cellar.
+    Teleport(over);
+    RunFor(2.0);
+    EXPECT_TRUE(hole->GetComponentInChildren<placePlanka>(true)->holeOpen);
+    EXPECT_EQ(world.FindIncludingInactive("triggerFallFloor"), nullptr);
+    EXPECT_LT(player->transform().position().y, -1.0f) << "the player did not fall through";
+
+    // Back up with the plank: the ghost shows, the plank is laid, and it holds.
+    Teleport(over + Vec3(0, 0, -1.3f));
+    inventory->haveplanka = true;
+    inventory->planka->SetActive(true);
+    RunFor(0.2);
+    EXPECT_TRUE(Active("highlightPlanka"));
+    EXPECT_TRUE(Active("placeObjectButton"));
+    inventory->placePlankaHole();
+    EXPECT_TRUE(Active("plankaHole"));
+    EXPECT_FALSE(inventory->haveplanka);
+    Teleport(over);
+    RunFor(1.5);
+    EXPECT_GT(player->transform().position().y, 1.0f) << "the plank did not carry the player";
+}
+
+}  // namespace
+}  // namespace morva
