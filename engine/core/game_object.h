@@ -223,6 +223,9 @@ private:
     bool isTemplate_ = false;
     bool pendingActivation_ = false;  // being built by the loader or Instantiate
     uint64_t id_ = 0;
+    // Roots built from a scene file: which file, and which load of it (0 for
+    // objects made at run time). A kept root replaces its kept copy of an earlier load.
+    std::string sceneFile_;
     int sceneId_ = 0;
     size_t nameSlot_ = 0;  // places in the world's name and tag indexes
     size_t tagSlot_ = 0;

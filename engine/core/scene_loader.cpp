@@ -366,6 +366,8 @@ SceneLoadResult SceneLoader::LoadText(const std::string& text, const std::string
         return {false, message};
     }
     if (templateRoot) world_.SetTemplateRootForLoader(templateRoot);
+    const int load = world_.NextLoadForLoader();
+    for (GameObject* r : b.sceneRoots) world_.SetSceneOriginForLoader(*r, fileLabel, load);
     for (GameObject* r : b.sceneRoots) world_.FinishLoaded(*r);
     if (templateRoot) world_.FinishLoaded(*templateRoot);
     return {};

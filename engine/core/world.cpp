@@ -444,6 +444,15 @@ void World::DontDestroyOnLoad(GameObject* object) {
     GameObject* root = object;
     while (root->parent_) root = root->parent_;
     root->keepAcrossLoads_ = true;
+    ReplaceEarlierKeptCopy(*root);
+}
+
+void World::ReplaceEarlierKeptCopy(GameObject& root) {
+    if (root.sceneFile_.empty() || root.markedForDestroy_) return;
+    for (GameObject* other : Roots())
+        if (other != &root && other->keepAcrossLoads_ && !other->markedForDestroy_ && other->sceneId_ < root.sceneId_ &&
+            other->sceneFile_ == root.sceneFile_ && other->name_ == root.name_)
+            Destroy(other);
 }
 
 void World::ProcessDestroys() {
@@ -802,6 +811,12 @@ void World::DiscardForLoader(GameObject& root) {
 void World::SetTemplateRootForLoader(GameObject* root) {
     if (templateRoot_ && templateRoot_ != root) DiscardForLoader(*templateRoot_);
     templateRoot_ = root;
+}
+
+void World::SetSceneOriginForLoader(GameObject& root, const std::string& file, int load) {
+    root.sceneFile_ = file;
+    root.sceneId_ = load;
+    if (root.keepAcrossLoads_) ReplaceEarlierKeptCopy(root);  // written "keep": true
 }
 
 void World::FinishLoaded(GameObject& root) {

@@ -104,7 +104,9 @@ public:
     // Destroys at the end of this frame (or after `seconds` of scaled time). Null does nothing.
     void Destroy(GameObject* object, float seconds = 0);
     void Destroy(Component* component, float seconds = 0);
-    // Keeps a root object (and its children) across scene loads.
+    // Keeps a root object (and its children) across scene loads. A root loaded
+    // from a scene file replaces the copy of itself kept from an earlier load of
+    // that file (the older copy is destroyed), so coming back to a scene keeps one.
     void DontDestroyOnLoad(GameObject* object);
 
     // Active, not-yet-destroyed object with this exact name (the oldest when several); nullptr when none.
@@ -184,6 +186,10 @@ public:
     void DiscardForLoader(GameObject& root);
     void SetTemplateRootForLoader(GameObject* root);
     void FinishLoaded(GameObject& root);
+    // Notes which scene file and which load of it a root came from; every root
+    // of one load gets the same `load` number, from NextLoadForLoader.
+    void SetSceneOriginForLoader(GameObject& root, const std::string& file, int load);
+    int NextLoadForLoader() { return ++sceneCounter_; }
 
     // Runs the script's Start now if it is live and has not started (a trigger
     // or collision callback reaching a script switched on earlier in the same
@@ -238,6 +244,7 @@ private:
     void DestroyNow(GameObject& object, bool withParent = false);
     void DestroyComponentNow(Component& c);
     void UnloadScene();
+    void ReplaceEarlierKeptCopy(GameObject& root);
     void IndexName(GameObject& o, bool add);
     void IndexTag(GameObject& o, bool add);
     GameObject* CloneTree(GameObject& source, GameObject* parent,

@@ -292,6 +292,39 @@ TEST_F(SceneLoads, LoadHappensAtTheEndOfTheFrameAndKeepsMarkedObjects) {
     EXPECT_EQ(loaded[0], (std::pair<std::string, int>{"Scene", 2}));
 }
 
+TEST_F(SceneLoads, ComingBackToASceneKeepsOneCopyOfEachKeptObjectTheNewest) {
+    Write("Scene", R"({"objects": [{"name": "GameController"},
+        {"name": "SensitivityHolder", "components": [{"type": "Keeper"}, {"type": "Recorder", "recordUpdates": false}]},
+        {"name": "Radio", "keep": true}]})");
+    ASSERT_TRUE(world.LoadSceneNow("Scene").ok);
+    world.Step(0.02f);  // the holder keeps itself from its Start
+    Ref<GameObject> firstHolder(world.Find("SensitivityHolder"));
+    Ref<GameObject> firstRadio(world.Find("Radio"));
+    for (const char* next : {"Menu", "Scene", "Menu", "Scene"}) {
+        world.LoadScene(next);
+        world.Step(0.02f);
+        world.Step(0.02f);
+    }
+    EXPECT_FALSE(firstHolder) << "the older copy was destroyed";
+    EXPECT_FALSE(firstRadio);
+    size_t holders = 0, radios = 0, ads = 0;
+    for (GameObject* r : world.Roots()) {
+        holders += r->name() == "SensitivityHolder";
+        radios += r->name() == "Radio";
+        ads += r->name() == "AdsManager";
+    }
+    EXPECT_EQ(holders, 1u);
+    EXPECT_EQ(radios, 1u);
+    EXPECT_EQ(ads, 1u);
+    // A copy made at run time is not a copy of a scene's object: it stays.
+    GameObject* spare = world.Instantiate(*world.Find("Radio"));
+    spare->SetName("Radio");
+    world.DontDestroyOnLoad(spare);
+    world.Step(0.02f);
+    EXPECT_NE(world.Find("Radio"), nullptr);
+    EXPECT_FALSE(spare->markedForDestroy());
+}
+
 TEST_F(SceneLoads, UnloadEndsTheOldScenesRoutines) {
     ASSERT_TRUE(world.LoadSceneNow("Scene").ok);
     struct Looper : Behaviour {

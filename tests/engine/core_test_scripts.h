@@ -38,6 +38,12 @@ private:
     void Note(const char* what) { Journal().push_back((label.empty() ? name() : label) + "." + what); }
 };
 
+// Keeps its object across scene loads from its Start, as the game's settings holders do.
+class Keeper : public Behaviour {
+public:
+    void Start() override { world().DontDestroyOnLoad(&gameObject()); }
+};
+
 // A script with every kind of basic field, for the loader tests.
 class FieldHolder : public Behaviour {
 public:

@@ -41,6 +41,18 @@ TEST_F(House, EverySceneLoadsWithoutAContentError) {
     }
 }
 
+TEST_F(House, GoingBackToTheHouseFromTheMenuKeepsOneSensitivityHolder) {
+    for (const char* scene : {"Scene", "Menu", "Scene", "Menu", "Scene"}) {
+        world.LoadScene(scene);
+        world.Step(0.02f);
+        world.Step(0.02f);  // the holder keeps itself from its Start
+    }
+    size_t holders = 0;
+    for (GameObject* root : world.Roots()) holders += root->name() == "SensitivityHolder" && !root->markedForDestroy();
+    EXPECT_EQ(holders, 1u);
+    EXPECT_NE(world.Find("SensitivityHolder"), nullptr);
+}
+
 std::vector<std::string> PatrolAndStartPoints() {
     std::vector<std::string> names;
     for (int i = 1; i <= 19; ++i) names.push_back("Nav" + std::to_string(i));
