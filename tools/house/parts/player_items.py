@@ -216,31 +216,31 @@ def shell(name, surface):
 def hand_model(row):
     """The item held under the view: a smaller copy lower right, shown while held."""
     tag, hand, _tmpl, _flag, _text, _proto, shape, size, colour = row
-    scale = min(1.0, 0.35 / max(size))
+    scale = min(0.7, 0.14 / max(size))
     o = {"name": hand, "active": False, "position": [0, 0, 0], "rotation": [10, -20, 0],
          "components": [item_shape(shape, [s * scale for s in size], colour)]}
     if tag == "armborst":
         o["children"] = [
-            {"name": "ArmborstOladdad", "components": [item_shape("box", [0.32, 0.02, 0.02], [0.6, 0.55, 0.5])]},
+            {"name": "ArmborstOladdad", "components": [item_shape("box", [0.16, 0.01, 0.01], [0.6, 0.55, 0.5])]},
             {"name": "Armborstladdad", "active": False,
-             "components": [item_shape("box", [0.32, 0.03, 0.03], [0.3, 0.25, 0.2])]},
-            {"name": "arrowArmborst", "active": False, "position": [0, 0.03, 0],
-             "components": [item_shape("box", [0.04, 0.02, 0.3], [0.7, 0.65, 0.2])]}]
+             "components": [item_shape("box", [0.16, 0.015, 0.015], [0.3, 0.25, 0.2])]},
+            {"name": "arrowArmborst", "active": False, "position": [0, 0.015, 0],
+             "components": [item_shape("box", [0.02, 0.01, 0.15], [0.7, 0.65, 0.2])]}]
     elif tag == "shotgun":
         o["children"] = [
             {"name": "oldShotgunAnim", "components": [{"type": "Animation", "playOnEnable": False,
                                                        "clips": ["Load", "OpenEmpty"]}],
-             "children": [{"name": "Barrel", "position": [0, 0.02, 0.1],
-                           "components": [item_shape("cylinder", [0.03, 0.3, 0.03], [0.2, 0.2, 0.22])]}]},
-            {"name": "ammo", "active": False, "position": [0, 0.04, -0.05],
-             "components": [item_shape("cylinder", [0.03, 0.04, 0.03], [0.75, 0.15, 0.1])]}]
+             "children": [{"name": "Barrel", "position": [0.06, 0.01, 0], "rotation": [0, 0, 90],
+                           "components": [item_shape("cylinder", [0.015, 0.12, 0.015], [0.2, 0.2, 0.22])]}]},
+            {"name": "ammo", "active": False, "position": [-0.03, 0.02, 0],
+             "components": [item_shape("cylinder", [0.015, 0.02, 0.015], [0.75, 0.15, 0.1])]}]
     return o
 
 
 def teddy_hand():
     return {"name": "teddy", "active": False, "rotation": [10, 160, 0], "children": [
-        {"name": "Body", "components": [item_shape("sphere", [0.16, 0.18, 0.12], [0.55, 0.4, 0.28])]},
-        {"name": "Head", "position": [0, 0.13, 0], "components": [item_shape("sphere", [0.11, 0.11, 0.11],
+        {"name": "Body", "components": [item_shape("sphere", [0.1, 0.11, 0.08], [0.55, 0.4, 0.28])]},
+        {"name": "Head", "position": [0, 0.08, 0], "components": [item_shape("sphere", [0.07, 0.07, 0.07],
                                                                              [0.55, 0.4, 0.28])]}]}
 
 
@@ -470,7 +470,7 @@ def adjust(scene, find, component):
     hands = [teddy_hand() if row[0] == "teddy" else hand_model(row) for row in ITEMS]
     camera.setdefault("children", []).extend([
         {"name": "SeeRay"},
-        {"name": "Hand", "position": [0.3, -0.28, 0.6], "children": hands},
+        {"name": "Hand", "position": [0.2, -0.17, 0.5], "children": hands},
         {"name": "shootRay", "active": False}, {"name": "shootArrowRay", "active": False},
         {"name": "sprayParticle", "active": False}])
 
