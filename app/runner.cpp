@@ -92,6 +92,8 @@ std::string UsageText() {
            "  --free-camera              fly through the scene\n"
            "  --view X,Y,Z,PITCH,YAW     a fixed camera (metres, degrees)\n"
            "  --hide PATH                switch an object off after the load (repeatable)\n"
+           "  --stats                    in a window: fps, frame time, draw calls on screen (F3 shows and hides\n"
+           "                             them) and one summary line a second in the log\n"
            "  --help, -h                 this text\n"
            "A bad argument or a scene that fails to load, at start or later, exits with 2.\n";
 }
@@ -128,6 +130,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
                 return "--play needs an input script file, \"" + out.playFile + "\" is a folder";
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (arg == "--stats") {
+            out.stats = true;
         } else if (arg == "--free-camera") {
             out.freeCamera = true;
         } else if (arg == "--view") {
@@ -169,6 +173,7 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
 }
 
 int RunHeadless(const RunOptions& options) {
+    if (options.stats) Log::Info("--stats: the frame figures need a window; a headless run draws nothing");
     SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
     for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
 

@@ -29,6 +29,7 @@ struct RunOptions {
     };
     std::optional<View> view;        // --view X,Y,Z,PITCH,YAW: a fixed camera (metres, degrees)
     std::vector<std::string> hide;   // --hide PATH: objects switched off after the load
+    bool stats = false;              // --stats: the frame figures on screen and once a second in the log
 };
 
 // Parses argv; returns an error text ("" when fine).

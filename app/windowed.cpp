@@ -86,7 +86,9 @@ int RunWindowed(const RunOptions& options) {
         return 3;
     }
     Log::Info("window open: " + window->DescribeContext() + (window->vsync() ? ", vsync" : ""));
-    DesktopLoop loop(world, *window, renderer);
+    DesktopLoopOptions loopOptions;
+    loopOptions.showStats = loopOptions.logStats = options.stats;
+    DesktopLoop loop(world, *window, renderer, loopOptions);
     return loop.Run();
 }
 

@@ -13,9 +13,11 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/camera.h"
 #include "engine/render/brightness_pass.h"
 #include "engine/render/light.h"
+#include "engine/render/light_ranking.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
 
@@ -27,88 +29,158 @@ constexpr int kMaxLights = 8;
 // GPU copies not used for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 300;
 
-const char* kMeshVertex = R"(#version 300 es
+// The mesh shaders are compiled per variant: what the material needs (lit,
+// textured, vertex colours), whether fog is on, and how many lights reach the
+// object, so that the light loop has a fixed length and a pixel does no work
+// it does not show. Per-object data (the model and normal matrices) comes per
+// instance, so identical parts sharing a material draw in one call.
+const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormalMat0;
+layout(location = 9) in vec3 aNormalMat1;
+layout(location = 10) in vec3 aNormalMat2;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uUvScaleOffset;
+invariant gl_Position;
+#if defined(LIT) || defined(FOG)
 out vec3 vWorld;
+#endif
+#ifdef LIT
 out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef VERTEX_COLOUR
 out vec4 vColor;
+#endif
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+#if defined(LIT) || defined(FOG)
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+#endif
+#ifdef LIT
+    vNormal = mat3(aNormalMat0, aNormalMat1, aNormalMat2) * aNormal;
+#endif
+#ifdef TEXTURED
+    vec2 uv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
+#endif
+#ifdef VERTEX_COLOUR
     vColor = aColor;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kMeshFragment = R"(#version 300 es
+// Lights come as position and 1/range^2, colour times intensity, and the
+// direction with the cone's cosine; spot lights come first (SPOTS of them),
+// the others need no cone. A directional light stands far away with no falloff,
+// so one formula serves it and the point lights.
+const char* kMeshFragmentBody = R"(
 precision highp float;
+#if defined(LIT) || defined(FOG)
 in vec3 vWorld;
+#endif
+#ifdef LIT
 in vec3 vNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
 uniform sampler2D uTex;
-uniform int uUseTex;
-uniform int uLit;
-uniform int uUseVertexColour;
+#endif
+#ifdef VERTEX_COLOUR
+in vec4 vColor;
+#endif
+out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#ifdef LIT
 uniform vec3 uAmbient;
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform vec4 uLightDir[LIGHTS];
+#endif
+#endif
+#ifdef FOG
 uniform vec3 uCameraPos;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // position, range
-uniform vec4 uLightColor[8];  // colour times intensity, kind (0 point, 1 spot, 2 directional)
-uniform vec4 uLightDir[8];    // direction the light shines, cosine of the cone's half angle
-uniform vec4 uFog;            // on, start, end
+uniform vec2 uFog;  // start, end
 uniform vec3 uFogColor;
+#endif
 void main() {
     vec4 base = clamp(uColor, 0.0, 1.0);
-    if (uUseTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-    if (uUseVertexColour == 1) base *= vColor;
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
+#ifdef VERTEX_COLOUR
+    base *= vColor;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 toLight;
-            float att = 1.0;
-            if (uLightColor[i].w > 1.5) {
-                toLight = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                toLight = d / max(dist, 1e-4);
-                float k = clamp(1.0 - (dist * dist) / (uLightPos[i].w * uLightPos[i].w), 0.0, 1.0);
-                att = k * k;
-                if (uLightColor[i].w > 0.5) {
-                    float c = dot(-toLight, uLightDir[i].xyz);
-                    float outer = uLightDir[i].w;
-                    att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-                }
-            }
-            light += uLightColor[i].rgb * att * max(dot(n, toLight), 0.0);
-        }
-        rgb = base.rgb * light;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient;
+#if SPOTS > 0
+    for (int i = 0; i < SPOTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist2 = dot(d, d);
+        vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
+        float k = clamp(1.0 - dist2 * uLightPos[i].w, 0.0, 1.0);
+        float outer = uLightDir[i].w;
+        float cone = smoothstep(outer, outer * 0.75 + 0.25, dot(-toLight, uLightDir[i].xyz));
+        light += uLightColor[i] * (k * k * cone * max(dot(n, toLight), 0.0));
     }
+#endif
+#if LIGHTS > SPOTS
+    for (int i = SPOTS; i < LIGHTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist2 = dot(d, d);
+        vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
+        float k = clamp(1.0 - dist2 * uLightPos[i].w, 0.0, 1.0);
+        light += uLightColor[i] * (k * k * max(dot(n, toLight), 0.0));
+    }
+#endif
+    rgb *= light;
+#endif
     rgb += uEmission;
-    if (uFog.x > 0.5) {
-        float dist = distance(vWorld, uCameraPos);
-        float f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, f);
-    }
+#ifdef FOG
+    float f = clamp((uFog.y - distance(vWorld, uCameraPos)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    rgb = mix(uFogColor, rgb, f);
+#endif
     fragColor = vec4(rgb, base.a);
 }
+)";
+
+// The depth pre-pass: the same positions (invariant), no colour, so the
+// shaded pass only runs for pixels that are seen.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision lowp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 const char* kOverlayVertex = R"(#version 300 es
@@ -182,9 +254,66 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-struct MeshUniforms {
-    GLint model, viewProj, normalMat, uvScaleOffset, tex, useTex, lit, useVertexColour, color, emission, ambient,
-        cameraPos, lightCount, lightPos, lightColor, lightDir, fog, fogColor;
+// Which mesh shader an object needs (see the variants above).
+struct VariantKey {
+    int lights = 0;  // 0 .. kMaxLights
+    int spots = 0;   // how many of them (the first ones) are spot lights
+    bool lit = false, textured = false, vertexColour = false, fog = false;
+    uint32_t Packed() const {
+        return uint32_t(lights) | uint32_t(spots) << 4 | (lit ? 256u : 0u) | (textured ? 512u : 0u) |
+               (vertexColour ? 1024u : 0u) | (fog ? 2048u : 0u);
+    }
+};
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, uvScaleOffset = -1, tex = -1, color = -1, emission = -1, ambient = -1, cameraPos = -1,
+          lightPos = -1, lightColor = -1, lightDir = -1, fog = -1, fogColor = -1;
+    // What this program was last given, so that repeats are not sent again.
+    uint64_t view = 0;  // the camera pass its per-view values belong to
+    std::array<float, 12> material{};
+    bool materialSet = false;
+    uint64_t lightsView = 0;
+    std::array<int, kMaxLights> lights{};
+};
+
+// GL state as last set by the renderer, so that nothing is set twice in a row.
+// Forgotten at the start of each frame (other code may have touched the context).
+struct GlState {
+    int blend = -1, depthMask = -1, colourMask = -1, cull = -1, depthTest = -1;
+    GLenum depthFunc = 0;
+    GLuint program = ~0u, vao = ~0u, texture = ~0u;
+
+    static void Toggle(int& cached, bool on, GLenum cap) {
+        if (cached == int(on)) return;
+        on ? glEnable(cap) : glDisable(cap);
+        cached = on;
+    }
+    void Blend(bool on) {
+        if (blend == int(on)) return;
+        Toggle(blend, on, GL_BLEND);
+        if (on) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    void Cull(bool on) { Toggle(cull, on, GL_CULL_FACE); }
+    void DepthTest(bool on) { Toggle(depthTest, on, GL_DEPTH_TEST); }
+    void DepthMask(bool on) {
+        if (depthMask != int(on)) glDepthMask(on ? GL_TRUE : GL_FALSE), depthMask = on;
+    }
+    void ColourMask(bool on) {
+        if (colourMask != int(on)) glColorMask(on, on, on, on), colourMask = on;
+    }
+    void DepthFunc(GLenum f) {
+        if (depthFunc != f) glDepthFunc(f), depthFunc = f;
+    }
+    void UseProgram(GLuint p) {
+        if (program != p) glUseProgram(p), program = p;
+    }
+    void BindVertexArray(GLuint v) {
+        if (vao != v) glBindVertexArray(v), vao = v;
+    }
+    void BindTexture(GLuint t) {
+        if (texture != t) glBindTexture(GL_TEXTURE_2D, t), texture = t;
+    }
 };
 
 struct GpuMesh {
@@ -206,26 +335,52 @@ struct Plane {
     float d;
 };
 
+// One material slot of one object in one camera's view.
 struct DrawItem {
-    const MeshRenderer* renderer;
-    const Mesh* mesh;
     const GpuMesh* gpu;
     SubMesh sub;
     const Material* material;
+    GLuint texture;  // 0: none
+    VariantKey variant;
     int queue;
+    bool blended;
     float distance;
-    Mat4 model;
-    Bounds bounds;
+    int instance;  // into the frame's per-object matrices
+    std::array<int, kMaxLights> lights;
 };
 
-struct LightInfo {
-    Light::Kind kind;
-    Vec3 position, direction;
-    Color color;
-    float range, cosHalfAngle;
-};
+// Per-object data of an instanced draw: model matrix, then the normal matrix's columns.
+constexpr int kInstanceFloats = 16 + 9;
 
-Mat4 NormalMatrixSource(const Mat4& model) { return model.Inverse(); }
+// Equal materials (by value: every renderer owns its copies) draw the same.
+std::array<float, 12> MaterialValues(const Material& m) {
+    return {m.color.r,          m.color.g,          m.color.b,           m.color.a,
+            m.emission.r,       m.emission.g,       m.emission.b,        m.mainTextureScale.x,
+            m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y, 0};
+}
+
+// Whether two items can be one instanced draw.
+bool SameDraw(const DrawItem& a, const DrawItem& b) {
+    return a.variant.Packed() == b.variant.Packed() && a.gpu == b.gpu && a.sub.firstIndex == b.sub.firstIndex &&
+           a.sub.indexCount == b.sub.indexCount && a.texture == b.texture && a.blended == b.blended &&
+           std::equal(a.lights.begin(), a.lights.begin() + a.variant.lights, b.lights.begin()) &&
+           (a.material == b.material || MaterialValues(*a.material) == MaterialValues(*b.material));
+}
+
+// Opaque items by what they need, so that equal ones lie together and state changes least.
+bool StateOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.variant.Packed() != b.variant.Packed()) return a.variant.Packed() < b.variant.Packed();
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.gpu != b.gpu) return a.gpu < b.gpu;
+    if (a.sub.firstIndex != b.sub.firstIndex) return a.sub.firstIndex < b.sub.firstIndex;
+    if (a.lights != b.lights) return a.lights < b.lights;
+    if (a.material != b.material) {
+        auto ma = MaterialValues(*a.material), mb = MaterialValues(*b.material);
+        if (ma != mb) return ma < mb;
+    }
+    return a.distance < b.distance;
+}
 
 }  // namespace
 
@@ -259,8 +414,12 @@ RenderTarget::~RenderTarget() {
 // ---- Renderer ----
 
 struct Renderer::Impl {
-    GLuint meshProgram = 0, overlayProgram = 0;
-    MeshUniforms u{};
+    GLuint overlayProgram = 0;
+    GLuint depthProgram = 0;
+    GLint depthViewProj = -1;
+    std::unordered_map<uint32_t, MeshProgram> programs;  // by VariantKey::Packed, compiled when first needed
+    GlState gl;
+    uint64_t view = 0;  // counts camera passes, so programs know when their per-view values are stale
     GLint overlayScreen = -1, overlayTex = -1, overlayMode = -1;
     GLuint overlayVao = 0, overlayVbo = 0;
     GLuint atlasTex = 0;
@@ -273,7 +432,13 @@ struct Renderer::Impl {
     uint64_t frame = 0;
 
     std::vector<DrawItem> items;
-    std::vector<LightInfo> lights;
+    std::vector<const DrawItem*> order;
+    std::vector<float> instances;  // kInstanceFloats per object in view
+    GLuint instanceVbo = 0;
+    std::vector<float> batchInstances;
+    std::vector<LightSample> lights;
+    std::vector<int> ranked;
+    int triangles = 0;  // of the frame being drawn
 
     // Particles: camera-facing soft dots rebuilt every frame.
     GLuint particleVao = 0, particleVbo = 0;
@@ -288,7 +453,10 @@ struct Renderer::Impl {
         if (particleVbo) glDeleteBuffers(1, &particleVbo);
         if (particleVao) glDeleteVertexArrays(1, &particleVao);
         if (overlayVao) glDeleteVertexArrays(1, &overlayVao);
-        if (meshProgram) glDeleteProgram(meshProgram);
+        for (auto& [key, p] : programs)
+            if (p.id) glDeleteProgram(p.id);
+        if (depthProgram) glDeleteProgram(depthProgram);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (overlayProgram) glDeleteProgram(overlayProgram);
     }
 
@@ -323,7 +491,13 @@ struct Renderer::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        // The per-object matrices, one set per instance; where they are read from is set at each draw.
+        for (GLuint a = 4; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
+        gl.vao = 0;
         g.version = mesh.version();
         return &g;
     }
@@ -332,7 +506,7 @@ struct Renderer::Impl {
         GpuTexture& g = textures[t.id()];
         g.lastUsed = frame;
         if (!g.tex) glGenTextures(1, &g.tex);
-        glBindTexture(GL_TEXTURE_2D, g.tex);
+        gl.BindTexture(g.tex);
         if (g.version != t.version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
@@ -352,8 +526,106 @@ struct Renderer::Impl {
         return g.tex;
     }
 
+    // The mesh program for `key`, compiled the first time it is needed; nullptr (reported once) if it cannot be.
+    MeshProgram* Program(VariantKey key) {
+        auto [it, made] = programs.try_emplace(key.Packed());
+        MeshProgram& p = it->second;
+        if (!made) return p.id ? &p : nullptr;
+        std::string defines = "#version 300 es\n#define LIGHTS " + std::to_string(key.lights) + "\n#define SPOTS " +
+                              std::to_string(key.spots) + "\n";
+        if (key.lit) defines += "#define LIT\n";
+        if (key.textured) defines += "#define TEXTURED\n";
+        if (key.vertexColour) defines += "#define VERTEX_COLOUR\n";
+        if (key.fog) defines += "#define FOG\n";
+        std::string vs = defines + kMeshVertexBody, fs = defines + kMeshFragmentBody, error;
+        p.id = Link(vs.c_str(), fs.c_str(), error);
+        if (!p.id) {
+            Log::Error("mesh shader variant " + std::to_string(key.Packed()) + ": " + error);
+            return nullptr;
+        }
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.viewProj = at("uViewProj");
+        p.uvScaleOffset = at("uUvScaleOffset");
+        p.tex = at("uTex");
+        p.color = at("uColor");
+        p.emission = at("uEmission");
+        p.ambient = at("uAmbient");
+        p.cameraPos = at("uCameraPos");
+        p.lightPos = at("uLightPos");
+        p.lightColor = at("uLightColor");
+        p.lightDir = at("uLightDir");
+        p.fog = at("uFog");
+        p.fogColor = at("uFogColor");
+        gl.UseProgram(p.id);
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+        return &p;
+    }
+
+    // Makes `p` current with this camera pass's view, ambient and fog.
+    void UseForView(MeshProgram& p, const Mat4& viewProj, Vec3 camPos, const RenderSettings& settings) {
+        gl.UseProgram(p.id);
+        if (p.view == view) return;
+        p.view = view;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+        if (p.ambient >= 0) glUniform3f(p.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        if (p.cameraPos >= 0) glUniform3f(p.cameraPos, camPos.x, camPos.y, camPos.z);
+        if (p.fog >= 0) glUniform2f(p.fog, settings.fogStart, std::max(settings.fogEnd, settings.fogStart + 1e-3f));
+        if (p.fogColor >= 0) glUniform3f(p.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    }
+
+    // The material's values, unless the program has them already.
+    void SetMaterial(MeshProgram& p, const Material& mat) {
+        std::array<float, 12> v = MaterialValues(mat);
+        if (p.materialSet && p.material == v) return;
+        p.material = v;
+        p.materialSet = true;
+        glUniform4f(p.color, v[0], v[1], v[2], v[3]);
+        glUniform3f(p.emission, v[4], v[5], v[6]);
+        glUniform4f(p.uvScaleOffset, v[7], v[8], v[9], v[10]);
+    }
+
+    // The lights of an item, unless the program has the same ones for this view already.
+    void SetLights(MeshProgram& p, const DrawItem& it, Vec3 camPos) {
+        const int count = it.variant.lights;
+        if (!count) return;
+        if (p.lightsView == view && std::equal(it.lights.begin(), it.lights.begin() + count, p.lights.begin())) return;
+        p.lightsView = view;
+        std::copy(it.lights.begin(), it.lights.begin() + count, p.lights.begin());
+        float pos[kMaxLights * 4], col[kMaxLights * 3], dir[kMaxLights * 4];
+        for (int i = 0; i < count; ++i) {
+            const LightSample& l = lights[it.lights[i]];
+            Vec3 at = l.position;
+            float inverseRange2 = 1.0f / (l.range * l.range), cone = l.cosHalfAngle;
+            if (l.kind == Light::Kind::Directional) {
+                at = camPos - l.direction * 1e5f;  // so far that its rays are parallel, with no falloff
+                inverseRange2 = 0;
+            }
+            if (l.kind != Light::Kind::Spot) cone = -2;  // no cone's edge
+            float pv[4] = {at.x, at.y, at.z, inverseRange2};
+            float cv[3] = {l.color.r, l.color.g, l.color.b};
+            float dv[4] = {l.direction.x, l.direction.y, l.direction.z, cone};
+            std::copy(pv, pv + 4, pos + i * 4);
+            std::copy(cv, cv + 3, col + i * 3);
+            std::copy(dv, dv + 4, dir + i * 4);
+        }
+        glUniform4fv(p.lightPos, count, pos);
+        glUniform3fv(p.lightColor, count, col);
+        glUniform4fv(p.lightDir, count, dir);
+    }
+
+    // Points the bound vertex array's per-object attributes at instance `first` of the bound instance buffer.
+    static void PointInstances(int first) {
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        const uintptr_t base = uintptr_t(first) * stride;
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+    }
+
     // Draws every living particle of the world as a quad facing the camera, blended, farthest first.
-    int DrawParticles(World& world, Camera& cam, const MeshUniforms& u, const QualityLevel& q, int quality) {
+    int DrawParticles(World& world, Camera& cam, const Mat4& viewProj, const QualityLevel& q, int quality) {
         struct Dot {
             const Particle* p;
             float distance;
@@ -389,7 +661,7 @@ struct Renderer::Impl {
         if (!particleVao) {
             glGenVertexArrays(1, &particleVao);
             glGenBuffers(1, &particleVbo);
-            glBindVertexArray(particleVao);
+            gl.BindVertexArray(particleVao);
             glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
             const GLsizei stride = sizeof(MeshVertex);
             glEnableVertexAttribArray(0);
@@ -401,28 +673,30 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(3);
             glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
         }
-        glBindVertexArray(particleVao);
+        gl.BindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices.size() * sizeof(MeshVertex)), particleVertices.data(),
                      GL_STREAM_DRAW);
-        Mat4 identity;
-        float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &identity.m[0][0]);
-        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
-        glUniform4f(u.uvScaleOffset, 1, 1, 0, 0);
-        glUniform4f(u.color, 1, 1, 1, 1);
-        glUniform3f(u.emission, 0, 0, 0);
-        glUniform1i(u.lit, 0);
-        glUniform1i(u.useVertexColour, 1);
+        const RenderSettings& settings = world.renderSettings();
+        VariantKey key;
+        key.textured = key.vertexColour = true;
+        key.fog = settings.fog;
+        MeshProgram* program = Program(key);
+        if (!program) return 0;
+        UseForView(*program, viewProj, eye, settings);
+        static const Material kWhite;
+        SetMaterial(*program, kWhite);
+        // The dots are in world space already: identity matrices for every vertex.
+        for (GLuint c = 0; c < 4; ++c) glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+        for (GLuint c = 0; c < 3; ++c) glVertexAttrib3f(8 + c, c == 0, c == 1, c == 2);
         Bind(*particleDot, q, quality);
-        glUniform1i(u.useTex, 1);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
+        gl.Blend(true);
+        gl.DepthMask(false);
+        gl.Cull(false);
+        gl.DepthTest(true);
+        gl.DepthFunc(GL_LEQUAL);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleVertices.size()));
-        glBindVertexArray(0);
+        triangles += int(particleVertices.size() / 3);
         return 1;
     }
 
@@ -445,13 +719,6 @@ struct Renderer::Impl {
 };
 
 namespace {
-// CPU seconds this thread has used (time spent waiting for the GPU does not count).
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 std::vector<Renderer::OverlayPass>& OverlayPasses() {
     static std::vector<Renderer::OverlayPass> passes;
     return passes;
@@ -480,18 +747,6 @@ bool Outside(const std::array<Plane, 6>& planes, const Bounds& b) {
     return false;
 }
 
-// How much a light matters to an object: nearer and brighter lights first.
-float Influence(const LightInfo& l, const Bounds& b) {
-    if (l.kind == Light::Kind::Directional) return 1e9f;
-    // Distance from the light to the nearest point of the object's box.
-    Vec3 nearest{Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
-                 Clamp(l.position.z, b.min.z, b.max.z)};
-    float d = Distance(l.position, nearest);
-    if (d > l.range) return -1;
-    float brightness = l.color.r + l.color.g + l.color.b;
-    return brightness * (1 - d / l.range);
-}
-
 }  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -501,21 +756,21 @@ void Renderer::AddOverlayPass(OverlayPass pass) { OverlayPasses().push_back(std:
 
 bool Renderer::Init(std::string& error) {
     Impl& m = *impl_;
-    m.meshProgram = Link(kMeshVertex, kMeshFragment, error);
-    if (!m.meshProgram) return false;
     m.overlayProgram = Link(kOverlayVertex, kOverlayFragment, error);
     if (!m.overlayProgram) return false;
     if (std::string why; !m.brightness.Init(why)) Log::Warn(why + "; the brightness setting has no effect");
-    GLuint p = m.meshProgram;
-    m.u = {glGetUniformLocation(p, "uModel"),      glGetUniformLocation(p, "uViewProj"),
-           glGetUniformLocation(p, "uNormalMat"),  glGetUniformLocation(p, "uUvScaleOffset"),
-           glGetUniformLocation(p, "uTex"),        glGetUniformLocation(p, "uUseTex"),
-           glGetUniformLocation(p, "uLit"),        glGetUniformLocation(p, "uUseVertexColour"),
-           glGetUniformLocation(p, "uColor"),      glGetUniformLocation(p, "uEmission"),
-           glGetUniformLocation(p, "uAmbient"),    glGetUniformLocation(p, "uCameraPos"),
-           glGetUniformLocation(p, "uLightCount"), glGetUniformLocation(p, "uLightPos"),
-           glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uLightDir"),
-           glGetUniformLocation(p, "uFog"),        glGetUniformLocation(p, "uFogColor")};
+    m.depthProgram = Link(kDepthVertex, kDepthFragment, error);
+    if (!m.depthProgram) return false;
+    m.depthViewProj = glGetUniformLocation(m.depthProgram, "uViewProj");
+    // The commonest variant now, so that a context that cannot run the mesh shaders fails here.
+    VariantKey lit;
+    lit.lit = lit.textured = true;
+    lit.lights = 1;
+    if (!m.Program(lit)) {
+        error = "the mesh shaders do not compile on this GL context (the log says why)";
+        return false;
+    }
+    glGenBuffers(1, &m.instanceVbo);
     m.overlayScreen = glGetUniformLocation(m.overlayProgram, "uScreen");
     m.overlayTex = glGetUniformLocation(m.overlayProgram, "uTex");
     m.overlayMode = glGetUniformLocation(m.overlayProgram, "uMode");
@@ -562,10 +817,12 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     const float brightness = module.brightness();
     GLuint viewFbo = BrightnessPass::Needed(brightness) ? m.brightness.Begin(sceneW, sceneH) : 0;
     if (!viewFbo) viewFbo = sceneFbo;
+    m.gl = {};
+    m.triangles = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
     glViewport(0, 0, sceneW, sceneH);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m.gl.DepthMask(true);
+    m.gl.ColourMask(true);
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -574,7 +831,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     m.lights.clear();
     for (Light* l : world.FindComponents<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-        LightInfo info;
+        LightSample info;
         info.kind = l->GetKind();
         info.position = l->transform().position();
         info.direction = l->transform().forward();
@@ -588,23 +845,20 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     for (MeshRenderer* r : world.FindComponents<MeshRenderer>())
         if (r->isActiveAndEnabled()) renderers.push_back(r);
 
-    glUseProgram(m.meshProgram);
-    glUniform1i(m.u.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform3f(m.u.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
-    glUniform3f(m.u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    const int maxLights = std::clamp(q.maxLightsPerObject, 0, kMaxLights);
 
     for (Camera* cam : module.CamerasInDrawOrder()) {
         ++stats_.cameras;
+        ++m.view;
+        m.gl.DepthMask(true);
+        m.gl.ColourMask(true);
         if (cam->clearFlags == "colour" || cam->clearFlags == "color") {
             glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-            glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (cam->clearFlags == "depth") {
-            glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
         } else if (cam->clearFlags != "nothing") {
             Log::WarnOnce("camera \"" + cam->gameObject().Path() + "\": unknown clearFlags \"" + cam->clearFlags +
@@ -614,11 +868,10 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         Mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
         auto planes = FrustumPlanes(viewProj);
         Vec3 camPos = cam->transform().position();
-        glUniformMatrix4fv(m.u.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-        glUniform3f(m.u.cameraPos, camPos.x, camPos.y, camPos.z);
-        glUniform4f(m.u.fog, settings.fog ? 1.0f : 0.0f, settings.fogStart, std::max(settings.fogEnd, settings.fogStart + 1e-3f), 0);
 
+        // What is in view: one item per material slot, with its shader variant and lights.
         m.items.clear();
+        m.instances.clear();
         for (MeshRenderer* r : renderers) {
             const Mesh* mesh = r->GetMesh();
             if (!mesh || mesh->indices.empty()) continue;
@@ -629,96 +882,145 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
             }
             ++stats_.objectsDrawn;
             const GpuMesh* gpu = m.Upload(*mesh);
+            const int instance = int(m.instances.size() / kInstanceFloats);
             Mat4 model = r->transform().localToWorldMatrix();
+            Mat4 inv = model.Inverse();
+            m.instances.insert(m.instances.end(), &model.m[0][0], &model.m[0][0] + 16);
+            for (int c = 0; c < 3; ++c)
+                for (int row = 0; row < 3; ++row) m.instances.push_back(inv.m[row][c]);  // transpose of the inverse
             float dist = Distance(camPos, wb.Centre());
             const std::vector<Material>& mats =
                 !r->materials.empty() ? r->materials
                 : (r->model ? r->model->materials : r->materials);
             static const Material kDefault;
+            bool ranked = false;
             int slots = std::max<int>(1, int(mats.size()));
             for (int s = 0; s < slots; ++s) {
                 const Material* mat = mats.empty() ? &kDefault : &mats[s];
-                SubMesh sub = mesh->subMeshes[std::min<size_t>(s, mesh->subMeshes.size() - 1)];
-                m.items.push_back({r, mesh, gpu, sub, mat, mat->renderQueue(), dist, model, wb});
+                const Shader& sh = mat->shader();
+                DrawItem it{};
+                it.gpu = gpu;
+                it.sub = mesh->subMeshes[std::min<size_t>(s, mesh->subMeshes.size() - 1)];
+                it.material = mat;
+                it.queue = mat->renderQueue();
+                it.blended = sh.blended() || it.queue >= 2500;
+                it.distance = dist;
+                it.instance = instance;
+                it.texture = mat->mainTexture ? m.Bind(*mat->mainTexture, q, quality) : 0;
+                it.variant.lit = sh.lit();
+                it.variant.textured = it.texture != 0;
+                it.variant.vertexColour = sh.usesVertexColour();
+                it.variant.fog = settings.fog;
+                if (it.variant.lit) {
+                    if (!ranked) {
+                        RankLights(m.lights, wb, maxLights, m.ranked);
+                        // Spot lights first: only they pay for a cone.
+                        std::stable_partition(m.ranked.begin(), m.ranked.end(),
+                                              [&](int i) { return m.lights[i].kind == Light::Kind::Spot; });
+                        ranked = true;
+                    }
+                    it.variant.lights = int(m.ranked.size());
+                    it.variant.spots = int(std::count_if(m.ranked.begin(), m.ranked.end(),
+                                                         [&](int i) { return m.lights[i].kind == Light::Kind::Spot; }));
+                    std::fill(it.lights.begin(), it.lights.end(), -1);
+                    std::copy(m.ranked.begin(), m.ranked.end(), it.lights.begin());
+                }
+                m.items.push_back(it);
             }
         }
-        std::stable_sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.queue != b.queue) return a.queue < b.queue;
-            bool blended = a.queue >= 2500;
-            return blended ? a.distance > b.distance : a.distance < b.distance;
-        });
 
-        std::vector<std::pair<float, int>> ranked;
-        for (const DrawItem& it : m.items) {
-            const Material& mat = *it.material;
-            const Shader& sh = mat.shader();
-            bool blended = sh.blended() || it.queue >= 2500;
-            if (blended) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_CULL_FACE);
+        // Opaque items by state, so that equal ones become one instanced draw; blended ones back to front.
+        m.order.clear();
+        for (const DrawItem& it : m.items) m.order.push_back(&it);
+        auto firstBlended = std::stable_partition(m.order.begin(), m.order.end(), [](const DrawItem* it) { return !it->blended; });
+        std::sort(m.order.begin(), firstBlended, [](const DrawItem* a, const DrawItem* b) { return StateOrder(*a, *b); });
+        std::stable_sort(firstBlended, m.order.end(), [](const DrawItem* a, const DrawItem* b) {
+            if (a->queue != b->queue) return a->queue < b->queue;
+            return a->distance > b->distance;
+        });
+        const size_t opaqueCount = size_t(firstBlended - m.order.begin());
+
+        // Runs of equal items, their instances laid out one after another.
+        struct Batch {
+            const DrawItem* item;
+            int firstInstance, count;
+            float nearest;
+        };
+        std::vector<Batch> batches;
+        m.batchInstances.clear();
+        size_t opaqueBatches = 0;
+        for (size_t i = 0; i < m.order.size(); ++i) {
+            const DrawItem* it = m.order[i];
+            const int next = int(m.batchInstances.size() / kInstanceFloats);
+            if (i == opaqueCount) opaqueBatches = batches.size();
+            if (!batches.empty() && i != opaqueCount && SameDraw(*batches.back().item, *it)) {
+                ++batches.back().count;
+                batches.back().nearest = std::min(batches.back().nearest, it->distance);
             } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-                glEnable(GL_CULL_FACE);
+                batches.push_back({it, next, 1, it->distance});
             }
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glUniformMatrix4fv(m.u.model, 1, GL_FALSE, &it.model.m[0][0]);
-            Mat4 inv = NormalMatrixSource(it.model);
-            float nm[9];
-            for (int c = 0; c < 3; ++c)
-                for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.m[r][c];  // transpose of the inverse
-            glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, nm);
-            glUniform4f(m.u.uvScaleOffset, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
-                        mat.mainTextureOffset.y);
-            glUniform4f(m.u.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-            glUniform3f(m.u.emission, mat.emission.r, mat.emission.g, mat.emission.b);
-            glUniform1i(m.u.lit, sh.lit() ? 1 : 0);
-            glUniform1i(m.u.useVertexColour, sh.usesVertexColour() ? 1 : 0);
-            if (Texture* tex = mat.mainTexture.get()) {
-                m.Bind(*tex, q, quality);
-                glUniform1i(m.u.useTex, 1);
-            } else {
-                glUniform1i(m.u.useTex, 0);
-            }
-            if (sh.lit()) {
-                ranked.clear();
-                for (int i = 0; i < int(m.lights.size()); ++i) {
-                    float inf = Influence(m.lights[i], it.bounds);
-                    if (inf > 0) ranked.push_back({inf, i});
-                }
-                std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
-                int count = std::min<int>({int(ranked.size()), q.maxLightsPerObject, kMaxLights});
-                float pos[kMaxLights * 4], col[kMaxLights * 4], dir[kMaxLights * 4];
-                for (int i = 0; i < count; ++i) {
-                    const LightInfo& l = m.lights[ranked[i].second];
-                    float kind = l.kind == Light::Kind::Point ? 0.0f : l.kind == Light::Kind::Spot ? 1.0f : 2.0f;
-                    float p[4] = {l.position.x, l.position.y, l.position.z, l.range};
-                    float c[4] = {l.color.r, l.color.g, l.color.b, kind};
-                    float d[4] = {l.direction.x, l.direction.y, l.direction.z, l.cosHalfAngle};
-                    std::copy(p, p + 4, pos + i * 4);
-                    std::copy(c, c + 4, col + i * 4);
-                    std::copy(d, d + 4, dir + i * 4);
-                }
-                glUniform1i(m.u.lightCount, count);
-                if (count) {
-                    glUniform4fv(m.u.lightPos, count, pos);
-                    glUniform4fv(m.u.lightColor, count, col);
-                    glUniform4fv(m.u.lightDir, count, dir);
-                }
-            }
-            glBindVertexArray(it.gpu->vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(it.sub.firstIndex) * sizeof(uint32_t)));
-            ++stats_.drawCalls;
+            const float* src = &m.instances[size_t(it->instance) * kInstanceFloats];
+            m.batchInstances.insert(m.batchInstances.end(), src, src + kInstanceFloats);
         }
-        glBindVertexArray(0);
-        stats_.drawCalls += m.DrawParticles(world, *cam, m.u, q, quality);
+        if (opaqueCount == m.order.size()) opaqueBatches = batches.size();
+        glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.batchInstances.size() * sizeof(float)), m.batchInstances.data(),
+                     GL_STREAM_DRAW);
+
+        auto draw = [&](const Batch& b) {
+            m.gl.BindVertexArray(b.item->gpu->vao);
+            Impl::PointInstances(b.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.item->sub.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(uintptr_t(b.item->sub.firstIndex) * sizeof(uint32_t)),
+                                    b.count);
+            ++stats_.drawCalls;
+        };
+
+        // Depth first, nearest first: the shaded pass then runs once per pixel that is seen.
+        m.gl.Blend(false);
+        m.gl.DepthTest(true);
+        m.gl.Cull(true);
+        if (opaqueBatches > 0) {
+            std::vector<const Batch*> nearFirst;
+            for (size_t i = 0; i < opaqueBatches; ++i) nearFirst.push_back(&batches[i]);
+            std::sort(nearFirst.begin(), nearFirst.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
+            m.gl.UseProgram(m.depthProgram);
+            glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+            m.gl.ColourMask(false);
+            m.gl.DepthMask(true);
+            m.gl.DepthFunc(GL_LESS);
+            for (const Batch* b : nearFirst) draw(*b);
+            m.gl.ColourMask(true);
+            m.gl.DepthMask(false);
+            m.gl.DepthFunc(GL_LEQUAL);
+        }
+        for (size_t i = 0; i < batches.size(); ++i) {
+            const Batch& b = batches[i];
+            const DrawItem& it = *b.item;
+            MeshProgram* program = m.Program(it.variant);
+            if (!program) continue;
+            if (i == opaqueBatches) {
+                m.gl.Blend(true);
+                m.gl.DepthMask(false);
+                m.gl.Cull(false);
+                m.gl.DepthFunc(GL_LEQUAL);
+            }
+            m.UseForView(*program, viewProj, camPos, settings);
+            m.SetMaterial(*program, *it.material);
+            m.SetLights(*program, it, camPos);
+            if (it.texture) m.gl.BindTexture(it.texture);
+            draw(b);
+            m.triangles += int(it.sub.indexCount / 3) * b.count;
+        }
+        stats_.drawCalls += m.DrawParticles(world, *cam, viewProj, q, quality);
     }
+    m.gl.BindVertexArray(0);
+    m.gl.DepthMask(true);
+    m.gl.DepthFunc(GL_LEQUAL);
+    stats_.triangles = m.triangles;
 
     if (viewFbo != sceneFbo) m.brightness.End(sceneFbo, sceneW, sceneH, brightness);
+    m.gl = {};  // the passes after this one set GL state of their own
 
     // Scale the reduced view up into the output.
     if (sceneFbo != outFbo) {
@@ -730,6 +1032,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
 
     // The overlay: the UI on top of everything.
     for (auto& pass : OverlayPasses()) pass(world, overlay_, width, height);
+    if (topOverlay_) topOverlay_(world, overlay_, width, height);
     if (!overlay_.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
         glViewport(0, 0, width, height);
@@ -749,7 +1052,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         GlyphAtlas& atlas = overlay_.atlas();
         if (!m.atlasTex) glGenTextures(1, &m.atlasTex);
         if (m.atlasVersion != atlas.version() || m.atlasSize != atlas.size()) {
-            glBindTexture(GL_TEXTURE_2D, m.atlasTex);
+            m.gl.BindTexture(m.atlasTex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
                          atlas.pixels().data());
@@ -764,7 +1067,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
             if (!b.vertexCount) continue;
             int mode = 0;
             if (b.source == OverlayBatch::Source::GlyphAtlas) {
-                glBindTexture(GL_TEXTURE_2D, m.atlasTex);
+                m.gl.BindTexture(m.atlasTex);
                 mode = 2;
             } else if (b.source == OverlayBatch::Source::Texture && b.texture) {
                 m.Bind(*b.texture, q, quality);

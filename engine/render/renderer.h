@@ -3,10 +3,13 @@
 // top, into the window or into an offscreen target for screenshots.
 //
 // A frame: for each camera, lowest depth first: clear as the camera asks,
-// draw opaque materials front to back, then blended ones back to front (by
-// render queue first), each object lit by ambient light and its nearest few
-// lights, with the scene's linear fog; then the overlay. At quality 0 the 3D
-// view is drawn at half resolution and scaled up.
+// lay down the depth of the opaque objects nearest first, then shade them
+// grouped by what they need (objects with the same mesh, material and lights
+// in one instanced draw), so each seen pixel is shaded once; then blended
+// ones back to front (by render queue first). Each object is lit by ambient
+// light and the few lights that add most to it (see light_ranking.h), with
+// the scene's linear fog in the same pass; then the overlay. At quality 0 the
+// 3D view is drawn at half resolution and scaled up.
 //
 // Needs a current GL ES 3 context (the window makes one) for its whole life.
 #pragma once
@@ -42,6 +45,7 @@ private:
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
+    int triangles = 0;  // drawn in the shaded passes (a depth pre-pass draws them again, uncounted)
     int objectsDrawn = 0;
     int objectsCulled = 0;
     double cpuMilliseconds = 0;  // CPU time of the calling thread spent building and issuing the frame
@@ -65,6 +69,8 @@ public:
     // Passes that add to the overlay just before it is drawn (the UI pass).
     using OverlayPass = std::function<void(World& world, Overlay2D& overlay, int width, int height)>;
     static void AddOverlayPass(OverlayPass pass);
+    // A pass of this renderer's own drawn over everything else (the frame figures); empty: none.
+    void SetTopOverlayPass(OverlayPass pass) { topOverlay_ = std::move(pass); }
     // The overlay of the next frame; what is drawn into it is shown once and then cleared.
     Overlay2D& overlay() { return overlay_; }
 
@@ -79,6 +85,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Overlay2D overlay_;
+    OverlayPass topOverlay_;
     RenderStats stats_;
 };
 

@@ -60,12 +60,20 @@ void Display::InputPhase() {
 void DesktopLoop::SetEventHook(EventHook hook) { Hook() = std::move(hook); }
 
 DesktopLoop::DesktopLoop(World& world, Window& window, Renderer& renderer, DesktopLoopOptions options)
-    : world_(world), window_(window), renderer_(renderer), options_(options), clock_(options.maxFrameSeconds) {}
+    : world_(world), window_(window), renderer_(renderer), options_(options), clock_(options.maxFrameSeconds),
+      statsShown_(options.showStats) {
+    renderer_.SetTopOverlayPass([this](World&, Overlay2D& overlay, int width, int height) {
+        if (statsShown_ && stats_.framesRecorded() > 0) stats_.Draw(overlay, width, height);
+    });
+}
+
+DesktopLoop::~DesktopLoop() { renderer_.SetTopOverlayPass({}); }
 
 bool DesktopLoop::RunOnce(double now) {
     Display& display = world_.GetModule<Display>();
     const int w = window_.width(), h = window_.height();
     window_.PollEvents([this, w, h](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) statsShown_ = !statsShown_;
         FeedWindowEvent(world_, e, w, h);
         if (Hook()) Hook()(world_, e);
     });
@@ -96,16 +104,31 @@ bool DesktopLoop::RunOnce(double now) {
     world_.GetModule<Input>().SetMouseFeedsTouch(!display.captured_);
     if (paused) {
         window_.WaitForEvent(100);
+        frameStarted_ = -1;  // time in the background is no frame's
         return true;
     }
+    // The previous frame's length is known now that this one starts.
+    if (frameStarted_ >= 0) {
+        pending_.frameMilliseconds = (now - frameStarted_) * 1000.0;
+        stats_.Record(pending_, renderer_.stats());
+        std::string summary;
+        if (options_.logStats && stats_.TakeSummary(summary)) Log::Info(summary);
+    }
+    frameStarted_ = now;
     world_.MakeCurrent();
+    const double stepStarted = ThreadCpuSeconds();
     world_.Step(clock_.Tick(now));
+    pending_.stepCpuMilliseconds = (ThreadCpuSeconds() - stepStarted) * 1000.0;
     if (!world_.lastLoadError().empty()) {
         loadFailed_ = true;  // the world has logged it
         return false;
     }
     renderer_.RenderFrame(world_, window_.drawableWidth(), window_.drawableHeight());
+    pending_.renderCpuMilliseconds = renderer_.stats().cpuMilliseconds;
+    const uint64_t swapStarted = SDL_GetPerformanceCounter();
     window_.SwapBuffers();
+    pending_.gpuWaitMilliseconds =
+        double(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 / double(SDL_GetPerformanceFrequency());
     return !world_.quitRequested();
 }
 

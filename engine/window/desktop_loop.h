@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/frame_stats.h"
 
 union SDL_Event;
 
@@ -76,11 +77,18 @@ struct DesktopLoopOptions {
     bool pauseOnFocusLoss = true;
     // Frames per second at most, for displays where vsync does not hold frames back (0: no cap).
     int maxFramesPerSecond = 120;
+    // The frame figures over the view from the start (F3 shows and hides them at any time).
+    bool showStats = false;
+    // One summary line of the frame figures a second to the log.
+    bool logStats = false;
 };
 
 class DesktopLoop {
 public:
     DesktopLoop(World& world, Window& window, Renderer& renderer, DesktopLoopOptions options = {});
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
     // Runs frames until the window is closed or the game quits (0), or a scene fails to load (2).
     int Run();
     // True once a scene load failed and stopped the loop.
@@ -90,6 +98,9 @@ public:
     // Extra handling of each window event (the input feed installs itself here).
     using EventHook = std::function<void(World& world, const SDL_Event& event)>;
     static void SetEventHook(EventHook hook);
+    // The figures of the frames run so far.
+    const FrameStats& stats() const { return stats_; }
+    bool statsShown() const { return statsShown_; }
 
 private:
     World& world_;
@@ -98,6 +109,10 @@ private:
     DesktopLoopOptions options_;
     FrameClock clock_;
     bool loadFailed_ = false;
+    FrameStats stats_;
+    bool statsShown_ = false;
+    double frameStarted_ = -1;  // wall seconds when the previous drawn frame began
+    FrameTiming pending_;       // the frame drawn last, waiting for its length to be known
 };
 
 }  // namespace morva

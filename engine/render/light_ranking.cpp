@@ -1,0 +1,46 @@
+#include "engine/render/light_ranking.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva {
+
+float LightContribution(const LightSample& l, const Bounds& b) {
+    float brightness = std::max(0.0f, l.color.r) + std::max(0.0f, l.color.g) + std::max(0.0f, l.color.b);
+    if (l.kind == Light::Kind::Directional) return brightness;
+    // The falloff the shader uses, at the box's point nearest the light.
+    Vec3 nearest{Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
+                 Clamp(l.position.z, b.min.z, b.max.z)};
+    Vec3 toNearest = nearest - l.position;
+    float d2 = Dot(toNearest, toNearest), r2 = l.range * l.range;
+    if (d2 >= r2) return 0;
+    float k = 1 - d2 / r2;
+    float contribution = brightness * k * k;
+    if (l.kind == Light::Kind::Spot && d2 > 0) {
+        // The cone against the sphere around the box: out of the cone, no light.
+        Vec3 toCentre = b.Centre() - l.position;
+        float dist = toCentre.Length(), radius = b.Extents().Length();
+        if (dist > radius) {
+            float angle = std::acos(Clamp(Dot(toCentre / dist, l.direction), -1.0f, 1.0f));
+            float halfAngle = std::acos(Clamp(l.cosHalfAngle, -1.0f, 1.0f));
+            if (angle - std::asin(Clamp(radius / dist, 0.0f, 1.0f)) > halfAngle) return 0;
+        }
+    }
+    return contribution;
+}
+
+void RankLights(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights, std::vector<int>& out) {
+    out.clear();
+    if (maxLights <= 0) return;
+    thread_local std::vector<std::pair<float, int>> ranked;
+    ranked.clear();
+    for (int i = 0; i < int(lights.size()); ++i) {
+        float c = LightContribution(lights[i], bounds);
+        if (c >= kFaintestLight) ranked.push_back({c, i});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int count = std::min<int>(maxLights, int(ranked.size()));
+    for (int i = 0; i < count; ++i) out.push_back(ranked[i].second);
+}
+
+}  // namespace morva
