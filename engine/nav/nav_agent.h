@@ -22,7 +22,9 @@ public:
     float angularSpeed = 360;
     // Metres per second squared.
     float acceleration = 8;
-    // It stops this many metres short of its destination.
+    // It stops this many metres short of its destination, measured along the
+    // whole path: it arrives only where the complete path ends, never at the
+    // end of a search still under way.
     float stoppingDistance = 0;
     float radius = 0.35f;
     float height = 2;

@@ -536,7 +536,10 @@ float Navigation::RemainingDistance(const AgentSlot& s) const {
         total += Distance(at, c);
         at = c;
     }
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) total += Distance(at, s.target);
+    // Corners that stop short of the destination, or a path still being searched
+    // that ends short of it, leave the straight gap to the destination.
+    const bool searching = ag->targetState != DT_CROWDAGENT_TARGET_VALID;
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) || searching) total += Distance(at, s.target);
     return total;
 }
 
@@ -686,7 +689,9 @@ void Navigation::FinishAgents(float dt) {
         if (s.hasTarget && !s.arrived) {
             float reach = std::max(a.stoppingDistance, kArriveDistance);
             if (RemainingDistance(s) <= reach) {
-                if (!ag->partial) {
+                // Arrived only at the end of the whole path: while the full search
+                // still runs, the path so far may end short (under a goal upstairs).
+                if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial) {
                     s.arrived = true;
                     crowd_->resetMoveTarget(s.crowdIndex);
                 }

@@ -99,6 +99,39 @@ TEST_F(NavTest, ADestinationSentEveryStepIsReachedAndTheStoppingDistanceIsKept) 
     EXPECT_GT(gap, 1.8f);
 }
 
+// A ground floor with a deck 3 m above its north half, reached only by a long
+// ramp at the west end: a point on the deck above the agent is far by path.
+constexpr const char* kDeckOverFloor = R"(
+  {"name": "Floor", "static": true, "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [24, 0.2, 24]}]},
+  {"name": "Deck", "static": true, "position": [0, 2.9, 7], "components": [{"type": "BoxCollider", "size": [24, 0.2, 10]}]},
+  {"name": "Ramp", "static": true, "position": [-10, 1.5, -4],
+   "components": [{"type": "MeshCollider", "mesh": "wedge", "size": [2, 3, 12]}]},
+  {"name": "Settings", "components": [{"type": "NavMeshSettings", "tileSize": 16}]})";
+
+TEST_F(NavTest, AnAgentFollowsItsWholePathAndArrivesOnlyAtItsEnd) {
+    // The first quick search ends right under the goal, within the stopping
+    // distance; the agent must still walk round by the ramp to the deck.
+    Load(std::string(kDeckOverFloor) + "," + Agent({8, 0, 8}));
+    agent->stoppingDistance = 3.5f;
+    const Vec3 goal{8, 3, 8};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    float highest = 0;
+    for (int i = 0; i < 40 * 50 && !(i > 10 && agent->velocity() == Vec3() && !agent->hasPath()); ++i) {
+        world.Step(kDt);
+        if (i == 10) {
+            EXPECT_TRUE(agent->hasPath()) << "arrived at the end of the first short search";
+            EXPECT_GT(agent->remainingDistance(), 3.5f);
+            EXPECT_NE(agent->velocity(), Vec3());
+        }
+        highest = std::max(highest, at().y);
+    }
+    EXPECT_GT(highest, 2.9f) << "never climbed the ramp";
+    EXPECT_NEAR(at().y, 3.0f, 0.1f);
+    EXPECT_LE(Distance(at(), goal), 3.55f);
+    EXPECT_EQ(agent->velocity(), Vec3());
+    EXPECT_FALSE(agent->hasPath());
+}
+
 TEST_F(NavTest, SpeedZeroStopsTheAgentAtOnce) {
     Load(std::string(kRoom) + "," + Agent({-6, 0, -6}));
     agent->SetDestination({-6, 0, 6});
