@@ -14,7 +14,8 @@ wood shed in the backyard with an old door pair, a two-way door and a locker.
 
 Runs after parts/enemy.py, which gives the doors she meets their hinge.
 """
-from build_house import BASEMENT, GROUND, box_collider, r3, renderer
+from build_house import BASEMENT, GROUND, UPPER, box_collider, r3, renderer
+from build_house import door as plan_door
 
 CAMERA = "Player/Head/Main Camera"
 
@@ -122,6 +123,10 @@ def clips():
         "BackDoorClose": _swing(0.9, -100, opening=False),
         "BackDoorLocked": _rattle(0.6, 2),
         # Cupboards, the fridge and the wardrobe (0.5 s wait).
+        # The wardrobe's opening clip fits its 0.5 s wait; Morva pushes it open hard (out of her probe's
+        # way by the next step).
+        "Garde1Open_d1": {"length": 0.45, "wrap": "once", "curves": [{"path": "Hinge", "rotation": [
+            [0, 0, 0, 0], [0.02, 0, -80, 0], [0.45, 0, -110, 0]]}]},
         "Garde1Close_d1": _swing(0.45, -110, opening=False),
         "KylOpen": _swing(0.45, -100), "KylClose": _swing(0.45, -100, opening=False),
         "KitchenDoor1Open": _swing(0.45, -100), "KitchenDoor1Close": _swing(0.45, -100, opening=False),
@@ -330,6 +335,13 @@ def setup_door(o, path, script, clips_extra=()):
 
 # ---------------------------------------------------------------- the doors of the house
 
+def bedroom_door(scene, find):
+    """The bedroom's own door onto the landing (the doorway at x 6, z 4.65..5.95)."""
+    bedroom = find(scene["objects"], "House/UpperFloor/Bedroom")
+    if bedroom and not find(bedroom["children"], "bedroomDoor"):
+        bedroom["children"].append(plan_door("bedroomDoor", [6.0, UPPER, 4.65], -90, "innerdoorClosed"))
+
+
 def doors(scene, find):
     reset_paths = {p: f for f, p in RESET_DOORS.items()}
     for root in scene["objects"]:
@@ -358,11 +370,13 @@ def car(scene, find):
     if bonnet:
         bonnet["static"] = False
         hinged(bonnet, [0, 0, -0.55])
+        comp(bonnet, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.5], "center": [0, 0.3, 0]})
         setup_door(bonnet, base + "/motorhuv", "openCloseMotorhuv")
     boot = find(scene["objects"], base + "/baklucka")
     if boot:
         boot["tag"] = "bakluckaLocked"  # opens with the car key
         hinged(boot, [0, 0, 0.25])
+        comp(boot, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.0], "center": [0, 0.3, 0]})
         setup_door(boot, base + "/baklucka", "openCloseBaklucka")
     kids = car_obj["children"]
     kids.append({"name": "handskfack", "tag": "handskfack", "position": [0.81, 1.05, 0.5],
@@ -503,6 +517,7 @@ def basement(scene, find):
     cell = "House/Basement/PrisonCell"
     door = find(scene["objects"], cell + "/prisonDoor")
     if door:
+        door["tag"] = "Untagged"  # it stands open until the camera slams it
         # The door's own volume (she opens the cell from here); its leaf is solid once it is shut.
         trig = next((c for c in door.get("children", []) if c["name"] == "Trigger"), None)
         if trig:
@@ -538,6 +553,15 @@ def basement(scene, find):
             "galler": f"{cell}/prisonGaller", "gallerColliders": f"{cell}/prisonGallerColliders",
             "doorTrigger": f"{cell}/prisonDoorTrigger", "camSeeTrigger": f"{cell}/cameraSee",
             "camSound": f"{cell}/camLamp", "morva": "MorvaParent"})
+    # A grate over a hole low in the corridor's east wall.
+    basement_obj = find(scene["objects"], "House/Basement")
+    if basement_obj:
+        basement_obj["children"].append({
+            "name": "gallerHole", "tag": "gallerhole", "position": r3([15.88, BASEMENT + 0.1, 6.0]),
+            "rotation": [0, -90, 0],
+            "components": [{"type": "Animation", "playOnEnable": False, "clips": ["GallerHole"]}],
+            "children": [{"name": "Hinge", "children": [{"name": "Grate", "position": [0, 0.35, 0], "components": [
+                renderer("box", [0.7, 0.6, 0.04], "rust"), box_collider([0.7, 0.6, 0.05])]}]}]})
     # The sliding door in the steel room, held open by the pressure plate (or the iron weight on it).
     steel = find(scene["objects"], "House/Basement/SteelRoom")
     if not steel:
@@ -609,6 +633,7 @@ def player(scene, find):
 
 
 def adjust(scene, find, component):
+    bedroom_door(scene, find)
     doors(scene, find)
     car(scene, find)
     garage_door(scene, find)

@@ -1,0 +1,156 @@
+// The doors in the real house: every door and drawer carries what its script
+// needs; a scripted morning (the same file `morva --play` reads) gets up,
+// opens the bedroom door, walks through and closes it; and doors left open
+// on day 1 are all shut by the day end, the attic and back doors locked.
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/physics/collider.h"
+#include "game/daycycle/capture.h"
+#include "game/daycycle/day_end.h"
+#include "game/daycycle/day_start.h"
+#include "game/escape/openable_doors.h"
+#include "game_fixture.h"
+
+namespace morva {
+namespace {
+
+class HouseDoors : public testing::GameTest {
+protected:
+    void LoadHouse() {
+        auto result = world.LoadSceneNow("Scene");
+        ASSERT_TRUE(result.ok) << result.error;
+        world.Step(0.02f);
+    }
+    // Every door script in the house.
+    std::vector<OpenCloseDoorBase*> Doors() {
+        std::vector<OpenCloseDoorBase*> out;
+        for (GameObject* root : world.Roots())
+            for (auto* d : root->GetComponentsInChildren<OpenCloseDoorBase>(true)) out.push_back(d);
+        return out;
+    }
+    std::vector<std::pair<std::string, GameObject*>> ResetDoors() {
+        auto* reset = world.Find("GameController")->GetComponent<resetDay>();
+        std::vector<std::pair<std::string, GameObject*>> out;
+        for (const FieldInfo* f : reset->typeInfo()->AllFields())
+            out.emplace_back(f->name, static_cast<Ref<GameObject>*>(f->address(*reset))->get());
+        return out;
+    }
+};
+
+TEST_F(HouseDoors, EveryDoorHasItsClipsSoundSourceVolumeSolidLeafAndObstacle) {
+    LoadHouse();
+    auto doors = Doors();
+    EXPECT_GE(doors.size(), 33u + 4u);
+    for (OpenCloseDoorBase* d : doors) {
+        GameObject& o = d->gameObject();
+        const DoorRow& row = d->row();
+        auto* clips = o.GetComponent<Animation>();
+        ASSERT_NE(clips, nullptr) << o.Path();
+        for (const DoorMove& m : row.moves) {
+            if (!m.openClip) continue;
+            EXPECT_NE(clips->GetClip(m.openClip), nullptr) << o.Path() << " " << m.openClip;
+            EXPECT_NE(clips->GetClip(m.closeClip), nullptr) << o.Path() << " " << m.closeClip;
+            // The clip fits the wait: the door stands still when it takes its new tag.
+            if (row.settles) {
+                EXPECT_LE(clips->GetClip(m.openClip)->length, row.wait) << o.Path();
+            }
+        }
+        if (row.lockedClip) EXPECT_NE(clips->GetClip(row.lockedClip), nullptr) << o.Path();
+        EXPECT_NE(o.GetComponent<AudioSource>(), nullptr) << o.Path();
+        bool volume = false, solid = false;
+        for (Collider* c : o.GetComponentsInChildren<Collider>(true)) (c->isTrigger ? volume : solid) = true;
+        EXPECT_TRUE(volume) << o.Path() << " has no trigger volume";
+        EXPECT_TRUE(solid) << o.Path() << " has no solid collider";
+        if (row.cutsWhileOpen) {
+            ASSERT_NE(d->Innerdoor.get(), nullptr) << o.Path();
+            EXPECT_FALSE(d->Innerdoor->carving) << o.Path() << ": a closed doorway stays walkable";
+        }
+        if (row.practiceObs) EXPECT_NE(d->obs.get(), nullptr) << o.Path();
+    }
+    // The day reset's 33 doors and drawers each carry a family script that watches the clip it plays.
+    for (auto& [field, door] : ResetDoors()) {
+        ASSERT_NE(door, nullptr) << field;
+        EXPECT_NE(door->GetComponent<OpenCloseDoorBase>(), nullptr) << field;
+    }
+    EXPECT_EQ(world.Find("atticDoor")->tag(), "innerdoorLocked");
+    EXPECT_EQ(world.Find("backDoor")->tag(), "innerdoorLocked");
+}
+
+TEST_F(HouseDoors, AScriptedMorningOpensTheBedroomDoorWalksThroughAndClosesIt) {
+    LoadHouse();
+    InputScript script;
+    ASSERT_EQ(LoadInputScript(std::string(MORVA_TEST_DATA_DIR) + "/fixtures/play/bedroom_door.txt", script), "");
+    world.GetModule<Input>().Play(std::move(script));
+    GameObject* player = world.FindIncludingInactive("Player");
+    GameObject* door = world.Find("bedroomDoor");
+    auto* state = door->GetComponent<OpenCloseDoors>();
+    ASSERT_NE(state, nullptr);
+    RunUntil(21.0);
+    ASSERT_TRUE(player->activeInHierarchy()) << "the player is not up";
+    EXPECT_EQ(door->tag(), "innerdoorClosed");
+    RunUntil(22.9);
+    EXPECT_TRUE(Active("openDoorButton")) << "the door button shows in front of the door";
+    RunUntil(23.3);
+    EXPECT_TRUE(state->DoorOpen);
+    EXPECT_EQ(door->tag(), "Untagged");
+    EXPECT_FALSE(Active("openDoorButton")) << "no button while the door swings";
+    RunUntil(24.4);
+    EXPECT_EQ(door->tag(), "innerdoorOpen");
+    float farthest = 0;
+    while (world.time() < 25.4) {
+        world.Step(0.02f);
+        farthest = std::max(farthest, player->transform().position().x);
+    }
+    EXPECT_GT(farthest, 7.0f) << "the player did not get through the doorway onto the landing";
+    RunUntil(27.9);
+    EXPECT_LT(player->transform().position().x, 6.0f) << "back in the bedroom";
+    EXPECT_TRUE(Active("openDoorButton")) << "aimed at the open leaf";
+    RunUntil(28.2);
+    EXPECT_FALSE(state->DoorOpen);
+    EXPECT_EQ(door->tag(), "Untagged");
+    RunUntil(29.3);
+    EXPECT_EQ(door->tag(), "innerdoorClosed");
+    EXPECT_FALSE(state->DoorMoving);
+}
+
+TEST_F(HouseDoors, TheDayEndShutsEveryDoorLeftOpenOnDayOneAndTheAtticDoorIsLockedAgain) {
+    LoadHouse();
+    auto* days = world.Find("GameController")->GetComponent<startNewDay>();
+    GameObject* player = world.FindIncludingInactive("Player");
+    while (!player->activeInHierarchy() && world.time() < 60) world.Step(0.02f);
+    ASSERT_TRUE(player->activeInHierarchy());
+    // Open every door and drawer of the reset, as the button would.
+    auto doors = ResetDoors();
+    for (auto& [field, door] : doors) {
+        auto* d = door->GetComponent<OpenCloseDoorBase>();
+        door->GetComponent<Animation>()->Play(d->row().moves[0].openClip);
+    }
+    world.Find("atticDoor")->GetComponent<Animation>()->Play("InnerdoorOpen_d3");  // as Morva forces it
+    RunFor(1.1);
+    for (auto& [field, door] : doors) {
+        auto* d = door->GetComponent<OpenCloseDoorBase>();
+        EXPECT_TRUE(d->DoorOpen) << field;
+        EXPECT_EQ(door->tag(), d->row().moves[0].openTag) << field;
+    }
+    EXPECT_EQ(world.Find("atticDoor")->tag(), "innerdoorOpen");
+    // Morva catches the player (her catch sets this flag); the day ends and the house is reset.
+    player->GetComponent<playerCaught>()->morvaTakePlayer = true;
+    while (days->daysCounter < 2 && world.time() < 100) world.Step(0.02f);
+    ASSERT_EQ(days->daysCounter, 2) << "the day never ended";
+    RunFor(1.1);
+    for (auto& [field, door] : doors) {
+        auto* d = door->GetComponent<OpenCloseDoorBase>();
+        EXPECT_FALSE(d->DoorOpen) << field;
+        EXPECT_FALSE(d->DoorMoving) << field;
+        EXPECT_EQ(door->tag(), d->row().moves[0].closeTag) << field;
+    }
+    EXPECT_EQ(world.Find("atticDoor")->tag(), "innerdoorLocked");
+}
+
+}  // namespace
+}  // namespace morva
