@@ -2,6 +2,7 @@
 // to, and the player can walk from the bed down to the hall.
 #include <map>
 
+#include "engine/anim/animation.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/character_controller.h"
 #include "game_fixture.h"
@@ -86,6 +87,8 @@ TEST_F(House, ThePlayerWalksFromTheBedDownTheStairsToTheHall) {
     mover->radius = 0.5f;
     body->transform().SetPosition(Pos("PlayerStartPos") + Vec3(0, 1.4f, 0));
     body->SetActive(true);
+    // The bedroom door stands open (its clip swings it as the door button does).
+    if (auto* bedroomDoor = world.Find("bedroomDoor")) bedroomDoor->GetComponent<Animation>()->Play("InnerdoorOpen_d2");
     // Out of the bedroom door (x 6, z 5.3), along the landing to the stairs' top (z 10.5), down to the hall.
     const Vec3 route[] = {{5.0f, 0, 5.3f}, {7.2f, 0, 5.3f}, {7.4f, 0, 11.2f}, {9.3f, 0, 11.2f}, {9.3f, 0, 4.0f}, {8.0f, 0, 2.5f}};
     for (Vec3 goal : route) {
