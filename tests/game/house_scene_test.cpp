@@ -1,5 +1,6 @@
 // The house: every scene loads, the navmesh reaches every place Morva walks
 // to, and the player can walk from the bed down to the hall.
+#include <cmath>
 #include <map>
 
 #include "engine/anim/animation.h"
@@ -76,6 +77,23 @@ TEST_F(House, EveryPairOfPatrolPointsIsJoinedByAPath) {
     auto names = PatrolAndStartPoints();
     for (size_t i = 1; i < names.size(); ++i)
         EXPECT_TRUE(Connected(Pos(names[0]), Pos(names[i]))) << names[0] << " to " << names[i];
+}
+
+TEST_F(House, PatrolPointsOnDifferentStoreysLieBeyondHerArrivalDistance) {
+    LoadHouse();
+    constexpr float kArrival = 5.0f;  // metres: she has reached a patrol point within this
+    for (int i = 1; i <= 19; ++i)
+        for (int j = i + 1; j <= 19; ++j) {
+            Vec3 a = Pos("Nav" + std::to_string(i)), b = Pos("Nav" + std::to_string(j));
+            if (std::fabs(a.y - b.y) < 1.5f) continue;  // the same storey
+            EXPECT_GE(Distance(a, b), kArrival) << "Nav" << i << " and Nav" << j << " on different storeys";
+        }
+}
+
+TEST_F(House, SheCanWalkToTheLookAtPointOfEveryBed) {
+    LoadHouse();
+    for (const char* look : {"bedtargetTemp1", "bedtargetTemp2", "bedtargetTemp3"})
+        EXPECT_TRUE(Connected(Pos("MorvaStartPos"), Pos(look))) << look << " at " << ToString(Pos(look));
 }
 
 TEST_F(House, ThePlayerWalksFromTheBedDownTheStairsToTheHall) {

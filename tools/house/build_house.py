@@ -251,8 +251,12 @@ def teddy(name, pos):
         solid("Head", [0, 0.38, 0], [0.18, 0.18, 0.18], "fabric", static=False, shape="sphere")]}
 
 
-def bed(name, pos, yaw, prefix):
-    """A bed with space under it to hide in, and its hiding camera and look-at point."""
+def bed(name, pos, yaw, prefix, look_side=1):
+    """A bed with space under it to hide in, and its hiding camera and look-at point.
+
+    The look-at point, where Morva stands to look under the bed, is 1.5 m to the bed's side
+    (`look_side` 1: its +x side, -1: its -x side), in the room.
+    """
     frame = [
         solid("Frame", [0, 0.45, 0], [1.0, 0.12, 2.0], "darkwood", static=False),
         solid("Mattress", [0, 0.6, 0], [0.95, 0.18, 1.9], "bedding", static=False),
@@ -263,7 +267,7 @@ def bed(name, pos, yaw, prefix):
         solid("Leg4", [0.45, 0.2, 0.95], [0.08, 0.4, 0.08], "darkwood", static=False),
         {"name": f"BedCam{prefix}", "active": False, "position": [0, 0.2, 0],
          "components": [{"type": "Camera", "fieldOfView": 70, "farClipPlane": 30, "depth": 2}]},
-        marker(f"bedtargetTemp{prefix}", [1.5, 0.0, 0.0]),
+        marker(f"bedtargetTemp{prefix}", [1.5 * look_side, 0.0, 0.0]),
     ]
     return {"name": name, "position": r3(pos), "rotation": [0, yaw, 0], "children": frame}
 
@@ -516,7 +520,7 @@ def upper_floor():
         lamp("Room2Lamp", [3, y + 2.8, 9], 0.6),
     ])
     room3 = group("Room3", [
-        bed("bed3", [14.8, y, 2.0], 0, 3),
+        bed("bed3", [14.8, y, 2.0], 0, 3, look_side=-1),  # against the east wall: she looks from the west
         door("door2", [10.0, y, 1.25], 90, "innerdoorClosed"),
         cabinet("Desk", [12.5, y, 0.45], [1.4, 0.75, 0.6], look="wood",
                 children=[drawer("loda11", [0.3, 0.1, 0.31], 0, "loda1Closed"),
@@ -636,11 +640,14 @@ def backyard():
 
 def navigation():
     g, u, b, a = GROUND + 0.05, UPPER + 0.05, BASEMENT + 0.05, ATTIC + 0.05
+    # She has reached a point within 5 m of it, and the storeys are 3.5 m apart: points on
+    # neighbouring storeys stand at least 3.6 m apart across, so none is reached from the floor
+    # above or below. Nav1-16 are hers; the follower walks Nav1-19.
     patrol = [
-        (8, g, 2), (8, g, 11), (3, g, 3), (3, g, 9.8), (13, g, 3), (13, g, 9),
-        (8, u, 3), (7.5, u, 11), (3, u, 4), (3, u, 10), (12.5, u, 3.5), (13, u, 8),
-        (3, b, 6), (13, b, 6), (8, g, 20), (19, g, 3),
-        (3, a, 6), (12, a, 9), (12, g, 26),
+        (7.6, g, 2.4), (8.6, g, 11.2), (1.2, g, 5.2), (4.8, g, 10.4), (11.6, g, 2.4), (11.6, g, 6.8),
+        (7.3, u, 6.8), (1.0, u, 11.2), (3.0, u, 1.0), (2.8, b, 1.2), (15.0, u, 4.6), (15.0, u, 8.6),
+        (5.0, b, 6.2), (13.0, b, 10.8), (8, g, 20), (19, g, 1.6),
+        (2.6, a, 5.8), (10.9, a, 9.8), (12, g, 26),
     ]
     nav = [marker(f"Nav{i + 1}", p) for i, p in enumerate(patrol)]
     nav.append(marker("MorvaStartPos", (7.5, g, 8.5), yaw=180))
