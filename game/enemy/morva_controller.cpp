@@ -2,6 +2,7 @@
 // chase, her turns, and the physics step that runs her numbered steps in order.
 #include "game/enemy/morva_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,7 @@ constexpr float kPatrolSpeed = 1.2f;         // agent speed on patrol, metres pe
 constexpr float kPatrolWalkClipSpeed = 0.9f;
 constexpr float kChaseStoppingDistance = 2.0f;
 constexpr float kArrivalDistance = 5.0f;     // she has reached a patrol point or marker
+constexpr float kOtherStorey = 2.0f;         // metres up or down: the place is on another storey
 constexpr float kWaitAtPoint = 10.0f;        // seconds at a patrol point
 constexpr float kSafetyReroute = 80.0f;      // seconds without a new order
 constexpr float kLostSight = 6.0f;           // seconds before she gives up a chase
@@ -250,7 +252,13 @@ void EnemyAIMorva::StepMeasure() {
         float len = std::sqrt(r.y * r.y + r.w * r.w);
         transform().SetRotation(len > 1e-6f ? Quat(0, r.y / len, 0, r.w / len) : Quat());
     }
-    if (target) distanceWaypoint = Distance(transform().position(), target->transform().position());
+    if (target) {
+        // A place on another storey is not reached through the floor between: it stays beyond
+        // her arrival and inspection distances until she has walked up or down to it.
+        const Vec3 to = target->transform().position() - transform().position();
+        distanceWaypoint = to.Length();
+        if (std::fabs(to.y) > kOtherStorey) distanceWaypoint = std::max(distanceWaypoint, kArrivalDistance + std::fabs(to.y));
+    }
     if (!playerPos) return Missing("Main Camera (playerPos)");
     if (!morvaEye) return Missing("Morva's eye (morvaEye)");
     distance = Distance(playerPos->transform().position(), morvaEye->transform().position());
