@@ -322,8 +322,10 @@ void Animation::CollectEvents(const State& s, double from, double to, std::vecto
 }
 
 void Animation::Sample(float dt) {
-    std::vector<Pending> events;
-    std::vector<Blend> blends;
+    std::vector<Pending> events;  // stays unallocated in a frame without events
+    // Poses of this frame, applied before any event runs: one list serves every animation.
+    static thread_local std::vector<Blend> blends;
+    blends.clear();
     int playingCount = 0;
     for (auto& s : states_) playingCount += s.playing ? 1 : 0;
     if (playingCount == 0) return;
@@ -441,9 +443,9 @@ void AnimationModule::Unregister(Animation* a) {
 void AnimationModule::LatePhase(float dt) {
     // Events may switch objects on and off: walk a copy, skip what went dead.
     // Nothing is freed before the end of the frame, so the copied pointers stay valid.
-    std::vector<Animation*> batch = live_;
-    for (Animation* a : batch)
-        if (a->isActiveAndEnabled()) a->Sample(dt);
+    batch_ = live_;
+    for (size_t i = 0; i < batch_.size(); ++i)
+        if (batch_[i]->isActiveAndEnabled()) batch_[i]->Sample(dt);
     (void)world_;
 }
 

@@ -144,6 +144,7 @@ public:
 private:
     World& world_;
     std::vector<Animation*> live_;
+    std::vector<Animation*> batch_;  // the frame's copy of live_, kept for its storage
 };
 
 }  // namespace morva

@@ -61,6 +61,12 @@ void World::ReportCallbackError(Component& c, const char* what, const char* mess
 
 // ---------------- frame ----------------
 
+const std::vector<Module*>& World::ModuleSnapshot() {
+    // Phases never nest, so one list serves them all; assigning keeps its storage.
+    moduleSnapshot_ = moduleOrder_;
+    return moduleSnapshot_;
+}
+
 void World::Step(float dt) {
     g_current = this;
     if (dt < 0) dt = 0;
@@ -85,7 +91,7 @@ void World::Step(float dt) {
             ++steps;
             inFixedStep_ = true;
             RunPendingStarts();
-            for (Module* m : std::vector<Module*>(moduleOrder_)) m->FixedStep(kFixedDeltaTime);
+            for (Module* m : ModuleSnapshot()) m->FixedStep(kFixedDeltaTime);
             RunList(kFixedUpdate);
             inFixedStep_ = false;
         }
@@ -94,7 +100,7 @@ void World::Step(float dt) {
     }
 
     // 2. input and Update
-    for (Module* m : std::vector<Module*>(moduleOrder_)) m->InputPhase();
+    for (Module* m : ModuleSnapshot()) m->InputPhase();
     RunPendingStarts();
     RunList(kUpdate);
 
@@ -103,7 +109,7 @@ void World::Step(float dt) {
 
     // 4. LateUpdate and the late modules
     RunList(kLateUpdate);
-    for (Module* m : std::vector<Module*>(moduleOrder_)) m->LatePhase(deltaTime_);
+    for (Module* m : ModuleSnapshot()) m->LatePhase(deltaTime_);
 
     // 5. end of frame
     ProcessDestroys();
@@ -113,7 +119,7 @@ void World::Step(float dt) {
         auto result = LoadSceneNow(name);
         if (!result.ok) Log::Error("scene load failed: " + result.error);
     }
-    for (Module* m : std::vector<Module*>(moduleOrder_)) m->EndFrame();
+    for (Module* m : ModuleSnapshot()) m->EndFrame();
 }
 
 void World::Run(float seconds, float dt) {
@@ -779,7 +785,7 @@ SceneLoadResult World::LoadSceneNow(const std::string& nameOrPath) {
         return result;
     }
     sceneName_ = name;
-    for (Module* m : std::vector<Module*>(moduleOrder_)) m->SceneLoaded(name);
+    for (Module* m : ModuleSnapshot()) m->SceneLoaded(name);
     auto handlers = sceneLoadedHandlers_;
     int index = BuildIndexOf(name);
     for (auto& [id, handler] : handlers) handler(name, index);

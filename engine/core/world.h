@@ -220,6 +220,8 @@ private:
 
     GameObject* NewObject(std::string name, GameObject* parent);
     void AddModule(std::type_index type, std::unique_ptr<Module> module);
+    // The modules as they stand when a phase starts (a callback may add one while they run).
+    const std::vector<Module*>& ModuleSnapshot();
     void ReportCallbackError(Component& c, const char* what, const char* message);
 
     // Lifecycle plumbing.
@@ -298,6 +300,7 @@ private:
 
     std::map<std::type_index, std::unique_ptr<Module>> modules_;
     std::vector<Module*> moduleOrder_;
+    std::vector<Module*> moduleSnapshot_;
 };
 
 // --- the scripts' free functions, on World::Current() ---

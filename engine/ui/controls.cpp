@@ -59,6 +59,9 @@ void KeyShortcut::Poll() {
     if (button && button->IsInteractive()) button->Click();
 }
 
+void KeyShortcut::EngineEnable() { world().GetModule<Ui>().AddShortcut(*this); }
+void KeyShortcut::EngineDisable() { world().GetModule<Ui>().RemoveShortcut(*this); }
+
 // ---------------- PressAndHold ----------------
 
 void PressAndHold::OnPointerDown(const PointerEvent&) {

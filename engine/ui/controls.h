@@ -87,6 +87,11 @@ public:
     void Poll();
 
     static void Reflect(TypeBuilder<KeyShortcut>& t) { t.Field("key", &KeyShortcut::key); }
+
+protected:
+    // Live shortcuts are polled by the interface module each frame.
+    void EngineEnable() override;
+    void EngineDisable() override;
 };
 
 // A button that reports being pressed and released (held to fill a bar, crank a handle).

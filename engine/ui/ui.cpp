@@ -76,9 +76,20 @@ void Ui::InputPhase() {
     Input& input = world_.GetModule<Input>();
     if (guiState_->activeFinger >= 0 && !input.FindTouch(guiState_->activeFinger)) guiState_->activeId = guiState_->activeFinger = -1;
     Route();
-    for (KeyShortcut* shortcut : world_.FindComponents<KeyShortcut>())
+    polling_ = shortcuts_;
+    for (KeyShortcut* shortcut : polling_)
         if (shortcut->isActiveAndEnabled()) world_.Guard(*shortcut, "a key shortcut", [&] { shortcut->Poll(); });
 }
+
+void Ui::AddShortcut(KeyShortcut& shortcut) {
+    if (std::find(shortcuts_.begin(), shortcuts_.end(), &shortcut) != shortcuts_.end()) return;
+    // Scene order: older objects first, as a scan of the scene would find them.
+    auto at = std::upper_bound(shortcuts_.begin(), shortcuts_.end(), shortcut.gameObject().id(),
+                               [](uint64_t id, const KeyShortcut* s) { return id < s->gameObject().id(); });
+    shortcuts_.insert(at, &shortcut);
+}
+
+void Ui::RemoveShortcut(KeyShortcut& shortcut) { std::erase(shortcuts_, &shortcut); }
 
 void Ui::LatePhase(float) {
     auto fades = fades_;  // a fade that ends may start another

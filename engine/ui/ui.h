@@ -22,6 +22,7 @@ namespace morva {
 
 class Graphic;
 class RectTransform;
+class KeyShortcut;
 struct GuiCommand;
 
 // One finger's event as a control sees it.
@@ -82,6 +83,9 @@ public:
 
     // Called by Graphic::CrossFadeAlpha.
     void WatchFade(Graphic& graphic);
+    // Called by key shortcuts as they go live and stop (polled in scene order each input phase).
+    void AddShortcut(KeyShortcut& shortcut);
+    void RemoveShortcut(KeyShortcut& shortcut);
 
     // Immediate-mode controls drawn this frame, for the renderer; cleared each frame.
     std::vector<GuiCommand>& guiCommands();
@@ -106,6 +110,8 @@ private:
     World& world_;
     std::vector<Press> presses_;
     std::vector<Ref<Graphic>> fades_;
+    std::vector<KeyShortcut*> shortcuts_;
+    std::vector<KeyShortcut*> polling_;  // this frame's copy of shortcuts_ (a click may switch some off)
     std::unique_ptr<std::vector<GuiCommand>> gui_;
     std::unique_ptr<GuiState> guiState_;
 };

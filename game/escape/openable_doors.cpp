@@ -270,10 +270,12 @@ void OpenCloseDoorBase::CollisionRule(Collider& other) {
     if (row_.collision == DoorCollision::PlayerOnly && !(isPlayer && dynamic_cast<CharacterController*>(&other)))
         return;
     const bool ignore = DoorMoving && isPlayer;
-    if (!DoorMoving || ignore)
-        for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+    if (!DoorMoving || ignore) {
+        gameObject().GetComponentsInChildren(colliders_, true);
+        for (Collider* c : colliders_)
             if (!c->isTrigger && c != &other && Physics::GetIgnoreCollision(*c, other) != ignore)
                 Physics::IgnoreCollision(*c, other, ignore);
+    }
 }
 
 void OpenCloseDoorBase::PlaySound(const Ref<AudioClip>& clip) {

@@ -117,6 +117,7 @@ private:
     void Rattles();
     void Smash();
     void CollisionRule(Collider& other);
+    std::vector<Collider*> colliders_;  // the door's colliders, looked up on every stay (storage kept)
     void PlaySound(const Ref<AudioClip>& clip);
     void SetColliders(bool on);
     void SetCutOut(bool on);

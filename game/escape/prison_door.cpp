@@ -151,7 +151,8 @@ void prisonDoorOpenClose::OnTriggerEnter(Collider& other) {
 void prisonDoorOpenClose::CollisionRule(Collider& other) {
     const bool ignore = DoorMoving && other.CompareTag("Player");
     if (DoorMoving && !ignore) return;
-    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+    gameObject().GetComponentsInChildren(colliders_, true);
+    for (Collider* c : colliders_)
         if (!c->isTrigger && c != &other && Physics::GetIgnoreCollision(*c, other) != ignore)
             Physics::IgnoreCollision(*c, other, ignore);
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     void CollisionRule(Collider& other);
+    std::vector<Collider*> colliders_;  // the door's colliders, looked up on every stay (storage kept)
     Routine timerDooropen();
     Routine timerDoorclosed();
     Routine doorLoose();
