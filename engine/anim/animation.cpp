@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/value_io.h"
 
 namespace morva {
 
@@ -36,8 +37,9 @@ struct ClipSpeedsType : FieldType {
         auto* speeds = static_cast<ClipSpeeds*>(dst);
         speeds->entries.clear();
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!it->is_number()) return "speed of clip \"" + it.key() + "\" must be a number";
-            speeds->Set(it.key(), it->get<float>());
+            float speed = 0;
+            if (!value_io::ReadFloat(*it, speed)) return "speed of clip \"" + it.key() + "\" must be a number";
+            speeds->Set(it.key(), speed);
         }
         return {};
     }

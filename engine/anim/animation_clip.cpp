@@ -147,7 +147,7 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& def, std::str
     for (auto it = def.begin(); it != def.end(); ++it) {
         const std::string& key = it.key();
         if (key == "length") {
-            if (!it->is_number() || it->get<float>() < 0) {
+            if (!it->is_number() || it->get<float>() < 0 || value_io::IsBeyondFloat(*it)) {
                 error = "\"length\" must be a number of seconds, 0 or more";
                 return nullptr;
             }
@@ -202,7 +202,7 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& def, std::str
                 const json& ej = (*it)[e];
                 auto t = ej.is_object() ? ej.find("time") : ej.end();
                 auto call = ej.is_object() ? ej.find("call") : ej.end();
-                if (!ej.is_object() || ej.size() != 2 || t == ej.end() || !t->is_number() || t->get<float>() < 0 ||
+                if (!ej.is_object() || ej.size() != 2 || t == ej.end() || !t->is_number() || t->get<float>() < 0 || value_io::IsBeyondFloat(*t) ||
                     call == ej.end() || !call->is_string() || call->get<std::string>().empty()) {
                     error = "event " + std::to_string(e) + ": expected {\"time\": seconds (0 or more), \"call\": \"operation\"}";
                     return nullptr;

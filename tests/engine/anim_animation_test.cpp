@@ -352,6 +352,10 @@ TEST_F(AnimationTest, BrokenClipDefinitionsFailTheLoadNamingWhatIsWrong) {
         {R"({"length": 1, "events": [{"time": 2, "call": "step"}]})", "past the clip's length"},
         {R"({"events": [{"at": 0.1, "call": "step"}]})", "event 0"},
         {R"({"curves": [{"pos": []}]})", "unknown key \"pos\""},
+        // Numbers a float cannot hold would run as infinity.
+        {R"({"length": 1e39})", "\"length\" must be a number of seconds"},
+        {R"({"events": [{"time": 1e39, "call": "step"}]})", "event 0"},
+        {R"({"curves": [{"position": [[0, 0, 0, 0], [1, 0, 1e39, 0]]}]})", "curve 0: \"position\" key 1"},
     };
     for (const Case& c : cases) {
         World w;
