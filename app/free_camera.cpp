@@ -26,6 +26,13 @@ void FreeCamera::Update() {
     transform().Translate(move * (speed * fast * dt));
 }
 
+void ApplyDeviceOptions(World& world, const RunOptions& options) {
+    Input& input = world.GetModule<Input>();
+    if (options.touchscreen) input.SetTouchscreenDevice(true);
+    const RunOptions::Insets& in = options.safeInsets;
+    input.SetSafeInsets({in.left, in.right, in.top, in.bottom});
+}
+
 std::string ApplyViewOptions(World& world, const RunOptions& options) {
     std::string problems;
     for (const std::string& path : options.hide) {

@@ -23,4 +23,7 @@ public:
 // Returns "" or what could not be applied.
 std::string ApplyViewOptions(World& world, const RunOptions& options);
 
+// Before the scene loads: a touchscreen device (--touch) and the screen's safe-area margins.
+void ApplyDeviceOptions(World& world, const RunOptions& options);
+
 }  // namespace morva

@@ -47,6 +47,21 @@ bool ParseView(const std::string& text, RunOptions::View& view) {
     return true;
 }
 
+// L,R,T,B: four numbers of pixels from 0 to 10000.
+bool ParseInsets(const std::string& text, RunOptions::Insets& insets) {
+    float* parts[] = {&insets.left, &insets.right, &insets.top, &insets.bottom};
+    std::string_view rest = text;
+    for (size_t i = 0; i < 4; ++i) {
+        size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (i == 3)) return false;
+        double d = 0;
+        if (!ParseNumber(rest.substr(0, comma), d) || d < 0 || d > 10000) return false;
+        *parts[i] = static_cast<float>(d);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return true;
+}
+
 // One watched field: "Object:Script.field".
 struct Watch {
     std::string spec;
@@ -94,6 +109,8 @@ std::string UsageText() {
            "  --hide PATH                switch an object off after the load (repeatable)\n"
            "  --stats                    in a window: fps, frame time, draw calls on screen (F3 shows and hides\n"
            "                             them) and one summary line a second in the log\n"
+           "  --touch                    as on a touchscreen device: the touch controls show from the start\n"
+           "  --safe-insets L,R,T,B      the screen's safe-area margins in pixels (a phone's cut-out and corners)\n"
            "  --help, -h                 this text\n"
            "A bad argument or a scene that fails to load, at start or later, exits with 2.\n";
 }
@@ -139,6 +156,11 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
             if (!value(v) || !ParseView(v, view))
                 return "--view needs five numbers X,Y,Z,PITCH,YAW (metres, degrees), got \"" + v + "\"";
             out.view = view;
+        } else if (arg == "--touch") {
+            out.touchscreen = true;
+        } else if (arg == "--safe-insets") {
+            if (!value(v) || !ParseInsets(v, out.safeInsets))
+                return "--safe-insets needs four numbers of pixels LEFT,RIGHT,TOP,BOTTOM from 0 to 10000, got \"" + v + "\"";
         } else if (arg == "--hide") {
             if (!value(v) || v.empty()) return "--hide needs an object path";
             out.hide.push_back(v);
@@ -179,6 +201,7 @@ int RunHeadless(const RunOptions& options) {
 
     World world;
     if (options.seed) world.random().Seed(*options.seed);
+    ApplyDeviceOptions(world, options);
     SceneLoadResult result = world.LoadSceneNow(options.scene);
     if (!result.ok) {
         std::cerr << result.error << "\n";

@@ -30,6 +30,11 @@ struct RunOptions {
     std::optional<View> view;        // --view X,Y,Z,PITCH,YAW: a fixed camera (metres, degrees)
     std::vector<std::string> hide;   // --hide PATH: objects switched off after the load
     bool stats = false;              // --stats: the frame figures on screen and once a second in the log
+    bool touchscreen = false;        // --touch: as on a touchscreen device (the touch controls show from the start)
+    struct Insets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    };
+    Insets safeInsets;               // --safe-insets L,R,T,B: the screen's safe-area margins in pixels
 };
 
 // Parses argv; returns an error text ("" when fine).

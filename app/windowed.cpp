@@ -72,6 +72,7 @@ int RunWindowed(const RunOptions& options) {
     World world;
     if (options.seed) world.random().Seed(*options.seed);
     SetWorldScreenSize(world, window->width(), window->height());
+    ApplyDeviceOptions(world, options);
     SceneLoadResult result = world.LoadSceneNow(options.scene);
     if (!result.ok) {
         std::cerr << result.error << "\n";

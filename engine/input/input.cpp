@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kKeyNames[] = {"W",     "A",      "S",     "D",      "Up",        "Down",
                                      "Left",  "Right",  "Space", "Return", "Escape",    "Back",
                                      "Shift", "Control", "E",    "F",      "Q",         "Tab",
-                                     "RightControl", "C"};
+                                     "RightControl", "C", "R", "MouseLeft"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<int>(Key::Count));
 
 }  // namespace
@@ -58,6 +58,15 @@ void Input::FeedGamepadButton(Key key, bool down) {
 void Input::SetMouseFeedsTouch(bool on) {
     if (!on && mouseFeedsTouch_ && FindTouch(kMouseFingerId)) FeedTouchCancel(kMouseFingerId);
     mouseFeedsTouch_ = on;
+}
+
+void Input::SetSafeInsets(Insets insets) {
+    auto fine = [](float v) { return v >= 0 && v < 1e5f; };
+    if (!fine(insets.left) || !fine(insets.right) || !fine(insets.top) || !fine(insets.bottom)) {
+        Log::Warn("Input: ignored safe-area margins below zero or beyond the screen");
+        return;
+    }
+    safeInsets_ = insets;
 }
 
 void Input::SetTouchscreenDevice(bool on) {
@@ -164,10 +173,18 @@ void Input::Apply(const Event& e) {
         case Event::TouchMove: move(e.finger, e.position); break;
         case Event::TouchUp: up(e.finger, e.position, false); break;
         case Event::TouchCancel: up(e.finger, {}, true); break;
-        case Event::MouseButton:
+        case Event::MouseButton: {
             device_ = InputDevice::KeyboardMouse;
             mousePosition_ = e.position;
             mouseDown_ = e.down;
+            // A captured mouse's button fires; it presses nothing on the screen.
+            const int fire = static_cast<int>(Key::MouseLeft);
+            if (e.down && mouseLook_ && !keys_[fire]) {
+                pressed_[fire] = keys_[fire] = true;
+            } else if (!e.down && keys_[fire]) {
+                keys_[fire] = false;
+                released_[fire] = true;
+            }
             if (mouseFeedsTouch_) {
                 if (e.down)
                     down(kMouseFingerId, e.position);
@@ -175,6 +192,7 @@ void Input::Apply(const Event& e) {
                     up(kMouseFingerId, e.position, false);
             }
             break;
+        }
         case Event::MouseMove:
             if (e.delta.x != 0 || e.delta.y != 0) device_ = InputDevice::KeyboardMouse;
             mousePosition_ = e.position;

@@ -38,7 +38,9 @@ struct Touch {
 // Keys the game reads; the window layer maps its key codes onto these.
 enum class Key {
     W, A, S, D, Up, Down, Left, Right, Space, Return, Escape, Back,
-    LeftShift, LeftControl, E, F, Q, Tab, RightControl, C, Count
+    LeftShift, LeftControl, E, F, Q, Tab, RightControl, C, R,
+    MouseLeft,  // the left mouse button while the mouse is captured for looking (fire)
+    Count
 };
 
 // What the player plays with; the on-screen touch controls show only for Touch.
@@ -130,6 +132,15 @@ public:
     // The on-screen touch controls show while fingers are the input in use.
     bool touchControlsShown() const { return device_ == InputDevice::Touch; }
 
+    // --- the safe area ---
+    // Margins of the screen that rounded corners, a camera cut-out or system bars
+    // cover, in logical pixels (zero on a desktop); the platform sets them.
+    struct Insets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    };
+    void SetSafeInsets(Insets insets);
+    Insets safeInsets() const { return safeInsets_; }
+
     // --- axes ---
     // A named axis in [-1, 1]: the sum of its sources (kit, keys, mouse, gamepad, replay), clamped.
     float GetAxis(std::string_view name) const;
@@ -180,6 +191,7 @@ private:
     bool mouseFeedsTouch_ = true;
     bool mouseDown_ = false;
     bool touchscreen_ = false;
+    Insets safeInsets_;
     InputDevice device_ = InputDevice::KeyboardMouse;
     Vec2 gamepadMove_, gamepadLook_;
     std::map<std::string, std::map<const void*, float>, std::less<>> sources_;

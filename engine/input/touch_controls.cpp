@@ -1,6 +1,7 @@
 #include "engine/input/touch_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
@@ -57,8 +58,17 @@ void TouchStick::Follow(Vec2 p) {
 void TouchStick::Release() {
     finger_ = -1;
     value_ = {};
-    if (RectTransform* k = knob.get()) k->anchoredPosition = {};
     if (Input* input = world().FindModule<Input>()) input->ClearAxisSource(this);
+}
+
+void TouchStick::SpringBack(float seconds) {
+    RectTransform* k = knob.get();
+    if (!k || finger_ >= 0) return;
+    Vec2& p = k->anchoredPosition;
+    if (p.x == 0 && p.y == 0) return;
+    const float keep = springSeconds > 0 ? std::exp(-std::max(0.0f, seconds) / springSeconds * 2.3f) : 0.0f;
+    p = p * keep;
+    if (p.Length() < 0.5f) p = {};
 }
 
 void TouchStick::EngineAwake() { world().GetModule<Ui>(); }
@@ -66,6 +76,7 @@ void TouchStick::EngineAwake() { world().GetModule<Ui>(); }
 void TouchStick::EngineDisable() {
     if (Ui* ui = world().FindModule<Ui>()) ui->ReleaseFingersOf(gameObject());
     Release();
+    if (RectTransform* k = knob.get()) k->anchoredPosition = {};  // switched off: back at once
 }
 
 void TouchStick::EngineDestroy() {
@@ -78,7 +89,8 @@ void TouchStick::Reflect(TypeBuilder<TouchStick>& t) {
         .Field("radius", &TouchStick::radius)
         .Field("deadZone", &TouchStick::deadZone)
         .Field("knob", &TouchStick::knob)
-        .Field("centreOnFinger", &TouchStick::centreOnFinger);
+        .Field("centreOnFinger", &TouchStick::centreOnFinger)
+        .Field("springSeconds", &TouchStick::springSeconds);
 }
 
 // ---------------- TouchLookArea ----------------

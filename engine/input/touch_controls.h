@@ -31,6 +31,8 @@ public:
     Ref<RectTransform> knob;
     // On: the centre is where the finger lands; off: the rectangle's centre.
     bool centreOnFinger = false;
+    // Seconds the knob takes to spring most of the way back to the centre once the finger lifts.
+    float springSeconds = 0.08f;
 
     // The deflection after the dead zone, each axis in [-1, 1] and the length at most 1.
     Vec2 position() const { return value_; }
@@ -42,6 +44,8 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    // Eases the released knob back to the centre; the interface calls it every frame (unscaled seconds).
+    void SpringBack(float seconds);
 
     static void Reflect(TypeBuilder<TouchStick>& t);
 

@@ -326,5 +326,6 @@ MORVA_REGISTER(Dropdown, Selectable)
 MORVA_REGISTER(Slider, Selectable)
 MORVA_REGISTER(TouchArea, Component)
 MORVA_REGISTER(KeyShortcut, Component)
+MORVA_REGISTER(TouchControl, Component)
 
 }  // namespace morva

@@ -75,6 +75,16 @@ private:
     HandlerList<> handlers_;
 };
 
+// Marks an on-screen touch control (a stick, a button, a group of them): it and
+// everything under it is drawn and catches fingers only while fingers are the
+// input in use (Input::touchControlsShown), so a desktop player on keys and
+// mouse sees a clean view. Its objects stay active: scripts, key shortcuts and
+// the game's own switching on and off work as before.
+class TouchControl : public Component {
+public:
+    static void Reflect(TypeBuilder<TouchControl>&) {}
+};
+
 // A key that presses the button on the same object while the button can be
 // pressed (shown and interactable): E for the use and pick-up buttons, Escape
 // for the options button. The interface checks it once a frame after touches.

@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/registry.h"
@@ -35,6 +36,13 @@ Rect RectTransform::ScreenRect() const {
     else
         parent = parentRect->ScreenRect();
     if (gameObject().GetComponent<Canvas>()) return parent;
+    if (insideSafeArea) {
+        const Input::Insets in = world().GetModule<Input>().safeInsets();
+        parent.x += in.left;
+        parent.y += in.bottom;
+        parent.width = std::max(0.0f, parent.width - in.left - in.right);
+        parent.height = std::max(0.0f, parent.height - in.top - in.bottom);
+    }
 
     const float s = scaleFactor();
     const float x0 = parent.x + parent.width * anchorMin.x, x1 = parent.x + parent.width * anchorMax.x;
@@ -57,7 +65,8 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("insideSafeArea", &RectTransform::insideSafeArea);
 }
 
 float Canvas::scaleFactor() const {

@@ -34,6 +34,9 @@ public:
     Vec2 anchoredPosition;
     // Size beyond the anchors' span, in canvas units; with equal anchors it is the size.
     Vec2 sizeDelta{100, 100};
+    // Lays this rectangle out in its parent's rectangle less the screen's safe-area margins
+    // (rounded corners, a camera cut-out), so controls anchored to an edge stay reachable.
+    bool insideSafeArea = false;
 
     // The rectangle on the screen now, in logical pixels.
     Rect ScreenRect() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/immediate.h"
@@ -19,10 +20,13 @@ bool HandlesPointers(Component& c) {
            dynamic_cast<PointerClickHandler*>(&c) || dynamic_cast<DragHandler*>(&c);
 }
 
-void Visit(GameObject& o, std::vector<GameObject*>& out) {
+// `touchShown`: whether touch controls are on screen (else their trees are skipped).
+void Visit(GameObject& o, std::vector<GameObject*>& out, bool touchShown) {
     if (!o.activeInHierarchy() || o.markedForDestroy()) return;
+    if (!touchShown)
+        if (TouchControl* t = o.GetComponent<TouchControl>(); t && t->isActiveAndEnabled()) return;
     out.push_back(&o);
-    for (GameObject* child : o.children()) Visit(*child, out);
+    for (GameObject* child : o.children()) Visit(*child, out, touchShown);
 }
 
 // Every object under an active canvas, in draw order (the last is on top).
@@ -37,7 +41,8 @@ std::vector<GameObject*> ObjectsInDrawOrder(World& world) {
         return a->gameObject().id() < b->gameObject().id();
     });
     std::vector<GameObject*> out;
-    for (Canvas* c : roots) Visit(c->gameObject(), out);
+    const bool touchShown = world.GetModule<Input>().touchControlsShown();
+    for (Canvas* c : roots) Visit(c->gameObject(), out, touchShown);
     return out;
 }
 
@@ -92,6 +97,8 @@ void Ui::AddShortcut(KeyShortcut& shortcut) {
 void Ui::RemoveShortcut(KeyShortcut& shortcut) { std::erase(shortcuts_, &shortcut); }
 
 void Ui::LatePhase(float) {
+    for (TouchStick* stick : world_.FindComponents<TouchStick>())
+        if (stick->isActiveAndEnabled()) stick->SpringBack(world_.unscaledDeltaTime());
     auto fades = fades_;  // a fade that ends may start another
     for (auto& ref : fades)
         if (Graphic* g = ref.get()) g->AdvanceFade(world_.deltaTime(), world_.unscaledDeltaTime());

@@ -39,6 +39,12 @@ void Display::SetCursorLocked(bool locked) {
 }
 
 void Display::InputPhase() {
+    // Escape a frame ago: a menu that halted the game in answer (or was closed by it) holds the
+    // mouse itself; anywhere else Escape lets the mouse go.
+    if (escapeWhileRunning_) {
+        escapeWhileRunning_ = false;
+        if (world_.timeScale() > 0) released_ = true;
+    }
     if (!cursorLocked_) return;
     Input& input = world_.GetModule<Input>();
     if (input.IsKeyPressed(Key::Tab)) {
@@ -46,7 +52,7 @@ void Display::InputPhase() {
         return;
     }
     if (input.IsKeyPressed(Key::Escape)) {
-        released_ = true;
+        escapeWhileRunning_ = world_.timeScale() > 0;
         return;
     }
     if (!released_) return;

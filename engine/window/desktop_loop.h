@@ -24,7 +24,9 @@ class Window;
 // game asks for looking, the window has focus and time runs. The player can
 // let it go: Tab, Escape or the window losing focus release it; a click in the
 // 3D view (not on a control) or Tab takes it again. A new ask from the game
-// (the look switched on again) takes it again as well.
+// (the look switched on again) takes it again as well. Where Escape opens a
+// menu that halts the game (the in-game options), the halt frees the mouse
+// and closing the menu gives it back, so Escape itself releases nothing there.
 class Display : public Module {
 public:
     explicit Display(World& world) : world_(world) {}
@@ -51,6 +53,7 @@ private:
     World& world_;
     bool cursorLocked_ = false;
     bool released_ = false;
+    bool escapeWhileRunning_ = false;  // Escape went down last frame while the game ran
     bool captured_ = false;
     bool paused_ = false;
     bool audioWasPaused_ = false;

@@ -62,8 +62,12 @@ TEST(TouchStickAxes, TheKnobFollowsAndLiftingOrHidingTheStickZeroesTheAxes) {
     EXPECT_FLOAT_EQ(s.input().GetAxis("Vertical"), 1) << "a held stick keeps its value";
     s.input().FeedTouchUp(1, kCentre + Vec2(0, 100));
     s.Step();
-    EXPECT_EQ(s.input().GetAxis("Vertical"), 0);
-    EXPECT_EQ(s.Get<RectTransform>("Knob")->anchoredPosition, Vec2(0, 0));
+    EXPECT_EQ(s.input().GetAxis("Vertical"), 0) << "the axis lets go at once";
+    const float springing = s.Get<RectTransform>("Knob")->anchoredPosition.y;
+    EXPECT_GT(springing, 0) << "the knob springs back rather than jumping";
+    EXPECT_LT(springing, 100);
+    s.Step(10);
+    EXPECT_EQ(s.Get<RectTransform>("Knob")->anchoredPosition, Vec2(0, 0)) << "and rests at the centre";
 
     s.input().FeedTouchDown(2, kCentre + Vec2(-100, 0));
     s.Step();

@@ -98,6 +98,35 @@ TEST(MouseCapture, TabEscapeAndClicksInTheViewReleaseAndRetakeIt) {
     EXPECT_FALSE(display.cursorReleased()) << "keys do nothing while the game does not look";
 }
 
+// Stands in for the in-game options: Escape halts the game and opens it, Escape again closes it.
+class PauseOnEscape : public Behaviour {
+public:
+    void Update() override {
+        if (world().GetModule<Input>().IsKeyPressed(Key::Escape)) world().SetTimeScale(world().timeScale() > 0 ? 0 : 1);
+    }
+};
+
+TEST(MouseCapture, WhereEscapeOpensAMenuTheMenuHoldsTheMouseAndClosingItGivesItBack) {
+    World world;
+    world.CreateObject("Options")->AddComponent<PauseOnEscape>();
+    Input& input = world.GetModule<Input>();
+    Display& display = world.GetModule<Display>();
+    display.SetCursorLocked(true);
+    auto escape = [&] {
+        input.FeedKey(Key::Escape, true);
+        world.Step(0.02f);
+        input.FeedKey(Key::Escape, false);
+        world.Step(0.02f);
+    };
+    world.Step(0.02f);
+    escape();
+    EXPECT_FLOAT_EQ(world.timeScale(), 0);
+    EXPECT_FALSE(display.WantsCapture(true)) << "the halted game lets the mouse work the menu";
+    escape();
+    EXPECT_FLOAT_EQ(world.timeScale(), 1);
+    EXPECT_TRUE(display.WantsCapture(true)) << "closing the menu takes the mouse again";
+}
+
 // A behaviour that counts its frames.
 class FrameCounter : public Behaviour {
 public:
