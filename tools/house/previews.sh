@@ -17,7 +17,7 @@ above=(--hide House/Backyard)
 run basement    --view 8,9.5,6,90,0 --hide House/GroundFloor --hide House/UpperFloor --hide House/Attic --hide House/Garage "${above[@]}"
 run ground      --view 11,13,6,90,0 --hide House/UpperFloor --hide House/Attic --hide House/Garage/Roof_1 --hide House/Garage/Roof
 run upper       --view 8,16.5,6,90,0 --hide House/Attic
-run attic       --view 8,19.5,6,90,0 --hide House/Attic/Roof
+run attic       --view 8,18.6,6,90,0 --hide House/Attic/Roof
 run bedroom     --view 5.2,5.6,5,12,-130
 run hall        --view 8,2.2,1.2,10,0
 run kitchen     --view 5.2,2.2,6.8,12,-45

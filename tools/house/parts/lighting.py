@@ -38,9 +38,9 @@ WINDOW_MOON = [
 ]
 
 ATTIC_BULBS = [
-    ("AtticBulbWest", [3.0, ATTIC + 1.9, 6.0], 0.8, 8.0, WARM),
-    ("AtticBulbMiddle", [8.5, ATTIC + 1.9, 8.5], 0.8, 8.0, WARM),
-    ("AtticBulbEast", [13.0, ATTIC + 1.9, 3.5], 0.8, 8.0, WARM),
+    ("AtticBulbWest", [3.0, ATTIC + 1.9, 6.0], 0.9, 9.0, WARM),
+    ("AtticBulbMiddle", [8.5, ATTIC + 1.9, 8.5], 0.9, 9.0, WARM),
+    ("AtticBulbEast", [13.0, ATTIC + 1.9, 3.5], 0.9, 9.0, WARM),
 ]
 
 
@@ -52,7 +52,7 @@ def objects():
 
 def adjust(scene, find, component):
     # A little more light everywhere: black corners become dark grey, not nothing.
-    scene["settings"]["ambient"] = [0.29, 0.28, 0.3]
+    scene["settings"]["ambient"] = [0.31, 0.3, 0.32]
     # The moon above the backyard shines down, not along the ground.
     moon = find(scene["objects"], "House/Backyard/Moonlight")
     if moon:
