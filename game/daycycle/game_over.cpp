@@ -1,31 +1,309 @@
 #include "game/daycycle/game_over.h"
 
+#include "engine/anim/animation.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/common/scene_refs.h"
+#include "game/daycycle/back_to_menu.h"
+#include "game/daycycle/day_end.h"
+#include "game/daycycle/settings_keys.h"
+#include "game/frontend/ads_schedule.h"
+#include "game/weapons/traps.h"
 
 namespace morva {
 
+// ------------------------------------------------------------ shared steps
+
+void GameOverSteps::FindAds() {
+    if (ads) return;
+    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+}
+
+void GameOverSteps::AdRequest() {
+    if (AdsManager* manager = ads.get()) manager->RequestInterstitial();
+}
+
+void GameOverSteps::AdShow(const char* line) {
+    if (ShowInterstitialIfLoaded(ads)) Log::Info(line);
+}
+
+void GameOverSteps::FadeBlack(float alpha, float seconds) {
+    if (Image* black = Present(blackScreenTexture, "game over: blackScreenTexture")) black->CrossFadeAlpha(alpha, seconds);
+}
+
+void GameOverSteps::FadeOutTitle() {
+    if (Image* title = Present(gameOverTexture, "game over: gameOverTexture")) title->CrossFadeAlpha(0, 2.2f);
+}
+
+void GameOverSteps::RemoveRagdoll() {
+    if (GameObject* ragdoll = Find("MorvaRagdoll(Clone)")) Destroy(ragdoll);
+}
+
+void GameOverSteps::BackToMenu() {
+    if (FetchAds* fetch = ComponentOf<FetchAds>(gameController, "game over: gameController")) fetch->toMainMenu();
+}
+
+void GameOverSteps::MuteBedListener() {
+    if (GameObject* rig = Find("PlayerCamInBed")) {
+        if (auto* listener = rig->GetComponent<AudioListener>()) listener->SetEnabled(false);
+    }
+}
+
+void GameOverSteps::Reflect(TypeBuilder<GameOverSteps>& t) {
+    t.Field("gameController", &GameOverSteps::gameController)
+        .Field("blackScreenTexture", &GameOverSteps::blackScreenTexture)
+        .Field("gameOverText", &GameOverSteps::gameOverText)
+        .Field("gameOverTexture", &GameOverSteps::gameOverTexture)
+        .Field("ads", &GameOverSteps::ads);
+}
+
+// ------------------------------------------------------------ playerDead
+
+void playerDead::Start() { FindAds(); }
+
+void playerDead::MusicOff() {
+    SetActive(musicHolder, false, "playerDead.musicHolder");
+    SetActive(musicHolderNM, false, "playerDead.musicHolderNM");
+}
+
 Routine playerDead::startEndScene() {
-    Log::Info("startEndScene");
-    co_return;
+    // 1. The basement: the player on the floor, Morva standing over them.
+    Log::Info("startEndScene1");
+    RemoveRagdoll();
+    endSceneRunning = true;
+    SetActive(playerInBed, false, "playerDead.playerInBed");
+    SetActive(bloodscreenEnd, true, "playerDead.bloodscreenEnd");
+    SetActive(endscene1, true, "playerDead.endscene1");
+    SetActive(cam1, true, "playerDead.cam1");
+    SetActive(cellarDoor, false, "playerDead.cellarDoor");
+    if (GameObject* her = Present(morva, "playerDead.morva")) {
+        her->SetActive(false);
+        her->transform().SetPositionAndRotation(MorvaEndPos.position, MorvaEndPos.rotation);
+        her->SetActive(true);
+    }
+    MusicOff();
+    FadeBlack(0, 2);
+    co_await Wait(0.9f);
+    // 2. Her blow.
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "playerDead.gameController")) blood->playerHit();
+    co_await Wait(4);
+    // 3.-5. Black, then the second camera.
+    FadeBlack(1, 0.5f);
+    co_await Wait(2);
+    SetActive(player, false, "playerDead.player");
+    SetActive(cam1, false, "playerDead.cam1");
+    SetActive(cam2, true, "playerDead.cam2");
+    co_await Wait(1);
+    FadeBlack(0, 3.5f);
+    co_await Wait(3.2f);
+    // 6.-7. She bends over the player.
+    co_await Wait(4.1f);
+    SetActive(morvaOverPlayer, true, "playerDead.morvaOverPlayer");
+    if (auto* anim = ComponentOf<Animation>(morvaOverPlayerAnim, "playerDead.morvaOverPlayerAnim")) {
+        anim->SetSpeed("GameOverBasement", 3);
+    }
+    co_await Wait(0.7f);
+    // 8.-11. Black, the title, the ad, the menu.
+    FadeBlack(1, 0.2f);
+    AdRequest();
+    co_await Wait(3);
+    SetActive(gameOverText, true, "playerDead.gameOverText");
+    co_await Wait(4);
+    AdShow("interstitial in gameOver show EndScene");
+    FadeOutTitle();
+    co_await Wait(3);
+    BackToMenu();
 }
 
 Routine playerDead::startEndScene2() {
+    // 1. The guillotine in the dark.
     Log::Info("startEndScene2");
-    co_return;
+    MuteBedListener();
+    RemoveRagdoll();
+    endSceneRunning2 = true;
+    SetActive(playerInBed, false, "playerDead.playerInBed");
+    SetActive(bloodscreenEnd, true, "playerDead.bloodscreenEnd");
+    SetActive(BGnoiceHolder, false, "playerDead.BGnoiceHolder");
+    SetActive(endScene2, true, "playerDead.endScene2");
+    SetActive(cellarDoor, false, "playerDead.cellarDoor");
+    SetActive(morva, false, "playerDead.morva");
+    MusicOff();
+    FadeBlack(0, 6);
+    co_await Wait(9.5f);
+    // 2.-3. She takes the knife, then pulls the lever.
+    if (auto* anim = ComponentOf<Animation>(morvaAnimHolder, "playerDead.morvaAnimHolder")) anim->CrossFade("Idle_Knife");
+    co_await Wait(2.1f);
+    SetActive(giljoSoundHolder, true, "playerDead.giljoSoundHolder");
+    if (auto* blade = ComponentOf<Animation>(giljoAnimHolder, "playerDead.giljoAnimHolder")) blade->Play("giljotinOn");
+    if (auto* anim = ComponentOf<Animation>(morvaAnimHolder, "playerDead.morvaAnimHolder")) {
+        anim->CrossFade("VurnePullGiljotin");
+    }
+    co_await Wait(0.9f);
+    // 4.-7. Black, the title, the ad, the menu.
+    FadeBlack(1, 0.1f);
+    AdRequest();
+    co_await Wait(3);
+    SetActive(gameOverText, true, "playerDead.gameOverText");
+    co_await Wait(4);
+    AdShow("interstitial in gameOver EndScene 2");
+    FadeOutTitle();
+    co_await Wait(3);
+    BackToMenu();
 }
 
 Routine playerDead::startEndScene3() {
+    // 1. The player tied in the garage, the car's engine starting.
     Log::Info("startEndScene3");
-    co_return;
+    if (GameObject* car = Present(Car, "playerDead.Car")) {
+        car->SetActive(false);
+        car->transform().SetPosition(CarStartPos.position);
+        car->SetActive(true);
+    }
+    RemoveRagdoll();
+    endSceneRunning3 = true;
+    SetActive(playerInBed, false, "playerDead.playerInBed");
+    SetActive(bloodscreenEnd, true, "playerDead.bloodscreenEnd");
+    SetActive(PlayerendScene3, true, "playerDead.PlayerendScene3");
+    SetActive(cellarDoor, false, "playerDead.cellarDoor");
+    SetActive(morva, false, "playerDead.morva");
+    MusicOff();
+    SetActive(carSensors, false, "playerDead.carSensors");
+    if (Find("CarBumper")) SetActive(carBumper, false, "playerDead.carBumper");
+    if (Find("MotorhuvCar")) {
+        if (auto* bonnet = ComponentOf<Animation>(Motorhuv, "playerDead.Motorhuv")) bonnet->Play("motorhuvClose");
+    }
+    SetActive(carEngineStart, true, "playerDead.carEngineStart");
+    SetActive(carEngineSound, true, "playerDead.carEngineSound");
+    FadeBlack(0, 6);
+    co_await Wait(7.5f);
+    // 2.-5. Morva gets in, backs up and drives at the player.
+    SetActive(morvaInCar, true, "playerDead.morvaInCar");
+    co_await Wait(7);
+    if (auto* anim = ComponentOf<Animation>(Car, "playerDead.Car")) anim->Play("CarReverse");
+    SetActive(carReverseSound, true, "playerDead.carReverseSound");
+    co_await Wait(5);
+    SetActive(carForwardSound, true, "playerDead.carForwardSound");
+    co_await Wait(0.3f);
+    if (auto* anim = ComponentOf<Animation>(Car, "playerDead.Car")) anim->Play("CarForward");
+    co_await Wait(0.7f);
+    // 6.-9. The crash in the dark, her laugh, the title, the ad, the menu.
+    FadeBlack(1, 0.1f);
+    SetActive(carCrashSound, true, "playerDead.carCrashSound");
+    AdRequest();
+    co_await Wait(3);
+    SetActive(morvaLaughSound, true, "playerDead.morvaLaughSound");
+    SetActive(gameOverText, true, "playerDead.gameOverText");
+    co_await Wait(4);
+    AdShow("interstitial in gameOver EndScene3");
+    FadeOutTitle();
+    co_await Wait(3);
+    BackToMenu();
+}
+
+void playerDead::startEndScene4() {
+    Log::Info("startEndScene4");
+    RemoveRagdoll();
+    MusicOff();
+    SetActive(GameOverScene4, true, "playerDead.GameOverScene4");
+    FadeBlack(0, 6);
 }
 
 Routine playerDead::gameOverNoMorva() {
+    // The screen is still black from the day end.
     Log::Info("gameOverNoMorva");
-    co_return;
+    AdRequest();
+    SetActive(gameOverText, true, "playerDead.gameOverText");
+    co_await Wait(4);
+    AdShow("GameOverNoMorva");
+    FadeOutTitle();
+    co_await Wait(3);
+    Log::Info("here shoulda ppear interstitial");
+    BackToMenu();
 }
 
-void playerDead::startEndScene4() { Log::Info("startEndScene4"); }
+void playerDead::Reflect(TypeBuilder<playerDead>& t) {
+    t.Field("cam1", &playerDead::cam1)
+        .Field("cam2", &playerDead::cam2)
+        .Field("endscene1", &playerDead::endscene1)
+        .Field("endScene2", &playerDead::endScene2)
+        .Field("PlayerendScene3", &playerDead::PlayerendScene3)
+        .Field("GameOverScene4", &playerDead::GameOverScene4)
+        .Field("player", &playerDead::player)
+        .Field("morva", &playerDead::morva)
+        .Field("playerInBed", &playerDead::playerInBed)
+        .Field("morvaOverPlayer", &playerDead::morvaOverPlayer)
+        .Field("morvaOverPlayerAnim", &playerDead::morvaOverPlayerAnim)
+        .Field("MorvaEndPos", &playerDead::MorvaEndPos)
+        .Field("cellarDoor", &playerDead::cellarDoor)
+        .Field("bloodscreenEnd", &playerDead::bloodscreenEnd)
+        .Field("musicHolder", &playerDead::musicHolder)
+        .Field("musicHolderNM", &playerDead::musicHolderNM)
+        .Field("BGnoiceHolder", &playerDead::BGnoiceHolder)
+        .Field("carEngineSound", &playerDead::carEngineSound)
+        .Field("carEngineStart", &playerDead::carEngineStart)
+        .Field("carCrashSound", &playerDead::carCrashSound)
+        .Field("carReverseSound", &playerDead::carReverseSound)
+        .Field("carForwardSound", &playerDead::carForwardSound)
+        .Field("morvaLaughSound", &playerDead::morvaLaughSound)
+        .Field("endSceneRunning", &playerDead::endSceneRunning)
+        .Field("endSceneRunning2", &playerDead::endSceneRunning2)
+        .Field("endSceneRunning3", &playerDead::endSceneRunning3)
+        .Field("giljoAnimHolder", &playerDead::giljoAnimHolder)
+        .Field("giljoSoundHolder", &playerDead::giljoSoundHolder)
+        .Field("morvaAnimHolder", &playerDead::morvaAnimHolder)
+        .Field("morvaInCar", &playerDead::morvaInCar)
+        .Field("Motorhuv", &playerDead::Motorhuv)
+        .Field("Car", &playerDead::Car)
+        .Field("carSensors", &playerDead::carSensors)
+        .Field("carBumper", &playerDead::carBumper)
+        .Field("CarStartPos", &playerDead::CarStartPos);
+}
 
-MORVA_REGISTER(playerDead, Behaviour)
+// ------------------------------------------------------------ scene 4
+
+void GameOverScene4::OnEnable() { StartRoutine(Play()); }
+
+void GameOverScene4::PlayHere(const Ref<AudioClip>& clip) {
+    world().GetModule<AudioSystem>().PlayAtPoint(clip.get(), transform().position());
+}
+
+Routine GameOverScene4::Play() {
+    // 1. Morva drags the player out to the trap.
+    MuteBedListener();
+    SetActive(NightmareOn() ? BeartrapNM : Beartrap, true, "GameOverScene4's bear trap");
+    FindAds();
+    if (auto* anim = ComponentOf<Animation>(Morva, "GameOverScene4.Morva")) anim->CrossFade("GameOverScene4");
+    co_await Wait(15);
+    // 2.-4. Her voice, the blow, the landing in the dark.
+    AdRequest();
+    PlayHere(MorvaSound);
+    co_await Wait(10.7f);
+    PlayHere(smack);
+    co_await Wait(2.5f);
+    FadeBlack(1, 0.02f);
+    SetActive(gameOverText, true, "GameOverScene4.gameOverText");
+    SetActive(vindSound, false, "GameOverScene4.vindSound");
+    PlayHere(playerLand);
+    co_await Wait(4);
+    // 5.-6. The ad and the menu.
+    AdShow("GameOver Scene4");
+    FadeOutTitle();
+    co_await Wait(3);
+    BackToMenu();
+}
+
+void GameOverScene4::Reflect(TypeBuilder<GameOverScene4>& t) {
+    t.Field("Morva", &GameOverScene4::Morva)
+        .Field("vindSound", &GameOverScene4::vindSound)
+        .Field("smack", &GameOverScene4::smack)
+        .Field("MorvaSound", &GameOverScene4::MorvaSound)
+        .Field("playerLand", &GameOverScene4::playerLand)
+        .Field("Beartrap", &GameOverScene4::Beartrap)
+        .Field("BeartrapNM", &GameOverScene4::BeartrapNM);
+}
+
+MORVA_REGISTER(GameOverSteps, Behaviour)
+MORVA_REGISTER(playerDead, GameOverSteps)
+MORVA_REGISTER(GameOverScene4, GameOverSteps)
 
 }  // namespace morva

@@ -3,23 +3,41 @@
 #pragma once
 
 #include "engine/core/registry.h"
+#include "engine/ui/graphics.h"
 
 namespace morva {
 
+// Three blood overlays over the view: stuck (a trap, a fall), hit (her blow)
+// and bitten (the spider). Each shows at full strength, holds 3 s and fades out.
+// Least version: the overlays; the bear traps themselves come with the traps.
 class playerInBeartrap : public Behaviour {
 public:
-    // Morva's blow has landed.
-    void playerHit();
+    static constexpr float kHoldSeconds = 3.0f;
+    static constexpr float kHitDelaySeconds = 0.8f;
+    static constexpr float kFadeSeconds = 0.8f;
+
+    Ref<Image> bloodScreen, bloodScreenHit, bloodScreenBiten;
+    Ref<GameObject> bloodScreenTexture, bloodScreenHitTexture, bloodScreenBitenTexture;
+    // Set when an overlay has been held long enough and starts to fade.
+    bool bloodON = false, bloodHitON = false, bloodBitenON = false;
+
     // The player is held (a fall, an explosion, a trap).
     void playerStuck();
-    int playerStuckCalls = 0;
+    // Morva's blow has landed.
+    void playerHit();
+    // The spider's bite.
+    void playerBiten();
+    void Update() override;
 
-    // Until the overlays are built: how many blows landed (not scene state).
+    // How many times each overlay was asked for in this game.
+    int playerStuckCalls = 0;
     int playerHitCalls = 0;
 
-    static void Reflect(TypeBuilder<playerInBeartrap>& t) {
-        t.Method("playerHit", &playerInBeartrap::playerHit).Method("playerStuck", &playerInBeartrap::playerStuck);
-    }
+    static void Reflect(TypeBuilder<playerInBeartrap>& t);
+
+private:
+    Routine Hold(Ref<GameObject> texture, bool playerInBeartrap::*flag, float delay);
+    void FadeOut(const Ref<Image>& image, const Ref<GameObject>& texture, bool& flag);
 };
 
 }  // namespace morva

@@ -376,11 +376,11 @@ TEST_F(DayStart, GameOverScenesFollowInTheOrderFourThreeTwoOne) {
         log.Clear();
         r->StartRoutine(d->newDay());
         w.Step(0.02f);
-        for (const char* line : {"startEndScene4", "startEndScene3", "startEndScene2", "startEndScene"})
+        for (const char* line : {"startEndScene4", "startEndScene3", "startEndScene2", "startEndScene1"})
             if (log.Count(line) == 1) order.push_back(line);
     }
     world.MakeCurrent();
-    EXPECT_EQ(order, (std::vector<std::string>{"startEndScene4", "startEndScene3", "startEndScene2", "startEndScene",
+    EXPECT_EQ(order, (std::vector<std::string>{"startEndScene4", "startEndScene3", "startEndScene2", "startEndScene1",
                                                "startEndScene4", "startEndScene4"}));
     EXPECT_EQ(GetSetting(keys::DiffGOsceneData), 1);
 }
