@@ -71,8 +71,11 @@ TEST_P(PhoneLayout, ControlsSitInsideTheSafeAreaApartFromEachOtherAndTheTexts) {
     std::vector<GameObject*> controls, texts;
     Collect(*hud, controls, texts, false);
     ASSERT_GE(controls.size(), 10u) << "the stick, pause, crouch and the item and weapon buttons";
-    // The day titles show on a black screen before the controls come out; every other text can meet them.
-    std::erase_if(texts, [](GameObject* t) { return t->name().starts_with("day") && t->name().ends_with("Text"); });
+    // The day titles show on a black screen before the controls come out, and the game-over title on one
+    // after they are gone; every other text can meet them.
+    std::erase_if(texts, [](GameObject* t) {
+        return (t->name().starts_with("day") && t->name().ends_with("Text")) || t->Path().find("gameOverText") != std::string::npos;
+    });
     ASSERT_GE(texts.size(), 20u) << "item names, hints and messages";
 
     const Input::Insets in = screen.insets;
