@@ -178,6 +178,7 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
                 return "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720";
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else if (arg == "--set") {
             long long n = 0;
             if (!value(v) || v.find('=') == std::string::npos) return "--set needs KEY=VALUE";

@@ -23,6 +23,7 @@ struct RunOptions {
     std::string screenshot;  // --screenshot FILE.png: render the frame at --seconds and write it
     int width = 1280;        // window or screenshot size in pixels
     int height = 720;
+    bool sizeGiven = false;  // --size was on the command line (else a window opens at its remembered size)
     bool freeCamera = false;         // --free-camera: fly through the scene
     struct View {
         float x, y, z, pitch, yaw;

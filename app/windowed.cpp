@@ -17,6 +17,11 @@ namespace morva {
 
 namespace {
 
+// Settings keys of the window's remembered size in logical pixels, and the smallest size worth remembering.
+constexpr const char* kWindowWidthKey = "windowWidth";
+constexpr const char* kWindowHeightKey = "windowHeight";
+constexpr std::pair<int, int> kSmallestWindow{320, 240};
+
 // Steps the scene on the fixed clock for `seconds`, as a headless run does, so the picture is repeatable.
 int RenderScreenshot(World& world, Window& window, const RunOptions& options) {
     Renderer renderer;
@@ -54,6 +59,16 @@ int RunWindowed(const RunOptions& options) {
     wo.width = options.width;
     wo.height = options.height;
     wo.hidden = !options.screenshot.empty();
+    SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
+    for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
+    // The window opens at the size the player left it at, unless the command line says otherwise.
+    if (!options.sizeGiven && !wo.hidden) {
+        const int w = GetSetting(kWindowWidthKey), h = GetSetting(kWindowHeightKey);
+        if (w >= kSmallestWindow.first && h >= kSmallestWindow.second && w <= 8192 && h <= 8192) {
+            wo.width = w;
+            wo.height = h;
+        }
+    }
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, error);
     if (!window) {
@@ -67,8 +82,6 @@ int RunWindowed(const RunOptions& options) {
 
     // With a window there is a desktop to open web addresses on.
     Platform::SetWindowed(true);
-    SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
-    for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
     World world;
     if (options.seed) world.random().Seed(*options.seed);
     SetWorldScreenSize(world, window->width(), window->height());
@@ -90,7 +103,13 @@ int RunWindowed(const RunOptions& options) {
     DesktopLoopOptions loopOptions;
     loopOptions.showStats = loopOptions.logStats = options.stats;
     DesktopLoop loop(world, *window, renderer, loopOptions);
-    return loop.Run();
+    const int code = loop.Run();
+    // Remembered for the next start: the windowed size (a fullscreen window keeps the last one).
+    if (!window->fullscreen() && window->width() >= kSmallestWindow.first && window->height() >= kSmallestWindow.second) {
+        SetSetting(kWindowWidthKey, window->width());
+        SetSetting(kWindowHeightKey, window->height());
+    }
+    return code;
 }
 
 }  // namespace morva

@@ -39,7 +39,8 @@ std::optional<Key> MapKey(SDL_Keycode k) {
 }
 
 // A controller's buttons act as the keys of the same actions: A jumps, B crouches,
-// X uses, Start stands for Escape, Back for the Back key.
+// X takes and opens, Y lays a plank, the left shoulder drops, the right fires,
+// Start stands for Escape, Back for the Back key.
 std::optional<Key> MapControllerButton(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return Key::Space;
@@ -48,6 +49,8 @@ std::optional<Key> MapControllerButton(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_Y: return Key::F;
         case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
         case SDL_CONTROLLER_BUTTON_BACK: return Key::Back;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Q;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::MouseLeft;
         default: return std::nullopt;
     }
 }

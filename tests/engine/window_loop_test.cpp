@@ -270,6 +270,28 @@ TEST_F(DesktopLoopTest, LosingFocusLetsTheMouseGoUntilAClickInTheView) {
     EXPECT_FALSE(display.cursorCaptured());
 }
 
+TEST_F(DesktopLoopTest, TheWindowIsInRelativeMouseModeWhilePlayingAndLeavesItWhenReleased) {
+    Display& display = world.GetModule<Display>();
+    display.SetCursorLocked(true);
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    if (!display.cursorCaptured()) GTEST_SKIP() << "this display server grants no relative mouse mode";
+    EXPECT_TRUE(SDL_GetRelativeMouseMode());
+    PushKey(SDLK_TAB, true);
+    PushKey(SDLK_TAB, false);
+    ASSERT_TRUE(loop->RunOnce(1.02));  // Tab reaches the game
+    ASSERT_TRUE(loop->RunOnce(1.04));  // and the window lets the mouse go
+    EXPECT_FALSE(display.cursorCaptured());
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+    PushKey(SDLK_TAB, true);
+    PushKey(SDLK_TAB, false);
+    ASSERT_TRUE(loop->RunOnce(1.06));
+    ASSERT_TRUE(loop->RunOnce(1.08));
+    EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "Tab takes it again";
+    display.SetCursorLocked(false);  // the look switched off (a cut scene, the end of the game)
+    ASSERT_TRUE(loop->RunOnce(1.10));
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+}
+
 TEST_F(DesktopLoopTest, F11SwitchesFullscreenBackAndForth) {
     PushKey(SDLK_F11, true);
     PushKey(SDLK_F11, false);
