@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include "app/free_camera.h"
+#include "app/run_watch.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,33 +63,6 @@ bool ParseInsets(const std::string& text, RunOptions::Insets& insets) {
     return true;
 }
 
-// One watched field: "Object:Script.field".
-struct Watch {
-    std::string spec;
-    std::string object, script, field;
-    std::string last;
-    bool seen = false;
-};
-
-std::string ReadWatch(World& world, const Watch& w, bool& found) {
-    found = false;
-    GameObject* o = world.Find(w.object);
-    if (!o) o = world.FindIncludingInactive(w.object);
-    if (!o) return "<no object>";
-    Component* c = o->GetComponent(w.script);
-    if (!c || !c->typeInfo()) return "<no script>";
-    const FieldInfo* f = c->typeInfo()->FindField(w.field);
-    if (!f) return "<no field>";
-    found = true;
-    return f->type->Format(f->address(*c));
-}
-
-std::string FormatTime(double t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", t);
-    return buf;
-}
-
 }  // namespace
 
 std::string UsageText() {
@@ -99,9 +73,11 @@ std::string UsageText() {
            std::to_string(static_cast<int>(kMaxRunSeconds)) + " (default 10)\n"
            "  --seed N                   seed of the game's random numbers\n"
            "  --data-dir DIR             folder of the settings file\n"
-           "  --watch OBJECT:Script.field  print the field each time it changes (repeatable)\n"
+           "  --watch OBJECT:Type.field  print a script's or component's field, or Transform.position and\n"
+           "                             .rotation (world pose), each time it changes (repeatable)\n"
            "  --set KEY=VALUE            write a settings key before the run (repeatable)\n"
-           "  --play INPUT_SCRIPT        replay scripted input from a file\n"
+           "  --play INPUT_SCRIPT        replay scripted input from a file (headless and before a screenshot on\n"
+           "                             the fixed clock, in a window on its real clock)\n"
            "  --screenshot FILE.png      render the frame at --seconds and write it (needs a window, not --headless)\n"
            "  --size WIDTHxHEIGHT        window or screenshot size in pixels, 16 to 8192 (default 1280x720)\n"
            "  --free-camera              fly through the scene\n"
@@ -165,8 +141,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
             if (!value(v) || v.empty()) return "--hide needs an object path";
             out.hide.push_back(v);
         } else if (arg == "--watch") {
-            if (!value(v) || v.find(':') == std::string::npos || v.find('.', v.find(':')) == std::string::npos)
-                return "--watch needs OBJECT:Script.field";
+            if (!value(v) || v.find(':') == std::string::npos || v.find('.', v.rfind(':')) == std::string::npos)
+                return "--watch needs OBJECT:Type.field";
             out.watches.push_back(v);
         } else if (arg == "--screenshot") {
             if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file name";
@@ -211,45 +187,9 @@ int RunHeadless(const RunOptions& options) {
     if (std::string problems = ApplyViewOptions(world, options); !problems.empty()) std::cerr << problems;
 
     // Scripted input plays from the first frame on, across scene loads.
-    if (!options.playFile.empty()) {
-        GameObject* replay = world.CreateObject("InputReplay");
-        world.DontDestroyOnLoad(replay);
-        replay->SetActive(false);
-        Component* replayer = replay->AddComponent("InputReplayer");
-        const FieldInfo* file = replayer && replayer->typeInfo() ? replayer->typeInfo()->FindField("file") : nullptr;
-        if (!file) {
-            std::cerr << "morva: this build has no input module for --play\n";
-            return 2;
-        }
-        *static_cast<std::string*>(file->address(*replayer)) = options.playFile;
-        replay->SetActive(true);
-        const FieldInfo* failed = replayer->typeInfo()->FindField("failed");
-        if (failed && *static_cast<bool*>(failed->address(*replayer))) return 2;  // the error is in the log
-    }
-
-    std::vector<Watch> watches;
-    for (const auto& spec : options.watches) {
-        Watch w;
-        w.spec = spec;
-        auto colon = spec.find(':');
-        auto dot = spec.find('.', colon);
-        w.object = spec.substr(0, colon);
-        w.script = spec.substr(colon + 1, dot - colon - 1);
-        w.field = spec.substr(dot + 1);
-        watches.push_back(std::move(w));
-    }
-    auto report = [&] {
-        for (auto& w : watches) {
-            bool found = false;
-            std::string now = ReadWatch(world, w, found);
-            if (!w.seen || now != w.last) {
-                std::cout << "t=" << FormatTime(world.time()) << " " << w.spec << "=" << now << std::endl;
-                w.seen = true;
-                w.last = now;
-            }
-        }
-    };
-    report();
+    if (!options.playFile.empty() && !StartReplay(world, options.playFile)) return 2;
+    WatchReporter watches(options.watches);
+    watches.Report(world);
     std::string failedLoad;
     const float dt = World::kFixedDeltaTime;
     const int frames = static_cast<int>(options.seconds / dt + 0.5f);
@@ -261,7 +201,7 @@ int RunHeadless(const RunOptions& options) {
             scene = world.sceneName();
             Log::Info("scene loaded: " + scene);
         }
-        report();
+        watches.Report(world);
     }
     return 0;
 }

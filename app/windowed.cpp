@@ -1,8 +1,10 @@
 // The `morva` program in a window: the desktop game loop, or one rendered
 // frame written as a screenshot.
 #include <iostream>
+#include <memory>
 
 #include "app/free_camera.h"
+#include "app/run_watch.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -36,11 +38,15 @@ int RenderScreenshot(World& world, Window& window, const RunOptions& options) {
         return 3;
     }
     SetWorldScreenSize(world, options.width, options.height);
+    if (!options.playFile.empty() && !StartReplay(world, options.playFile)) return 2;
+    WatchReporter watches(options.watches);
+    watches.Report(world);
     const float dt = World::kFixedDeltaTime;
     const int frames = static_cast<int>(options.seconds / dt + 0.5f);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
         world.Step(dt);
         if (!world.lastLoadError().empty()) return 2;  // the world has logged it
+        watches.Report(world);
     }
     renderer.RenderFrame(world, target.width(), target.height(), &target);
     if (!renderer.SaveScreenshot(options.screenshot, target.width(), target.height(), &target, error)) {
@@ -100,8 +106,13 @@ int RunWindowed(const RunOptions& options) {
         return 3;
     }
     Log::Info("window open: " + window->DescribeContext() + (window->vsync() ? ", vsync" : ""));
+    // Scripted input and watches run on the window's real clock.
+    if (!options.playFile.empty() && !StartReplay(world, options.playFile)) return 2;
+    auto watches = std::make_shared<WatchReporter>(options.watches);
+    watches->Report(world);
     DesktopLoopOptions loopOptions;
     loopOptions.showStats = loopOptions.logStats = options.stats;
+    if (!options.watches.empty()) loopOptions.afterStep = [watches](World& w) { watches->Report(w); };
     DesktopLoop loop(world, *window, renderer, loopOptions);
     const int code = loop.Run();
     // Remembered for the next start: the windowed size (a fullscreen window keeps the last one).

@@ -129,6 +129,7 @@ bool DesktopLoop::RunOnce(double now) {
         loadFailed_ = true;  // the world has logged it
         return false;
     }
+    if (options_.afterStep) options_.afterStep(world_);
     renderer_.RenderFrame(world_, window_.drawableWidth(), window_.drawableHeight());
     pending_.renderCpuMilliseconds = renderer_.stats().cpuMilliseconds;
     const uint64_t swapStarted = SDL_GetPerformanceCounter();

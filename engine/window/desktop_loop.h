@@ -84,6 +84,8 @@ struct DesktopLoopOptions {
     bool showStats = false;
     // One summary line of the frame figures a second to the log.
     bool logStats = false;
+    // Called after every world step (the runner's watches), before the frame is drawn.
+    std::function<void(World& world)> afterStep;
 };
 
 class DesktopLoop {
