@@ -29,14 +29,21 @@ float LightContribution(const LightSample& l, const Bounds& b) {
     return contribution;
 }
 
+float LightRankScore(const LightSample& l, const Bounds& b) {
+    float brightness = std::max(0.0f, l.color.r) + std::max(0.0f, l.color.g) + std::max(0.0f, l.color.b);
+    if (l.kind == Light::Kind::Directional) return 1e9f + brightness;
+    Vec3 nearest{Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
+                 Clamp(l.position.z, b.min.z, b.max.z)};
+    return brightness * std::max(0.0f, 1 - Distance(l.position, nearest) / l.range);
+}
+
 void RankLights(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights, std::vector<int>& out) {
     out.clear();
     if (maxLights <= 0) return;
     thread_local std::vector<std::pair<float, int>> ranked;
     ranked.clear();
     for (int i = 0; i < int(lights.size()); ++i) {
-        float c = LightContribution(lights[i], bounds);
-        if (c >= kFaintestLight) ranked.push_back({c, i});
+        if (LightContribution(lights[i], bounds) >= kFaintestLight) ranked.push_back({LightRankScore(lights[i], bounds), i});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     int count = std::min<int>(maxLights, int(ranked.size()));

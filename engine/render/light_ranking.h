@@ -28,9 +28,16 @@ inline constexpr float kFaintestLight = 1.0f / 512.0f;
 // falloff at the box's nearest point, zero outside its range or its cone.
 float LightContribution(const LightSample& light, const Bounds& bounds);
 
+// How a light ranks for an object: directional lights first (they reach every
+// surface), then brightness times the share of the range left at the box's
+// nearest point. Falling off more slowly than the light itself does, it
+// favours lamps that light the whole object over ones that graze a corner.
+float LightRankScore(const LightSample& light, const Bounds& bounds);
+
 // Indices into `lights` of at most `maxLights` lights that matter to an object
-// with world box `bounds`, strongest first (ties keep the scene's order);
-// lights too faint to see are left out.
+// with world box `bounds`, best ranked first (ties keep the scene's order).
+// Lights that add nothing visible (out of range, out of a spot's cone, too
+// faint) take no place.
 void RankLights(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights, std::vector<int>& out);
 
 }  // namespace morva

@@ -1,8 +1,11 @@
 // The house on screen: the first morning's view from the bedroom shows the
-// room, and every committed preview of the house can be seen (dark, but not
-// black).
+// room, every committed preview of the house can be seen (dark, but not
+// black), and three views at each quality level look as their reference
+// pictures do.
 #include "../engine/render_gl_fixture.h"
 #include "engine/core/settings.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
 #include "engine/render/texture.h"
 
 namespace morva {
@@ -54,6 +57,85 @@ TEST(HousePreviews, EveryPictureIsDarkButCanBeMadeOut) {
     }
     EXPECT_GE(pictures, 8) << "the floors from above and the eye-height views";
 }
+
+// The house's views drawn here, as `morva --screenshot` draws them, against
+// reference pictures (tools/house/reference_views.sh renders them again after
+// a wanted change of the look). Lights ranked per object may leave out a far
+// light's faint share, so a little difference is allowed; a lamp lost nearby,
+// a wrong texture or a missing wall is not.
+struct HouseView {
+    const char* name;
+    float x, y, z, pitch, yaw;
+    int quality;
+};
+
+class HouseViews : public testing::GlTest, public ::testing::WithParamInterface<HouseView> {};
+
+TEST_P(HouseViews, LookAsTheirReferencePictures) {
+    const HouseView& v = GetParam();
+    const std::string file = std::string(v.name) + "_q" + std::to_string(v.quality) + ".png";
+    std::string error;
+    std::unique_ptr<Texture> reference =
+        LoadTextureFile(std::string(MORVA_TEST_DATA_DIR) + "/fixtures/house_views/" + file, error);
+    ASSERT_TRUE(reference) << error;
+    ASSERT_EQ(reference->width(), kWidth);
+    ASSERT_EQ(reference->height(), kHeight);
+
+    auto dir = std::filesystem::temp_directory_path() / ("morva_house_views_" + std::to_string(::getpid()));
+    SettingsStore::OpenGlobal(dir);
+    static constexpr int kChoiceForLevel[] = {1, 0, 2};  // the options menu's order: medium, low, high
+    SettingsStore::Global().SetInt("graphSettings", kChoiceForLevel[v.quality]);
+    world.random().Seed(1);
+    ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
+    ASSERT_NE(world.Find("HUD"), nullptr);
+    world.Find("HUD")->SetActive(false);
+    std::vector<Camera*> sceneCameras = world.GetModule<RenderModule>().CamerasInDrawOrder();
+    ASSERT_FALSE(sceneCameras.empty());
+    GameObject* eye = world.CreateObject("FreeCamera");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->depth = 100;
+    camera->farClipPlane = 300;
+    camera->backgroundColor = sceneCameras.back()->backgroundColor;  // the night behind the windows
+    eye->transform().SetPosition({v.x, v.y, v.z});
+    eye->transform().SetRotation(Quat::Euler(v.pitch, v.yaw, 0));
+    for (int i = 0; i < 25; ++i) world.Step(World::kFixedDeltaTime);  // 0.5 s
+    ASSERT_EQ(world.renderSettings().quality, v.quality);
+    Draw();
+
+    const uint8_t* want = reference->pixels().data();
+    const size_t count = size_t(kWidth) * kHeight;
+    double sum = 0;
+    size_t far = 0;
+    int worst = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) {
+            int diff = std::abs(int(pixels[i * 4 + c]) - int(want[i * 4 + c]));
+            sum += diff;
+            d = std::max(d, diff);
+        }
+        far += d > 24;
+        worst = std::max(worst, d);
+    }
+    const double mean = sum / double(count * 3), farShare = double(far) / double(count);
+    const std::string figures = file + ": mean difference " + std::to_string(mean) + " of 255 per channel, " +
+                                std::to_string(100 * farShare) + " % of pixels off by more than 24, largest " +
+                                std::to_string(worst) + " (if the house changed on purpose, run tools/house/reference_views.sh)";
+    EXPECT_LT(mean, 2.0) << figures;
+    EXPECT_LT(farShare, 0.01) << figures;
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EyeHeight, HouseViews,
+    ::testing::Values(HouseView{"bedroom", 5.2f, 5.6f, 5, 12, -130, 0}, HouseView{"bedroom", 5.2f, 5.6f, 5, 12, -130, 1},
+                      HouseView{"bedroom", 5.2f, 5.6f, 5, 12, -130, 2}, HouseView{"hall", 8, 2.2f, 1.2f, 10, 0, 0},
+                      HouseView{"hall", 8, 2.2f, 1.2f, 10, 0, 1}, HouseView{"hall", 8, 2.2f, 1.2f, 10, 0, 2},
+                      HouseView{"basement", 1, -1.9f, 6, 5, 90, 0}, HouseView{"basement", 1, -1.9f, 6, 5, 90, 1},
+                      HouseView{"basement", 1, -1.9f, 6, 5, 90, 2}),
+    [](const ::testing::TestParamInfo<HouseView>& info) {
+        return std::string(info.param.name) + "_quality" + std::to_string(info.param.quality);
+    });
 
 }  // namespace
 }  // namespace morva
