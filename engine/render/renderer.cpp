@@ -980,7 +980,8 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         m.gl.Blend(false);
         m.gl.DepthTest(true);
         m.gl.Cull(true);
-        if (opaqueBatches > 0) {
+        const bool prepass = q.depthPrepass && opaqueBatches > 0;
+        if (prepass) {
             std::vector<const Batch*> nearFirst;
             for (size_t i = 0; i < opaqueBatches; ++i) nearFirst.push_back(&batches[i]);
             std::sort(nearFirst.begin(), nearFirst.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
@@ -992,6 +993,9 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
             for (const Batch* b : nearFirst) draw(*b);
             m.gl.ColourMask(true);
             m.gl.DepthMask(false);
+            m.gl.DepthFunc(GL_LEQUAL);
+        } else {
+            m.gl.DepthMask(true);
             m.gl.DepthFunc(GL_LEQUAL);
         }
         for (size_t i = 0; i < batches.size(); ++i) {

@@ -129,6 +129,12 @@ TEST_F(FrameCounters, EqualPartsWithTheSameMaterialAndLightsAreOneDrawEachPass) 
     EXPECT_EQ(s.objectsDrawn, 3);
     EXPECT_EQ(s.drawCalls, 2) << "one depth draw and one shaded draw of the three boxes";
     EXPECT_EQ(s.triangles, 3 * 12);
+    // At low quality the few, cheap pixels need no depth pass.
+    SetQualityLevel(world, 0);
+    Draw();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    SetQualityLevel(world, 1);
+    Draw();
     // Each box is still where it stands, in its colour.
     Camera& cam = *world.Find("Main Camera")->GetComponent<Camera>();
     for (float x : {-1.5f, 0.0f, 1.5f}) {
