@@ -352,12 +352,10 @@ void pressOpenDoor::Start() {
 }
 
 void pressOpenDoor::Update() {
-    Input& input = world().GetModule<Input>();
-    bool pressed = input.IsKeyPressed(Key::E);
-    if (auto* area = gameObject().GetComponent<RectTransform>())
-        for (const Touch& touch : input.touches())
-            if (touch.phase == TouchPhase::Ended && area->Contains(touch.position)) pressed = true;
-    if (pressed) TaskOnClick();
+    auto* area = gameObject().GetComponent<RectTransform>();
+    if (!area) return;
+    for (const Touch& touch : world().GetModule<Input>().touches())
+        if (touch.phase == TouchPhase::Ended && area->Contains(touch.position)) return TaskOnClick();
 }
 
 void pressOpenDoor::TaskOnClick() {

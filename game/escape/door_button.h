@@ -61,8 +61,8 @@ private:
     Routine crowAttackPlayer();
 };
 
-// The door button on the screen: a tap or click asks the player's door ray to act.
-// On a desktop the E key presses it while it shows.
+// The door button on the screen: a finger lifted on it or a click asks the
+// player's door ray to act (on a desktop its key shortcut clicks it).
 class pressOpenDoor : public Behaviour {
 public:
     Ref<GameObject> doorScriptHolder;  // the player, with openDoors

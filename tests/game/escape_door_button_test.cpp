@@ -61,7 +61,7 @@ std::string Scene(const std::string& targetTag, const std::string& targetExtra =
    "children": [{"name": "View", "position": [0, 1.5, 0], "components": [)" + anim() + R"(]}]},
   {"name": "Target", "tag": ")" + targetTag + R"(", "position": [0, 1.5, 2], "components": [
      {"type": "BoxCollider", "size": [1, 1, 0.1]}, )" + anim() + targetExtra + R"(]},
-  {"name": "DoorButton", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+  {"name": "DoorButton", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}, {"type": "KeyShortcut", "key": "E"},
      {"type": "pressOpenDoor", "doorScriptHolder": "Player"}]},
   {"name": "NeedKey", "active": false}, {"name": "GarageLocked", "active": false},
   {"name": "GaragePort", "components": [)" + anim() + R"(]},

@@ -619,9 +619,11 @@ def player(scene, find):
                                 "alignment": "MiddleCenter"}
     hud["children"] += [
         {"name": "openDoorButton", "active": False, "components": [
-            rect([1, 0], [1, 0], [-150, 330], [130, 130]), {"type": "Image", "color": [0.3, 0.3, 0.3, 0.6]},
-            {"type": "Button"}, {"type": "pressOpenDoor", "doorScriptHolder": "Player"}],
-         "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0, 0], [0, 0]), label("Open (E)", 22)]}]},
+            # Beside the take button rather than under it: both show when an item lies in an open drawer.
+            rect([1, 0], [1, 0], [-460, 510], [130, 130]), {"type": "Image", "color": [0.25, 0.22, 0.2, 0.7]},
+            {"type": "Button"}, {"type": "KeyShortcut", "key": "E"},
+            {"type": "pressOpenDoor", "doorScriptHolder": "Player"}],
+         "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0, 0], [0, 0]), label("Open  [E]", 22)]}]},
         {"name": "needCarkeyText", "active": False, "components": [
             rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), label("You need the car key.", 32)]},
         {"name": "garageportLockedText", "active": False, "components": [
