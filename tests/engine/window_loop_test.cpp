@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/window/desktop_loop.h"
 #include "tests/engine/render_gl_fixture.h"
 
@@ -290,6 +293,29 @@ TEST_F(DesktopLoopTest, TheWindowIsInRelativeMouseModeWhilePlayingAndLeavesItWhe
     display.SetCursorLocked(false);  // the look switched off (a cut scene, the end of the game)
     ASSERT_TRUE(loop->RunOnce(1.10));
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
+}
+
+TEST_F(DesktopLoopTest, AResizedWindowKeepsTheInterfaceAnchoredAndTheViewsAspect) {
+    Load(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Pause", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                          "anchoredPosition": [-60, -60], "sizeDelta": [80, 80]}]}]}]})");
+    ASSERT_TRUE(loop->RunOnce(1.0));
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 200);
+    for (int i = 0; i < 5 && window->width() != 640; ++i) ASSERT_TRUE(loop->RunOnce(1.02 + i * 0.02));
+    ASSERT_EQ(window->width(), 640);
+    ASSERT_TRUE(loop->RunOnce(1.2));
+    EXPECT_EQ(world.GetModule<Input>().screenSize(), Vec2(640, window->height()));
+    EXPECT_EQ(world.GetModule<RenderModule>().screenWidth(), 640);
+    const Rect pause = world.Find("Pause")->GetComponent<RectTransform>()->ScreenRect();
+    const float scale = world.Find("HUD")->GetComponent<Canvas>()->scaleFactor();
+    EXPECT_NEAR(pause.x + pause.width, 640 - 20 * scale, 0.01f) << "still in the top-right corner";
+    EXPECT_NEAR(pause.y + pause.height, window->height() - 20 * scale, 0.01f);
+    // The projection follows the new shape: a point at the right edge of the view projects to the right edge.
+    Camera* camera = world.Find("Main Camera")->GetComponent<Camera>();
+    const float halfWidth = std::tan(camera->fieldOfView * 0.5f * kDegToRad) * 10 * 640.0f / window->height();
+    EXPECT_NEAR(camera->WorldToScreenPoint({halfWidth, 0, 10}).x, 640, 1.0f);
 }
 
 TEST_F(DesktopLoopTest, F11SwitchesFullscreenBackAndForth) {

@@ -116,6 +116,22 @@ def adjust(scene, find, component):
         pause["children"] = [c for c in pause.get("children", []) if c["name"] != "Label"] + [icon("IconPause")]
         component(pause, "TouchControl")
 
+    # A button another part adds later and this list does not know yet still hides on a desktop and sits on a
+    # disc with its label; the layout test then shows where it collides until it gets its place and icon here.
+    styled = {path.split("/")[-1] for path, *_ in BUTTONS} | {"optionButton"}
+
+    def fallback(o):
+        types = {c["type"] for c in o.get("components", [])}
+        if "Button" in types and o["name"] not in styled:
+            component(o, "TouchControl")
+            component(o, "RectTransform")["insideSafeArea"] = True
+            component(o, "Image").update({"color": [1, 1, 1, 1], "sprite": "ButtonDisc"})
+        for child in o.get("children", []):
+            fallback(child)
+    for o in kids:
+        if o["name"] not in GROUPS:
+            fallback(o)
+
     for name in GROUPS:
         g = find(kids, name)
         if g:
