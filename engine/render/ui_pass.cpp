@@ -174,6 +174,7 @@ void DrawInterface(World& world, Overlay2D& overlay, int width, int height) {
         if (!rt) continue;
         Rect r = rt->ScreenRect();
         Color color = Mul(g->color(), p.StateTint(g->gameObject()));
+        color.a = Clamp01(color.a);  // stored as written; drawn within [0, 1], NaN as see-through
         if (color.a <= 0) continue;
         if (auto* image = dynamic_cast<Image*>(g)) p.DrawImage(*image, r, color);
         else if (auto* text = dynamic_cast<Text*>(g)) p.DrawText(*text, r, color);
