@@ -14,6 +14,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
 
 namespace morva {
 
@@ -174,6 +175,7 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
 int RunHeadless(const RunOptions& options) {
     if (options.stats) Log::Info("--stats: the frame figures need a window; a headless run draws nothing");
     SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
+    NavMesh::SetCacheFolder((SettingsStore::ResolveDataDir(options.dataDir) / "navmesh").string());
     for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
 
     World world;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/window/desktop_loop.h"
@@ -66,6 +67,7 @@ int RunWindowed(const RunOptions& options) {
     wo.height = options.height;
     wo.hidden = !options.screenshot.empty();
     SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
+    NavMesh::SetCacheFolder((SettingsStore::ResolveDataDir(options.dataDir) / "navmesh").string());
     for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
     // The window opens at the size the player left it at, unless the command line says otherwise.
     if (!options.sizeGiven && !wo.hidden) {

@@ -6,9 +6,12 @@
 // the frame with more agents walking the house.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -367,6 +371,64 @@ void BM_HouseFrameWithAgents(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + " agent(s) walking the house");
 }
 BENCHMARK(BM_HouseFrameWithAgents)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace morva
+
+namespace morva {
+namespace {
+
+// Loading the house and running its first frame, with the navmesh cache cold
+// (no file: built from the geometry and written) or warm (read back).
+void BM_HouseLoad(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("morva-bench-navmesh-" + std::to_string(::getpid()));
+    NavMesh::SetCacheFolder(folder.string());
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (warm) {
+        World first;
+        if (!first.LoadSceneNow("Scene").ok) {
+            state.SkipWithError("the house scene did not load");
+            return;
+        }
+    }
+    int builds = 0, hits = 0, updates = 0, loads = 0;
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            std::filesystem::remove_all(folder, ec);
+            state.ResumeTiming();
+        }
+        World world;
+        if (!world.LoadSceneNow("Scene").ok) {
+            state.SkipWithError("the house scene did not load");
+            break;
+        }
+        world.Step(World::kFixedDeltaTime);
+        Navigation& nav = Navigation::Of(world);
+        builds += nav.buildCount();
+        hits += nav.cacheHits();
+        updates += nav.tileUpdates();
+        ++loads;
+        state.PauseTiming();  // the world's teardown is not part of the load
+        {
+            World discard;
+            (void)discard;
+        }
+        state.ResumeTiming();
+    }
+    if (loads) {
+        state.counters["navmesh_builds"] = static_cast<double>(builds) / loads;
+        state.counters["cache_reads"] = static_cast<double>(hits) / loads;
+        state.counters["tile_updates"] = static_cast<double>(updates) / loads;
+    }
+    NavMesh::SetCacheFolder("");
+    std::filesystem::remove_all(folder, ec);
+    state.SetLabel(warm ? "scene load + first frame, warm navmesh cache" : "scene load + first frame, cold navmesh cache");
+}
+BENCHMARK(BM_HouseLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morva

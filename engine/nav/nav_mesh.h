@@ -7,6 +7,7 @@
 // first one found); without one the defaults below fit a house.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -48,6 +49,10 @@ namespace NavMesh {
 // (Re)builds the navmesh from the current static geometry. It is built by
 // itself when a scene loads and whenever static geometry changed before a step.
 void Build();
+// Keeps built navmeshes in `folder`, one file per scene, keyed by the geometry and
+// settings they were made from (a file that does not match or is damaged is made
+// again). Empty: no disk cache.
+void SetCacheFolder(const std::string& folder);
 // True once a navmesh with at least one walkable polygon exists.
 bool isBuilt();
 // The nearest navigable point within `maxDistance` metres of `point`.

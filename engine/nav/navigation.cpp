@@ -1,8 +1,11 @@
 #include "engine/nav/navigation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
@@ -20,6 +23,8 @@ constexpr int kMaxLayersPerTile = 8;
 constexpr int kMaxObstacles = 256;
 constexpr int kMaxAgents = 128;
 constexpr int kMaxTileUpdatesPerStep = 64;
+// Bumped whenever what the disk cache holds changes shape.
+constexpr uint32_t kCacheFormat = 1;
 // Tiles along one side of the grid at most: Detour numbers tiles with ints.
 constexpr int64_t kMaxTilesPerSide = 1 << 12;
 // An agent counts as arrived this close to its destination (metres), even with no stopping distance.
@@ -74,10 +79,46 @@ float DrawRandom() { return g_random ? g_random->Value() * 0.99999f : 0.5f; }
 
 }  // namespace
 
+// The static solid geometry the mesh is made from, and where each triangle lies on the ground plane.
+struct Navigation::Input {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<float> triBounds;  // x0, z0, x1, z1 per triangle
+    Vec3 bmin, bmax;
+    int nverts = 0, ntris = 0;
+};
+
+// How the last full build laid out its tiles (kept so later changes rebuild only theirs).
+struct Navigation::Layout {
+    rcConfig cfg{};
+    int tw = 0, th = 0;
+    float tcs = 0, border = 0;
+    uint64_t settingsKey = 0;
+
+    rcConfig TileConfig(int tx, int ty) const {
+        rcConfig tcfg = cfg;
+        tcfg.bmin[0] = cfg.bmin[0] + static_cast<float>(tx) * tcs - border;
+        tcfg.bmin[2] = cfg.bmin[2] + static_cast<float>(ty) * tcs - border;
+        tcfg.bmax[0] = cfg.bmin[0] + static_cast<float>(tx + 1) * tcs + border;
+        tcfg.bmax[2] = cfg.bmin[2] + static_cast<float>(ty + 1) * tcs + border;
+        return tcfg;
+    }
+    // The tiles whose heightfield (with its border) meets the ground-plane box, clamped to the grid.
+    void Span(float x0, float z0, float x1, float z1, int& tx0, int& tz0, int& tx1, int& tz1) const {
+        const auto span = [&](float lo, float hi, float origin, int count, int& first, int& last) {
+            first = std::clamp(static_cast<int>(std::floor((lo - origin - border) / tcs)) - 1, 0, count - 1);
+            last = std::clamp(static_cast<int>(std::floor((hi - origin + border) / tcs)) + 1, 0, count - 1);
+        };
+        span(x0, x1, cfg.bmin[0], tw, tx0, tx1);
+        span(z0, z1, cfg.bmin[2], th, tz0, tz1);
+    }
+};
+
 struct Navigation::Helpers {
     PlainCompressor compressor;
     WalkableFlags flags;
     dtTileCacheAlloc alloc;
+    Layout layout;
 };
 
 Navigation::Navigation(World& world) : world_(world), helpers_(std::make_unique<Helpers>()) {
@@ -114,22 +155,42 @@ void Navigation::SceneLoaded(const std::string& name) {
 void Navigation::EnsureBuilt() {
     PhysicsWorld& physics = PhysicsWorld::Of(world_);
     physics.SyncStructure();
-    if (physics.staticGeometryVersion() != builtVersion_) Build();
+    if (physics.staticGeometryVersion() == builtVersion_) return;
+    // Static geometry added, removed or moved since the build: only the tiles under it are made again.
+    auto changes = physics.TakeStaticChanges();
+    builtVersion_ = physics.staticGeometryVersion();
+    if (!UpdateTiles(changes)) Build();
 }
 
-void Navigation::Build() {
-    PhysicsWorld& physics = PhysicsWorld::Of(world_);
-    physics.SyncStructure();
-    builtVersion_ = physics.staticGeometryVersion();
-    Clear();
+namespace {
+// A 64-bit FNV-1a hash, fed field by field.
+struct Hash64 {
+    uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, size_t size) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
 
+bool Touches(const float* b, const rcConfig& tcfg) {
+    return b[0] <= tcfg.bmax[0] && b[2] >= tcfg.bmin[0] && b[1] <= tcfg.bmax[2] && b[3] >= tcfg.bmin[2];
+}
+}  // namespace
+
+bool Navigation::GatherInput(Input& in) {
+    PhysicsWorld& physics = PhysicsWorld::Of(world_);
     NavMeshSettings defaults;
     const NavMeshSettings* settings = &defaults;
     auto found = world_.FindComponents<NavMeshSettings>();
     if (!found.empty()) settings = found.front();
-    const float cs = std::max(settings->cellSize, 0.01f);
+    cellSize_ = settings->cellSize;
+    agentSlope_ = settings->agentSlope;
+    tileSize_ = settings->tileSize;
     const float ch = std::max(settings->cellHeight, 0.01f);
-    const int tileSize = std::clamp(settings->tileSize, 16, 255);
     agentRadius_ = std::max(settings->agentRadius, 0.0f);
     agentHeight_ = std::max(settings->agentHeight, ch * 3);
     agentClimb_ = std::max(settings->agentClimb, 0.0f);
@@ -146,43 +207,50 @@ void Navigation::Build() {
             Log::Error("navmesh: object \"" + c->gameObject().Path() + "\" lies outside the navigable world (" +
                        ToString(v) + " is beyond " + std::to_string(static_cast<int>(half)) +
                        " m of the origin); no navmesh is built (move it, or raise NavMeshSettings.worldSize)");
-            return;
+            return false;
         }
     }
-    if (geometry.indices.empty()) return;
+    if (geometry.indices.empty()) return false;
 
-    std::vector<float> verts;
-    verts.reserve(geometry.vertices.size() * 3);
-    Vec3 bmin = geometry.vertices.front(), bmax = bmin;
+    in.verts.reserve(geometry.vertices.size() * 3);
+    in.bmin = geometry.vertices.front();
+    in.bmax = in.bmin;
     for (Vec3 v : geometry.vertices) {
-        verts.insert(verts.end(), {v.x, v.y, v.z});
-        bmin = {std::min(bmin.x, v.x), std::min(bmin.y, v.y), std::min(bmin.z, v.z)};
-        bmax = {std::max(bmax.x, v.x), std::max(bmax.y, v.y), std::max(bmax.z, v.z)};
+        in.verts.insert(in.verts.end(), {v.x, v.y, v.z});
+        in.bmin = {std::min(in.bmin.x, v.x), std::min(in.bmin.y, v.y), std::min(in.bmin.z, v.z)};
+        in.bmax = {std::max(in.bmax.x, v.x), std::max(in.bmax.y, v.y), std::max(in.bmax.z, v.z)};
     }
-    std::vector<int> tris(geometry.indices.begin(), geometry.indices.end());
-    const int ntris = static_cast<int>(tris.size() / 3);
-    const int nverts = static_cast<int>(geometry.vertices.size());
-    // Each triangle's extent on the ground plane, to find the tiles it touches.
-    std::vector<float> triBounds(static_cast<size_t>(ntris) * 4);
-    for (int t = 0; t < ntris; ++t) {
+    in.tris.assign(geometry.indices.begin(), geometry.indices.end());
+    in.ntris = static_cast<int>(in.tris.size() / 3);
+    in.nverts = static_cast<int>(geometry.vertices.size());
+    in.triBounds.resize(static_cast<size_t>(in.ntris) * 4);
+    for (int t = 0; t < in.ntris; ++t) {
         float x0 = 1e30f, z0 = 1e30f, x1 = -1e30f, z1 = -1e30f;
         for (int k = 0; k < 3; ++k) {
-            const float* p = &verts[static_cast<size_t>(tris[t * 3 + k]) * 3];
+            const float* p = &in.verts[static_cast<size_t>(in.tris[t * 3 + k]) * 3];
             x0 = std::min(x0, p[0]);
             x1 = std::max(x1, p[0]);
             z0 = std::min(z0, p[2]);
             z1 = std::max(z1, p[2]);
         }
-        triBounds[t * 4] = x0;
-        triBounds[t * 4 + 1] = z0;
-        triBounds[t * 4 + 2] = x1;
-        triBounds[t * 4 + 3] = z1;
+        float* b = &in.triBounds[static_cast<size_t>(t) * 4];
+        b[0] = x0;
+        b[1] = z0;
+        b[2] = x1;
+        b[3] = z1;
     }
+    return true;
+}
 
-    rcConfig cfg{};
+bool Navigation::LayOut(const Input& in, Layout& layout) const {
+    const float cs = std::max(cellSize_, 0.01f);
+    const float ch = cellHeight_;
+    const int tileSize = std::clamp(tileSize_, 16, 255);
+    rcConfig& cfg = layout.cfg;
+    cfg = rcConfig{};
     cfg.cs = cs;
     cfg.ch = ch;
-    cfg.walkableSlopeAngle = Clamp(settings->agentSlope, 0.0f, 89.0f);
+    cfg.walkableSlopeAngle = Clamp(agentSlope_, 0.0f, 89.0f);
     cfg.walkableHeight = static_cast<int>(std::ceil(agentHeight_ / ch));
     cfg.walkableClimb = static_cast<int>(std::floor(agentClimb_ / ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(agentRadius_ / cs));
@@ -197,8 +265,8 @@ void Navigation::Build() {
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
     cfg.detailSampleDist = cs * 6;
     cfg.detailSampleMaxError = ch;
-    rcVcopy(cfg.bmin, F(bmin));
-    rcVcopy(cfg.bmax, F(bmax));
+    rcVcopy(cfg.bmin, F(in.bmin));
+    rcVcopy(cfg.bmax, F(in.bmax));
     cfg.bmax[1] += agentHeight_;
 
     // The grid counted in 64 bits: only then is it known to fit Detour's ints.
@@ -211,56 +279,117 @@ void Navigation::Build() {
         Log::Error("navmesh: the static geometry spans " + std::to_string(tilesX) + " x " + std::to_string(tilesZ) +
                    " tiles, more than " + std::to_string(kMaxTilesPerSide) +
                    " a side; no navmesh is built (raise NavMeshSettings.cellSize or tileSize, or lower worldSize)");
-        return;
+        return false;
     }
-    const int tw = static_cast<int>(std::max<int64_t>(tilesX, 1));
-    const int th = static_cast<int>(std::max<int64_t>(tilesZ, 1));
-    const float tcs = static_cast<float>(tileSize) * cs;
-    const float border = static_cast<float>(cfg.borderSize) * cs;
-    // A tile's heightfield bounds: the tile and its border.
-    const auto tileConfig = [&](int tx, int ty) {
-        rcConfig tcfg = cfg;
-        tcfg.bmin[0] = cfg.bmin[0] + static_cast<float>(tx) * tcs - border;
-        tcfg.bmin[2] = cfg.bmin[2] + static_cast<float>(ty) * tcs - border;
-        tcfg.bmax[0] = cfg.bmin[0] + static_cast<float>(tx + 1) * tcs + border;
-        tcfg.bmax[2] = cfg.bmin[2] + static_cast<float>(ty + 1) * tcs + border;
-        return tcfg;
-    };
-    const auto touches = [&](int t, const rcConfig& tcfg) {
-        return triBounds[t * 4] <= tcfg.bmax[0] && triBounds[t * 4 + 2] >= tcfg.bmin[0] &&
-               triBounds[t * 4 + 1] <= tcfg.bmax[2] && triBounds[t * 4 + 3] >= tcfg.bmin[2];
-    };
+    layout.tw = static_cast<int>(std::max<int64_t>(tilesX, 1));
+    layout.th = static_cast<int>(std::max<int64_t>(tilesZ, 1));
+    layout.tcs = static_cast<float>(tileSize) * cs;
+    layout.border = static_cast<float>(cfg.borderSize) * cs;
+    Hash64 h;
+    for (float f : {cs, ch, cfg.walkableSlopeAngle, agentRadius_, agentHeight_, agentClimb_}) h.Add(f);
+    for (int i : {tileSize, cfg.walkableHeight, cfg.walkableClimb, cfg.walkableRadius, cfg.borderSize}) h.Add(i);
+    layout.settingsKey = h.value;
+    return true;
+}
+
+bool Navigation::RasterizeTile(const Input& in, const Layout& layout, int tx, int ty, const std::vector<int>& tileTris) {
+    const rcConfig tcfg = layout.TileConfig(tx, ty);
+    const int nt = static_cast<int>(tileTris.size() / 3);
+    rcContext ctx(false);
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+    bool ok = rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs, tcfg.ch);
+    if (ok) {
+        rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, in.verts.data(), in.nverts, tileTris.data(), nt, areas.data());
+        ok = rcRasterizeTriangles(&ctx, in.verts.data(), in.nverts, tileTris.data(), areas.data(), nt, *hf, tcfg.walkableClimb);
+    }
+    if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
+        ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf) &&
+             rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
+             rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
+    }
+    bool stored = true;
+    if (ok)
+        for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+            const rcHeightfieldLayer& layer = lset->layers[i];
+            dtTileCacheLayerHeader header{};
+            header.magic = DT_TILECACHE_MAGIC;
+            header.version = DT_TILECACHE_VERSION;
+            header.tx = tx;
+            header.ty = ty;
+            header.tlayer = i;
+            dtVcopy(header.bmin, layer.bmin);
+            dtVcopy(header.bmax, layer.bmax);
+            header.width = static_cast<unsigned char>(layer.width);
+            header.height = static_cast<unsigned char>(layer.height);
+            header.minx = static_cast<unsigned char>(layer.minx);
+            header.maxx = static_cast<unsigned char>(layer.maxx);
+            header.miny = static_cast<unsigned char>(layer.miny);
+            header.maxy = static_cast<unsigned char>(layer.maxy);
+            header.hmin = static_cast<unsigned short>(layer.hmin);
+            header.hmax = static_cast<unsigned short>(layer.hmax);
+            unsigned char* data = nullptr;
+            int dataSize = 0;
+            if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas, layer.cons,
+                                                     &data, &dataSize)))
+                continue;
+            if (dtStatusFailed(tileCache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                dtFree(data);
+                stored = false;
+            }
+        }
+    rcFreeHeightfieldLayerSet(lset);
+    rcFreeCompactHeightfield(chf);
+    rcFreeHeightField(hf);
+    return stored;
+}
+
+void Navigation::Build() {
+    PhysicsWorld& physics = PhysicsWorld::Of(world_);
+    physics.SyncStructure();
+    builtVersion_ = physics.staticGeometryVersion();
+    physics.TakeStaticChanges();  // all of it is read now
+    Clear();
+    ++buildCount_;
+
+    Input in;
+    Layout& layout = helpers_->layout;
+    if (!GatherInput(in) || !LayOut(in, layout)) return;
+    const int tw = layout.tw;
+
     // Each triangle listed under the tiles it touches, in tile order: the build
     // visits only tiles with geometry, however far apart the objects lie.
     std::vector<std::pair<int64_t, int>> tileTriangles;  // (ty * tw + tx, triangle)
-    for (int t = 0; t < ntris; ++t) {
-        const auto span = [&](float lo, float hi, float origin, int count, int& first, int& last) {
-            first = std::clamp(static_cast<int>(std::floor((lo - origin - border) / tcs)) - 1, 0, count - 1);
-            last = std::clamp(static_cast<int>(std::floor((hi - origin + border) / tcs)) + 1, 0, count - 1);
-        };
+    for (int t = 0; t < in.ntris; ++t) {
+        const float* b = &in.triBounds[static_cast<size_t>(t) * 4];
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-        span(triBounds[t * 4], triBounds[t * 4 + 2], cfg.bmin[0], tw, x0, x1);
-        span(triBounds[t * 4 + 1], triBounds[t * 4 + 3], cfg.bmin[2], th, z0, z1);
+        layout.Span(b[0], b[1], b[2], b[3], x0, z0, x1, z1);
         for (int ty = z0; ty <= z1; ++ty)
             for (int tx = x0; tx <= x1; ++tx)
-                if (touches(t, tileConfig(tx, ty))) tileTriangles.emplace_back(static_cast<int64_t>(ty) * tw + tx, t);
+                if (Touches(b, layout.TileConfig(tx, ty))) tileTriangles.emplace_back(static_cast<int64_t>(ty) * tw + tx, t);
     }
     std::sort(tileTriangles.begin(), tileTriangles.end());
     int64_t tilesWithGeometry = 0;
     for (size_t i = 0; i < tileTriangles.size(); ++i)
         tilesWithGeometry += i == 0 || tileTriangles[i].first != tileTriangles[i - 1].first;
-    const int maxTiles = static_cast<int>(std::max<int64_t>(tilesWithGeometry, 1) * kMaxLayersPerTile);
+    // Room for tiles that static geometry added later brings (a tile update never needs a rebuild for that).
+    const int maxTiles = static_cast<int>(std::max<int64_t>(tilesWithGeometry + 4, 1) * kMaxLayersPerTile);
 
     dtTileCacheParams tcparams{};
-    rcVcopy(tcparams.orig, cfg.bmin);
-    tcparams.cs = cs;
-    tcparams.ch = ch;
-    tcparams.width = tileSize;
-    tcparams.height = tileSize;
+    rcVcopy(tcparams.orig, layout.cfg.bmin);
+    tcparams.cs = layout.cfg.cs;
+    tcparams.ch = layout.cfg.ch;
+    tcparams.width = layout.cfg.tileSize;
+    tcparams.height = layout.cfg.tileSize;
     tcparams.walkableHeight = agentHeight_;
     tcparams.walkableRadius = agentRadius_;
     tcparams.walkableClimb = agentClimb_;
-    tcparams.maxSimplificationError = cfg.maxSimplificationError;
+    tcparams.maxSimplificationError = layout.cfg.maxSimplificationError;
     tcparams.maxTiles = maxTiles;
     tcparams.maxObstacles = kMaxObstacles;
     tileCache_ = dtAllocTileCache();
@@ -272,9 +401,9 @@ void Navigation::Build() {
     tileCacheReady_ = true;
 
     dtNavMeshParams params{};
-    rcVcopy(params.orig, cfg.bmin);
-    params.tileWidth = tcs;
-    params.tileHeight = tcs;
+    rcVcopy(params.orig, layout.cfg.bmin);
+    params.tileWidth = layout.tcs;
+    params.tileHeight = layout.tcs;
     int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(maxTiles)))), 14);
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
@@ -285,74 +414,34 @@ void Navigation::Build() {
         return;
     }
 
-    rcContext ctx(false);
-    std::vector<unsigned char> areas(static_cast<size_t>(ntris));
-    std::vector<int> tileTris;
-    for (size_t next = 0; next < tileTriangles.size();) {
-        const int64_t tile = tileTriangles[next].first;
-        const int tx = static_cast<int>(tile % tw), ty = static_cast<int>(tile / tw);
-        const rcConfig tcfg = tileConfig(tx, ty);
-        tileTris.clear();
-        for (; next < tileTriangles.size() && tileTriangles[next].first == tile; ++next) {
-            const int t = tileTriangles[next].second;
-            tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
-        }
-        const int nt = static_cast<int>(tileTris.size() / 3);
-
-        rcHeightfield* hf = rcAllocHeightfield();
-        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-        rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-        bool ok = rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, cs, ch);
-        if (ok) {
-            std::fill(areas.begin(), areas.begin() + nt, 0);
-            rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, verts.data(), nverts, tileTris.data(), nt, areas.data());
-            ok = rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), areas.data(), nt, *hf, tcfg.walkableClimb);
-        }
-        if (ok) {
-            rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
-            rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
-            rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
-            ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf) &&
-                 rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
-                 rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
-        }
-        if (ok)
-            for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
-                const rcHeightfieldLayer& layer = lset->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = ty;
-                header.tlayer = i;
-                dtVcopy(header.bmin, layer.bmin);
-                dtVcopy(header.bmax, layer.bmax);
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                unsigned char* data = nullptr;
-                int dataSize = 0;
-                if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas,
-                                                         layer.cons, &data, &dataSize)))
-                    continue;
-                if (dtStatusFailed(tileCache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+    // The disk cache is keyed by everything the tiles are made from.
+    Hash64 key;
+    key.Add(kCacheFormat);
+    key.Add(layout.settingsKey);
+    key.Add(maxTiles);
+    key.Bytes(in.verts.data(), in.verts.size() * sizeof(float));
+    key.Bytes(in.tris.data(), in.tris.size() * sizeof(int));
+    const std::filesystem::path cacheFile = CacheFile();
+    if (cacheFile.empty() || !ReadCache(cacheFile, key.value)) {
+        std::vector<int> tileTris;
+        for (size_t next = 0; next < tileTriangles.size();) {
+            const int64_t tile = tileTriangles[next].first;
+            tileTris.clear();
+            for (; next < tileTriangles.size() && tileTriangles[next].first == tile; ++next) {
+                const int t = tileTriangles[next].second;
+                tileTris.insert(tileTris.end(), {in.tris[t * 3], in.tris[t * 3 + 1], in.tris[t * 3 + 2]});
             }
-        rcFreeHeightfieldLayerSet(lset);
-        rcFreeCompactHeightfield(chf);
-        rcFreeHeightField(hf);
-        tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+            RasterizeTile(in, layout, static_cast<int>(tile % tw), static_cast<int>(tile / tw), tileTris);
+        }
+        if (!cacheFile.empty()) WriteCache(cacheFile, key.value);
+    } else {
+        ++cacheHits_;
     }
-
-    const dtNavMesh* constMesh = navMesh_;
-    for (int i = 0; i < navMesh_->getMaxTiles(); ++i) {
-        const dtMeshTile* tile = constMesh->getTile(i);
-        if (tile && tile->header) polygonCount_ += tile->header->polyCount;
+    for (int i = 0; i < tileCache_->getTileCount(); ++i) {
+        const dtCompressedTile* tile = tileCache_->getTile(i);
+        if (tile && tile->header && tile->header->tlayer == 0) tileCache_->buildNavMeshTilesAt(tile->header->tx, tile->header->ty, navMesh_);
     }
+    CountPolygons();
     query_ = dtAllocNavMeshQuery();
     query_->init(navMesh_, 4096);
     float maxRadius = std::max(agentRadius_, 0.5f);
@@ -360,6 +449,189 @@ void Navigation::Build() {
     crowd_ = dtAllocCrowd();
     crowd_->init(kMaxAgents, maxRadius, navMesh_);
     if (polygonCount_ == 0) Log::Warn("navmesh: the static geometry has no walkable surface");
+}
+
+void Navigation::CountPolygons() {
+    polygonCount_ = 0;
+    const dtNavMesh* constMesh = navMesh_;
+    for (int i = 0; i < navMesh_->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = constMesh->getTile(i);
+        if (tile && tile->header) polygonCount_ += tile->header->polyCount;
+    }
+}
+
+bool Navigation::UpdateTiles(const std::vector<std::pair<Vec3, Vec3>>& changes) {
+    if (!tileCache_ || !navMesh_ || !crowd_) return false;
+    const Layout& layout = helpers_->layout;
+    Input in;
+    Layout fresh;
+    if (!GatherInput(in) || !LayOut(in, fresh) || fresh.settingsKey != layout.settingsKey) return false;
+    // The new geometry must fit the grid laid out by the build.
+    const rcConfig& cfg = layout.cfg;
+    const float gridX = cfg.bmin[0] + static_cast<float>(layout.tw) * layout.tcs;
+    const float gridZ = cfg.bmin[2] + static_cast<float>(layout.th) * layout.tcs;
+    if (in.bmin.x < cfg.bmin[0] || in.bmin.z < cfg.bmin[2] || in.bmax.x > gridX || in.bmax.z > gridZ ||
+        in.bmin.y < cfg.bmin[1] || in.bmax.y + agentHeight_ > cfg.bmax[1])
+        return false;
+
+    // The tiles under the changed boxes, each once.
+    std::vector<std::pair<int, int>> tiles;
+    for (const auto& [lo, hi] : changes) {
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        layout.Span(lo.x, lo.z, hi.x, hi.z, x0, z0, x1, z1);
+        const float box[4] = {lo.x, lo.z, hi.x, hi.z};
+        for (int ty = z0; ty <= z1; ++ty)
+            for (int tx = x0; tx <= x1; ++tx)
+                if (Touches(box, layout.TileConfig(tx, ty)) &&
+                    std::find(tiles.begin(), tiles.end(), std::make_pair(tx, ty)) == tiles.end())
+                    tiles.emplace_back(tx, ty);
+    }
+    std::vector<int> tileTris;
+    for (auto [tx, ty] : tiles) {
+        // Out with the tile's old layers, in the cache and in the mesh.
+        dtCompressedTileRef refs[kMaxLayersPerTile];
+        const int n = tileCache_->getTilesAt(tx, ty, refs, kMaxLayersPerTile);
+        for (int i = 0; i < n; ++i) tileCache_->removeTile(refs[i], nullptr, nullptr);
+        const dtMeshTile* meshTiles[kMaxLayersPerTile];
+        const dtNavMesh* constMesh = navMesh_;
+        const int m = constMesh->getTilesAt(tx, ty, meshTiles, kMaxLayersPerTile);
+        for (int i = 0; i < m; ++i) navMesh_->removeTile(navMesh_->getTileRef(meshTiles[i]), nullptr, nullptr);
+        const rcConfig tcfg = layout.TileConfig(tx, ty);
+        tileTris.clear();
+        for (int t = 0; t < in.ntris; ++t)
+            if (Touches(&in.triBounds[static_cast<size_t>(t) * 4], tcfg))
+                tileTris.insert(tileTris.end(), {in.tris[t * 3], in.tris[t * 3 + 1], in.tris[t * 3 + 2]});
+        if (!tileTris.empty() && !RasterizeTile(in, layout, tx, ty, tileTris)) return false;  // the cache is full
+        tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+    }
+    ++tileUpdates_;
+    CountPolygons();
+    // The mesh under the agents changed: plan their paths again.
+    for (auto& a : agents_)
+        if (a->hasTarget && !a->arrived) a->requestPending = true;
+    return true;
+}
+
+// ---------------- the disk cache ----------------
+
+namespace {
+constexpr char kCacheMagic[8] = {'M', 'O', 'R', 'V', 'A', 'N', 'A', 'V'};
+
+std::filesystem::path& CacheFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+void Navigation::SetCacheFolder(std::filesystem::path folder) { CacheFolder() = std::move(folder); }
+
+std::filesystem::path Navigation::CacheFile() const {
+    const std::filesystem::path& folder = CacheFolder();
+    if (folder.empty()) return {};
+    // The scene name becomes a file name: anything but letters, digits, '-' and '_' is replaced.
+    std::string name = world_.sceneName();
+    if (name.empty()) return {};
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') ch = '_';
+    return folder / (name + ".navmesh");
+}
+
+bool Navigation::ReadCache(const std::filesystem::path& file, uint64_t key) {
+    std::ifstream inFile(file, std::ios::binary);
+    if (!inFile) return false;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(inFile)), std::istreambuf_iterator<char>());
+    // magic, format, key, tile count, payload size, payload hash; then per tile its size and bytes.
+    constexpr size_t kHeader = sizeof kCacheMagic + 4 + 8 + 4 + 8 + 8;
+    auto reject = [&](const char* why) {
+        Log::Warn("navmesh cache " + file.string() + " " + why + "; building the navmesh again");
+        return false;
+    };
+    if (bytes.size() < kHeader) return reject("is cut short");
+    size_t at = 0;
+    auto take = [&](auto& v) {
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        at += sizeof v;
+    };
+    char magic[8];
+    take(magic);
+    uint32_t format = 0, count = 0;
+    uint64_t storedKey = 0, payload = 0, payloadHash = 0;
+    take(format);
+    take(storedKey);
+    take(count);
+    take(payload);
+    take(payloadHash);
+    if (std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || format != kCacheFormat) return reject("is not a navmesh cache");
+    if (storedKey != key) return false;  // made from other geometry or settings: quietly made again
+    if (payload != bytes.size() - kHeader) return reject("is damaged (wrong length)");
+    Hash64 h;
+    h.Bytes(bytes.data() + kHeader, payload);
+    if (h.value != payloadHash) return reject("is damaged (its contents do not match)");
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t size = 0;
+        if (bytes.size() - at < sizeof size) return reject("is damaged (a tile is cut short)");
+        take(size);
+        if (size == 0 || bytes.size() - at < size) return reject("is damaged (a tile is cut short)");
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        std::memcpy(data, bytes.data() + at, size);
+        at += size;
+        dtCompressedTileRef ref = 0;
+        if (dtStatusFailed(tileCache_->addTile(data, static_cast<int>(size), DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+            dtFree(data);
+            // Start again from empty: the tiles read so far must not stay.
+            dtCompressedTileRef refs[1];
+            for (int k = 0; k < tileCache_->getTileCount(); ++k)
+                if (const dtCompressedTile* t = tileCache_->getTile(k); t && t->header) {
+                    refs[0] = tileCache_->getTileRef(t);
+                    tileCache_->removeTile(refs[0], nullptr, nullptr);
+                }
+            return reject("holds a tile the navmesh cannot take");
+        }
+    }
+    if (at != bytes.size()) return reject("is damaged (trailing bytes)");
+    return true;
+}
+
+void Navigation::WriteCache(const std::filesystem::path& file, uint64_t key) const {
+    std::string payload;
+    uint32_t count = 0;
+    for (int i = 0; i < tileCache_->getTileCount(); ++i) {
+        const dtCompressedTile* t = tileCache_->getTile(i);
+        if (!t || !t->header || !t->data) continue;
+        const uint32_t size = static_cast<uint32_t>(t->dataSize);
+        payload.append(reinterpret_cast<const char*>(&size), sizeof size);
+        payload.append(reinterpret_cast<const char*>(t->data), size);
+        ++count;
+    }
+    Hash64 h;
+    h.Bytes(payload.data(), payload.size());
+    std::string out(kCacheMagic, sizeof kCacheMagic);
+    auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(kCacheFormat);
+    put(key);
+    put(count);
+    put(static_cast<uint64_t>(payload.size()));
+    put(h.value);
+    out += payload;
+    // Written aside and renamed over, so a crash never leaves half a cache behind.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(out.data(), static_cast<std::streamsize>(out.size()));
+        f.flush();
+        if (!f) {
+            Log::WarnOnce("navmesh cache: cannot write " + temp.string());
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        Log::WarnOnce("navmesh cache: cannot write " + file.string() + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+    }
 }
 
 // ---------------- queries ----------------
@@ -753,6 +1025,7 @@ void NavMeshObstacle::EngineEnable() { Navigation::Of(world()).AddObstacle(*this
 void NavMeshObstacle::EngineDisable() { Navigation::Of(world()).RemoveObstacle(*this); }
 
 namespace NavMesh {
+void SetCacheFolder(const std::string& folder) { Navigation::SetCacheFolder(folder); }
 void Build() { Navigation::Of(World::Current()).Build(); }
 bool isBuilt() {
     Navigation& nav = Navigation::Of(World::Current());

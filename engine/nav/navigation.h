@@ -9,8 +9,10 @@
 // crowd; write the agents' poses to their objects.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -56,10 +58,18 @@ public:
     void FixedStep(float dt) override;
     void SceneLoaded(const std::string& name) override;
 
-    // Builds from the current static geometry now.
+    // Builds from the current static geometry now (read from the disk cache when it holds this geometry).
     void Build();
-    // Builds when static geometry changed since the last build.
+    // Brings the mesh up to date with static geometry changed since the last build: the tiles
+    // under the change are made again, or the whole mesh when the change leaves its grid.
     void EnsureBuilt();
+    // Where built meshes are kept on disk, one file per scene (empty: no disk cache). The
+    // runner points it into the data folder.
+    static void SetCacheFolder(std::filesystem::path folder);
+    // Full builds, builds read from the disk cache and tile updates so far (tests, benchmarks).
+    int buildCount() const { return buildCount_; }
+    int cacheHits() const { return cacheHits_; }
+    int tileUpdates() const { return tileUpdates_; }
     bool built() const { return navMesh_ != nullptr && polygonCount_ > 0; }
     int polygonCount() const { return polygonCount_; }
     // The built mesh, or nullptr (benchmarks compare against the library alone).
@@ -82,6 +92,16 @@ public:
     bool IsCarved(const ObstacleSlot& s) const;
 
 private:
+    struct Input;
+    struct Layout;
+    bool GatherInput(Input& in);
+    bool LayOut(const Input& in, Layout& layout) const;
+    bool RasterizeTile(const Input& in, const Layout& layout, int tx, int ty, const std::vector<int>& tileTris);
+    bool UpdateTiles(const std::vector<std::pair<Vec3, Vec3>>& changes);
+    void CountPolygons();
+    std::filesystem::path CacheFile() const;
+    bool ReadCache(const std::filesystem::path& file, uint64_t key);
+    void WriteCache(const std::filesystem::path& file, uint64_t key) const;
     void Clear();
     bool PlaceAgent(AgentSlot& s, Vec3 position);
     void UnplaceAgent(AgentSlot& s);
@@ -91,6 +111,13 @@ private:
 
     World& world_;
     uint64_t builtVersion_ = 0;
+    int buildCount_ = 0;
+    int cacheHits_ = 0;
+    int tileUpdates_ = 0;
+    // The rest of the NavMeshSettings as the last build read them.
+    float cellSize_ = 0.1f;
+    float agentSlope_ = 45;
+    int tileSize_ = 48;
     int polygonCount_ = 0;
     float agentRadius_ = 0.35f;
     float agentHeight_ = 2.0f;

@@ -301,11 +301,13 @@ void PhysicsWorld::MakeStandalone(ColliderSlot& s) {
     dynamics_->addCollisionObject(obj.get(), s.group, MaskOf(s.group));
     s.object = std::move(obj);
     Placed(s.owner);
+    if (staticGeometry) NoteStaticChange(*s.object);
     s.syncedVersion = c.transform().version();
 }
 
 void PhysicsWorld::DropStandalone(ColliderSlot& s) {
     if (!s.object) return;
+    if (s.isStaticGeometry) NoteStaticChange(*s.object);
     dynamics_->removeCollisionObject(s.object.get());
     s.object.reset();
     if (s.isStaticGeometry) ++staticVersion_;
@@ -510,10 +512,14 @@ void PhysicsWorld::FollowTransforms() {
         uint64_t v = c.transform().version();
         if (v == s->syncedVersion) continue;
         s->syncedVersion = v;
+        if (s->isStaticGeometry) NoteStaticChange(*s->object);  // where it was
         s->object->setWorldTransform(ColliderWorldTransform(c, c.Geometry()));
         dynamics_->updateSingleAabb(s->object.get());
         Placed(s->owner);
-        if (s->isStaticGeometry) ++staticVersion_;
+        if (s->isStaticGeometry) {
+            NoteStaticChange(*s->object);  // and where it is now
+            ++staticVersion_;
+        }
     }
     for (auto& bp : bodies_) {
         BodySlot& b = *bp;
@@ -1231,6 +1237,26 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, Vec3 motion) {
 }
 
 // ---------------- the navmesh's input ----------------
+
+void PhysicsWorld::NoteStaticChange(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    // Nobody may be taking them (a world without navigation): past a few hundred, one box covers all.
+    if (staticChanges_.size() >= 256) {
+        auto& all = staticChanges_.front();
+        Vec3 a = Mv(lo), b = Mv(hi);
+        all.first = {std::min(all.first.x, a.x), std::min(all.first.y, a.y), std::min(all.first.z, a.z)};
+        all.second = {std::max(all.second.x, b.x), std::max(all.second.y, b.y), std::max(all.second.z, b.z)};
+        return;
+    }
+    staticChanges_.push_back({Mv(lo), Mv(hi)});
+}
+
+std::vector<std::pair<Vec3, Vec3>> PhysicsWorld::TakeStaticChanges() {
+    std::vector<std::pair<Vec3, Vec3>> out;
+    out.swap(staticChanges_);
+    return out;
+}
 
 std::vector<Collider*> PhysicsWorld::StaticSolidColliders() const {
     std::vector<Collider*> out;

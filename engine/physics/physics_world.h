@@ -146,6 +146,9 @@ public:
     // Solid colliders of static objects (the navmesh's input) and a counter bumped when they change.
     std::vector<Collider*> StaticSolidColliders() const;
     uint64_t staticGeometryVersion() const { return staticVersion_; }
+    // The world boxes where static solid geometry appeared, went or moved since the last call
+    // (the navmesh rebuilds only the tiles under them).
+    std::vector<std::pair<Vec3, Vec3>> TakeStaticChanges();
     // Bodies and standalone colliders in the simulation (tests, benchmarks).
     size_t objectCount() const;
     // The library's world as it stands (benchmarks compare against the library alone).
@@ -205,6 +208,7 @@ private:
     const std::vector<Behaviour*>& ReceiversOf(ColliderSlot& s);
     bool AnyStayHandler(ColliderSlot& s);
     void Placed(PhysicsOwner& owner) { owner.placedAt = steps_; }
+    void NoteStaticChange(const btCollisionObject& o);
     BodySlot* BodyOf(const Rigidbody& rb) const;
     void BuildShape(ColliderSlot& s, bool forceConvex);
     ShapeSignature Signature(const Collider& c) const;
@@ -234,6 +238,7 @@ private:
     std::vector<std::unique_ptr<JointSlot>> joints_;
     bool structureDirty_ = false;
     uint64_t staticVersion_ = 1;
+    std::vector<std::pair<Vec3, Vec3>> staticChanges_;
     Vec3 gravity_{0, -9.81f, 0};
 
     std::set<std::pair<const Collider*, const Collider*>> ignored_;
