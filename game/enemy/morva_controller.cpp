@@ -304,8 +304,13 @@ void EnemyAIMorva::StepSteering() {
     agent->SetDestination(target->transform().position());
     if (seePlayer || morvaIsFollow || MorvaSearching) return;
 
-    // Patrol-point arrival.
-    if (!prisondoorClosed && distanceWaypoint >= kArrivalDistance) {
+    // Patrol-point arrival. Where her path cannot get nearer (it ends short of the place and she
+    // stands at its end) she has come as far as she can: that counts too, instead of waiting
+    // for the safety re-route.
+    const bool standingWherePathEnds = agent->pathStatus() == NavMeshPathStatus::Partial && !Moving() &&
+                                       std::fabs(agent->remainingDistance() -
+                                                 Distance(transform().position(), agent->destination())) < 0.1f;
+    if (!prisondoorClosed && distanceWaypoint >= kArrivalDistance && !standingWherePathEnds) {
         if (!waypointStop) waypointStart = true;
         return;
     }

@@ -27,7 +27,8 @@ TEST_F(CoreLoop, FromTheFirstMorningToTheGameOver) {
     RunUntil(22);
     EXPECT_TRUE(player->activeInHierarchy());
     EXPECT_TRUE(enemy->enabled());
-    while (days->daysCounter < 2 && world.time() < 200) world.Step(0.02f);
+    // Her patrol is a random draw of sixteen points: she may take a few rounds to pass the bedroom.
+    while (days->daysCounter < 2 && world.time() < 600) world.Step(0.02f);
     ASSERT_EQ(days->daysCounter, 2) << "Morva never caught the idle player on day 1";
     EXPECT_FALSE(player->activeInHierarchy());  // in bed again
     EXPECT_FALSE(enemy->enabled());

@@ -25,6 +25,15 @@ ROOM_H = 3.3
 ATTIC_H = 3.0
 WALL = 0.2
 DOOR_W, DOOR_H = 1.3, 3.1  # the player capsule is 2.76 m tall and steps up 0.3
+# Room 3's window onto the garage roof, along the east wall: centre z, width, sill, top (metres).
+ROOF_WINDOW = (4.3, 1.1, 0.25, 2.35)
+# The attic's crawl space along its west wall: x from, x to, z from, z to, headroom (metres);
+# a crouching player (1.8 m) fits under its roof, a standing one not.
+CRAWL_SPACE = (0.1, 1.3, 6.5, 9.5, 2.0)
+# The caved-in driveway before the garage: x from, x to, z from, z to, depth (metres). A landing
+# counts as deadly after 0.5 s in the air, and the player falls faster than free fall: the roof's
+# 3.5 m alone is not enough.
+DRIVEWAY_PIT = (16.1, 23.0, -3.0, 0.0, 5.0)
 
 # Surface looks: generated texture and tint. The patterns carry their own colour, so a tint is a
 # multiplier on it: kept near 0.5..1 so that a dim lamp still shows the surface.
@@ -184,7 +193,11 @@ def window_glass(name, axis, at, centre, width, bottom, sill, top):
 
 
 def stairs(name, x0, x1, z_bottom, z_top, y_bottom, y_top, look="darkwood"):
-    """A ramp to walk on (one solid box) with the steps drawn on top of it."""
+    """A staircase: solid steps as drawn, with a ramp over their noses to walk on.
+
+    Each step collides up to the ramp's height at its lower edge, so from the side the
+    staircase is the solid block it looks like, and the feet glide up the ramp on top.
+    """
     run = z_top - z_bottom
     rise = y_top - y_bottom
     length = math.hypot(run, rise)
@@ -201,9 +214,14 @@ def stairs(name, x0, x1, z_bottom, z_top, y_bottom, y_top, look="darkwood"):
         t0, t1 = i / count, (i + 1) / count
         za, zb = z_bottom + run * t0, z_bottom + run * t1
         top = y_bottom + rise * t1
-        steps.append({"name": f"Step{i + 1}", "static": True,
-                      "position": r3([cx, (y_bottom + top) / 2, (za + zb) / 2]),
-                      "components": [renderer("box", [x1 - x0, top - y_bottom, abs(zb - za)], look)]})
+        step = {"name": f"Step{i + 1}", "static": True, "tag": "golv",
+                "position": r3([cx, (y_bottom + top) / 2, (za + zb) / 2]),
+                "components": [renderer("box", [x1 - x0, top - y_bottom, abs(zb - za)], look)]}
+        solid_h = rise * t0 - 0.02  # just under the ramp at the step's lower edge
+        if solid_h > 0.05:
+            step["components"].append({"type": "BoxCollider", "size": r3([x1 - x0, solid_h, abs(zb - za)]),
+                                       "center": r3([0, y_bottom + solid_h / 2 - (y_bottom + top) / 2, 0])})
+        steps.append(step)
     return group(name, [ramp] + steps, static=True)
 
 
@@ -493,8 +511,9 @@ def upper_floor():
                   openings=[(3, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)])
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper", openings=[(3, 1.2, 0.9, 2.2)])
     parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "wallpaper")
-    # The east window over the garage roof: the player can climb out and back in.
-    parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, 1.0, 0.5, 2.0)])
+    # Room 3's window over the garage roof: low and wide enough for a crouching player (1.8 m) to
+    # step out and back in over its sill, too low to walk through standing (2.76 m).
+    parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "wallpaper", openings=[ROOF_WINDOW])
     parts += wall("WallCorridorW", "z", 6, 0, 12, y, ROOM_H, "wallpaper2",
                   openings=[(5.3, DOOR_W, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
     parts += wall("WallCorridorE", "z", 10, 0, 12, y, ROOM_H, "wallpaper2",
@@ -526,6 +545,9 @@ def upper_floor():
                 children=[drawer("loda11", [0.3, 0.1, 0.31], 0, "loda1Closed"),
                           drawer("loda12", [-0.3, 0.1, 0.31], 0, "loda2Closed")]),
         lamp("Room3Lamp", [13, y + 2.8, 3], 0.6),
+        # Morva does not climb out of windows: the opening is cut out of her navmesh.
+        {"name": "RoofWindowNavBlock", "position": r3([16.0, y + 1.2, ROOF_WINDOW[0]]),
+         "components": [{"type": "NavMeshObstacle", "carving": True, "size": r3([0.6, 2.4, ROOF_WINDOW[1]])}]},
     ])
     nursery = group("Nursery", [
         door("door4", [10.0, y, 10.7], 90, "innerdoorClosed"),
@@ -547,10 +569,24 @@ def upper_floor():
     return group("UpperFloor", parts, static=True)
 
 
+def crawl_space(y):
+    """A low tunnel along the attic's west wall: a roof and an inner side, open at both ends."""
+    x0, x1, z0, z1, head = CRAWL_SPACE
+    cx, cz, length = (x0 + x1) / 2, (z0 + z1) / 2, z1 - z0
+    return group("crawlSpace", [
+        solid("Tunnel", [0, head + 0.03, 0], [x1 - x0 + 0.06, 0.06, length], "darkwood"),
+        solid("TunnelSide", [(x1 - x0) / 2 + 0.03, head / 2, 0], [0.06, head, length], "darkwood"),
+    ], position=r3([cx, y, cz]))
+
+
 def attic():
     y = ATTIC
     parts = []
-    parts += slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv", holes=[(6.2, 7.6, 0.8, 4.6)])
+    # The opening over the attic stairs: 0.8 m beyond their foot, and 0.4 m wider on the east side
+    # where a standing player's head passes the floor's edge, so the whole run has headroom up or
+    # down. Near the top its edge stays at the stairs' side: that is where one steps off into the attic.
+    parts += slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv",
+                  holes=[(6.2, 7.6, 0.8, 5.4), (7.6, 8.0, 3.0, 5.4)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ATTIC_H, "darkwood")
     parts += wall("WallNorth", "x", 12, 0, 16, y, ATTIC_H, "darkwood", openings=[(8, 0.8, 0.6, 1.4)])
     parts += wall("WallWest", "z", 0, 0, 12, y, ATTIC_H, "darkwood")
@@ -564,8 +600,7 @@ def attic():
             door("door9", [-0.5, 0, 0.55], 0, "garde1Closed", width=1.0, height=1.9),
         ], position=r3([3.0, y, 0.2])),
         door("door10", [3.0, y, 11.9], 0, "smalldoorClosed", width=0.8, height=0.8),
-        group("crawlSpace", [solid("Tunnel", [0, 0.5, 0], [1.0, 0.05, 3.0], "darkwood")],
-              position=r3([1.0, y + 0.5, 8.0])),
+        crawl_space(y),
         solid("ventilationDuct", [14, y + 1.8, 3], [0.6, 0.6, 4.0], "metal"),
         solid("fan", [8, y + 1.0, 11.85], [0.7, 0.7, 0.1], "metal", static=False),
         solid("atticCable", [2, y + 1.4, 0.2], [0.04, 1.2, 0.04], "rust", collider=False),
@@ -606,7 +641,17 @@ def backyard():
     parts = []
     parts += slab("Gravel", (-6, 24, 12, 30), y, "gravel", tag="grus")
     parts += slab("GravelBehindGarage", (16, 24, 8, 12), y, "gravel", tag="grus")
-    parts += slab("FrontYard", (-6, 24, -6, 0), y, "grass", tag="grus")
+    # In front of the garage the old driveway has caved in: a pit under the roof's south edge, deep
+    # enough that a fall from the roof kills, fenced off from the yard.
+    px0, px1, pz0, pz1, pdepth = DRIVEWAY_PIT
+    parts += slab("FrontYard", (-6, 24, -6, 0), y, "grass", tag="grus", holes=[(px0, px1, pz0, pz1)])
+    parts += slab("PitFloor", (px0, px1, pz0, pz1), y - pdepth, "gravel", tag="grus")
+    parts += wall("PitWallSouth", "x", pz0 - WALL / 2, px0, px1, y - pdepth, pdepth, "concrete")
+    parts += wall("PitWallWest", "z", px0 - WALL / 2, pz0, pz1, y - pdepth, pdepth, "concrete")
+    parts += wall("PitWallEast", "z", px1 + WALL / 2, pz0, pz1, y - pdepth, pdepth, "concrete")
+    parts += wall("PitFenceSouth", "x", pz0 - WALL / 2, px0 - WALL, px1 + WALL, y, 1.2, "rust", thickness=0.06)
+    parts += wall("PitFenceWest", "z", px0 - WALL / 2, pz0, pz1, y, 1.2, "rust", thickness=0.06)
+    parts += wall("PitFenceEast", "z", px1 + WALL / 2, pz0, pz1, y, 1.2, "rust", thickness=0.06)
     parts += slab("SideYardWest", (-6, 0, 0, 12), y, "grass", tag="grus")
     fence_h = 2.2
     parts += wall("FenceNorth", "x", 30, -6, 24, y, fence_h, "darkwood")
@@ -645,7 +690,7 @@ def navigation():
     # above or below. Nav1-16 are hers; the follower walks Nav1-19.
     patrol = [
         (7.6, g, 2.4), (8.6, g, 11.2), (1.2, g, 5.2), (4.8, g, 10.4), (11.6, g, 2.4), (11.6, g, 6.8),
-        (7.3, u, 6.8), (3.0, u, 1.0), (1.0, u, 11.2), (2.8, b, 1.2), (15.0, u, 4.6), (15.0, u, 8.6),
+        (7.3, u, 6.8), (3.0, u, 1.0), (1.0, u, 11.2), (2.8, b, 1.2), (14.6, u, 4.8), (15.0, u, 8.6),
         (5.0, b, 6.2), (13.0, b, 10.8), (8, g, 20), (19, g, 1.6),
         (2.6, a, 5.8), (10.9, a, 9.8), (12, g, 26),
     ]

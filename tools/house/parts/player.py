@@ -1,7 +1,7 @@
 """The walking player: capsule, head, camera and controller (inactive until the player gets up), its
 footsteps and head-bob, the crouch button, the fall zones, the landing zone, the floor under the house
 that puts a fallen player back, the storey volumes and the freeze overlay."""
-from build_house import ATTIC, ATTIC_H, BASEMENT, GROUND, ROOM_H, UPPER, r3
+from build_house import ATTIC, BASEMENT, CRAWL_SPACE, GROUND, ROOM_H, UPPER, r3
 
 # Capsule centre above the floor (half the standing height), and the head above the centre.
 CENTRE = 1.38
@@ -78,8 +78,10 @@ def zones():
         # Far below every floor: whoever falls out of the house is put back in the hall.
         trigger("ResetFloor", [9.0, BASEMENT - 4.0, 12.0], [80.0, 1.0, 80.0], [], tag="resetfloor"),
         {"name": "playerResetPos", "position": r3([8.0, GROUND + CENTRE + 0.05, 3.0])},
-        # The attic is too low to stand in: the crouch button hides there.
-        trigger("AtticLowCeiling", [8.0, ATTIC + ATTIC_H / 2, 6.0], [16.0, ATTIC_H, 12.0],
+        # Under the attic crawl space's roof there is no standing up: the crouch button hides there.
+        trigger("AtticLowCeiling", [(CRAWL_SPACE[0] + CRAWL_SPACE[1]) / 2, ATTIC + CRAWL_SPACE[4] / 2,
+                                    (CRAWL_SPACE[2] + CRAWL_SPACE[3]) / 2],
+                [CRAWL_SPACE[1] - CRAWL_SPACE[0], CRAWL_SPACE[4], CRAWL_SPACE[3] - CRAWL_SPACE[2]],
                 [{"type": "hideCrouchButton", "crouchButton": "HUD/crouchButton"}]),
         # The first step into the attic's far end wakes the bats; the trigger goes with it.
         trigger("batsTrigger", [12.0, ATTIC + 1.0, 9.5], [3.0, 2.0, 2.0],
