@@ -389,5 +389,26 @@ TEST_F(DoorButton, TheOnScreenButtonPressesOnAClickATouchEndingOnItAndTheEKey) {
     EXPECT_TRUE(doors->openTheDoor);
 }
 
+// Walking up to the crack the button opened swings the secret door open, once.
+TEST_F(DoorButton, TheOpenedCrackSwingsTheSecretDoorOpenWhenThePlayerWalksUp) {
+    Load(R"({"assets": {"clip": {"SecretDoorOpen": {"length": 1, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}]}}},
+      "objects": [
+      {"name": "Player", "tag": "Player", "position": [0, 1.4, -10], "components": [{"type": "CharacterController", "height": 2, "radius": 0.3}]},
+      {"name": "SecretDoor", "components": [{"type": "Animation", "playOnEnable": false, "clips": ["SecretDoorOpen"]}],
+       "children": [{"name": "Creak", "active": false}]},
+      {"name": "Crack", "position": [0, 1.2, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 2.4, 1]},
+         {"type": "openSecretDoorTrigger", "door": "SecretDoor", "doorljud": "SecretDoor/Creak", "doorTrigger": "Crack"}]}]})");
+    RunFor(0.1);
+    EXPECT_FALSE(Obj("SecretDoor")->GetComponent<Animation>()->isPlaying());
+    GameObject* player = Obj("Player");
+    player->SetActive(false);
+    player->transform().SetPosition({0, 1.4f, 0});
+    player->SetActive(true);
+    RunFor(0.1);
+    EXPECT_TRUE(Obj("SecretDoor")->GetComponent<Animation>()->IsPlaying("SecretDoorOpen"));
+    EXPECT_TRUE(world.FindIncludingInactive("Creak")->activeInHierarchy());
+    EXPECT_EQ(world.FindIncludingInactive("Crack"), nullptr);
+}
+
 }  // namespace
 }  // namespace morva

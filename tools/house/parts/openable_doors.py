@@ -448,11 +448,17 @@ def living_room(scene, find):
                                  "clips": ["SecretDoorOpenLittle", "SecretDoorOpen"]}, source()],
                  "children": [{"name": "Hinge", "children": [{"name": "Panel", "position": [0.45, 1.0, 0],
                                                               "components": [
-                     renderer("box", [0.9, 2.0, 0.05], "wallpaper2"), box_collider([0.9, 2.0, 0.05])]}]}]})
+                     renderer("box", [0.9, 2.0, 0.05], "wallpaper2"), box_collider([0.9, 2.0, 0.05])]}]},
+                     {"name": "secretDoorSound", "active": False, "components": [
+                         {"type": "AudioSource", "clip": "DoorOpen", "playOnEnable": True, "volume": 0.9}]}]})
     kids.append({"name": "secretDoorButton", "tag": "secretdoorbutton", "position": r3([5.87, GROUND + 1.2, 5.75]),
                  "components": [renderer("box", [0.04, 0.08, 0.08], "metal"), box_collider([0.05, 0.1, 0.1])]})
+    base = "House/GroundFloor/LivingRoom"
     kids.append({"name": "secretDoorTrigger", "active": False, "position": r3([5.3, GROUND + 1.2, 5.0]),
-                 "components": [box_collider([1.0, 2.4, 1.2], trigger=True)]})
+                 "components": [box_collider([1.0, 2.4, 1.2], trigger=True),
+                                {"type": "openSecretDoorTrigger", "door": f"{base}/secretDoor",
+                                 "doorljud": f"{base}/secretDoor/secretDoorSound",
+                                 "doorTrigger": f"{base}/secretDoorTrigger"}]})
 
 
 def backyard(scene, find):
