@@ -42,9 +42,9 @@ void RenderModule::SetQuality(int level) {
 
 QualityLevel RenderModule::Level(int level) {
     switch (level) {
-        case 0: return {0.5f, 2, false, false};
-        case 2: return {1.0f, 8, true, true};
-        default: return {1.0f, 4, true, true};
+        case 0: return {0.5f, 2, false, false, false};
+        case 2: return {1.0f, 8, true, true, true};
+        default: return {1.0f, 4, true, false, true};
     }
 }
 

@@ -18,6 +18,7 @@ struct QualityLevel {
     float resolutionScale;  // fraction of the window's pixels the 3D view is drawn at
     int maxLightsPerObject; // raising it costs a little per pixel and per light
     bool smoothTextures;    // mipmapped, filtered textures (else nearest texel)
+    bool blendMipLevels;    // smooth textures also blend between mip levels (twice the texture reads)
     // Lay down depth first so that hidden pixels are never shaded: it pays where
     // pixels are many and dear, and costs a second draw of every opaque object.
     bool depthPrepass;
