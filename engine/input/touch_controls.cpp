@@ -59,6 +59,13 @@ void TouchStick::Release() {
     finger_ = -1;
     value_ = {};
     if (Input* input = world().FindModule<Input>()) input->ClearAxisSource(this);
+    if (isSpringing())
+        if (Ui* ui = world().FindModule<Ui>()) ui->WatchSpring(*this);
+}
+
+bool TouchStick::isSpringing() const {
+    const RectTransform* k = knob.get();
+    return finger_ < 0 && k && (k->anchoredPosition.x != 0 || k->anchoredPosition.y != 0);
 }
 
 void TouchStick::SpringBack(float seconds) {

@@ -46,6 +46,8 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
     // Eases the released knob back to the centre; the interface calls it every frame (unscaled seconds).
     void SpringBack(float seconds);
+    // Whether the released knob is still on its way back.
+    bool isSpringing() const;
 
     static void Reflect(TypeBuilder<TouchStick>& t);
 

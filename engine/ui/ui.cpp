@@ -97,12 +97,19 @@ void Ui::AddShortcut(KeyShortcut& shortcut) {
 void Ui::RemoveShortcut(KeyShortcut& shortcut) { std::erase(shortcuts_, &shortcut); }
 
 void Ui::LatePhase(float) {
-    for (TouchStick* stick : world_.FindComponents<TouchStick>())
-        if (stick->isActiveAndEnabled()) stick->SpringBack(world_.unscaledDeltaTime());
+    for (auto& ref : springs_)
+        if (TouchStick* stick = ref.get(); stick && stick->isActiveAndEnabled()) stick->SpringBack(world_.unscaledDeltaTime());
+    std::erase_if(springs_, [](const Ref<TouchStick>& s) { return !s || !s->isActiveAndEnabled() || !s->isSpringing(); });
     auto fades = fades_;  // a fade that ends may start another
     for (auto& ref : fades)
         if (Graphic* g = ref.get()) g->AdvanceFade(world_.deltaTime(), world_.unscaledDeltaTime());
     std::erase_if(fades_, [](const Ref<Graphic>& g) { return !g || !g->isFading(); });
+}
+
+void Ui::WatchSpring(TouchStick& stick) {
+    for (auto& s : springs_)
+        if (s.get() == &stick) return;
+    springs_.push_back(&stick);
 }
 
 void Ui::WatchFade(Graphic& graphic) {

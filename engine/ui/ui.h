@@ -23,6 +23,7 @@ namespace morva {
 class Graphic;
 class RectTransform;
 class KeyShortcut;
+class TouchStick;
 struct GuiCommand;
 
 // One finger's event as a control sees it.
@@ -83,6 +84,8 @@ public:
 
     // Called by Graphic::CrossFadeAlpha.
     void WatchFade(Graphic& graphic);
+    // Called by a stick let go with its knob off centre: the knob springs back over the next frames.
+    void WatchSpring(TouchStick& stick);
     // Called by key shortcuts as they go live and stop (polled in scene order each input phase).
     void AddShortcut(KeyShortcut& shortcut);
     void RemoveShortcut(KeyShortcut& shortcut);
@@ -110,6 +113,7 @@ private:
     World& world_;
     std::vector<Press> presses_;
     std::vector<Ref<Graphic>> fades_;
+    std::vector<Ref<TouchStick>> springs_;
     std::vector<KeyShortcut*> shortcuts_;
     std::vector<KeyShortcut*> polling_;  // this frame's copy of shortcuts_ (a click may switch some off)
     std::unique_ptr<std::vector<GuiCommand>> gui_;
