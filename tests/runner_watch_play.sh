@@ -64,8 +64,10 @@ $gui "$morva" --data-dir "$work/data" --scene Scene --seconds 25 --size 320x180 
   fail "the walk before the screenshot was not watched: $walk"
 cmp -s "$work/walk.png" "$work/still.png" && fail "the replayed walk left the picture as it was"
 
-# In a window, on its real clock: the replayed taps reach the menu. (SIGINT closes the window.)
-out=$($gui timeout -s INT 8 "$morva" --data-dir "$work/data" --scene Menu \
+# In a window, on its real clock: the replayed taps reach the menu. (SIGINT closes the window.) A
+# fresh settings folder: the headless run above left the toggle's setting switched on.
+mkdir -p "$work/window-data"
+out=$($gui timeout -s INT 12 "$morva" --data-dir "$work/window-data" --scene Menu \
   --play "$play/menu_darker_toggle.txt" --watch DarkerToggle:Toggle.isOn 2>&1)
 echo "$out" | grep -q '^t=0.00 DarkerToggle:Toggle.isOn=false$' || fail "the window run did not watch the toggle: $out"
 echo "$out" | grep -q 'DarkerToggle:Toggle.isOn=true$' || fail "the window run did not replay the taps: $out"
