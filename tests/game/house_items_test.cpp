@@ -45,6 +45,7 @@ protected:
         auto* enemy = world.FindIncludingInactive("Morva")->GetComponent<EnemyAIMorva>();
         while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
         ASSERT_TRUE(player->activeInHierarchy());
+        world.FindIncludingInactive("MorvaParent")->SetActive(false);  // she would catch the walker
     }
     // Off, move, on: the player's mover takes the new pose.
     void Teleport(Vec3 p) {
@@ -161,6 +162,17 @@ TEST_F(HouseItems, TheBreakingFloorDropsThePlayerAndTheLaidPlankCarriesThemAcros
     Teleport(over);
     RunFor(1.5);
     EXPECT_GT(player->transform().position().y, 1.0f) << "the plank did not carry the player";
+
+    // Walked across from the kitchen side through the doorway into the living room.
+    Teleport(hole->transform().position() + Vec3(-0.2f, 1.4f, 1.5f));
+    player->transform().SetRotation(Quat::Euler({0, 180, 0}));
+    InputScript walk;
+    ASSERT_EQ(ParseInputScript("0 hold Vertical 1 for 0.8\n", "walk", walk), "");
+    world.GetModule<Input>().Play(std::move(walk));
+    RunFor(1.2);
+    const Vec3 at = player->transform().position();
+    EXPECT_LT(at.z, hole->transform().position().z - 1.5f) << "the player did not get across";
+    EXPECT_GT(at.y, 1.0f);
 }
 
 }  // namespace

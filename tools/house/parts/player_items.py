@@ -216,7 +216,7 @@ def shell(name, surface):
 def hand_model(row):
     """The item held under the view: a smaller copy lower right, shown while held."""
     tag, hand, _tmpl, _flag, _text, _proto, shape, size, colour = row
-    scale = min(0.7, 0.14 / max(size))
+    scale = min(0.5, 0.11 / max(size))
     o = {"name": hand, "active": False, "position": [0, 0, 0], "rotation": [10, -20, 0],
          "components": [item_shape(shape, [s * scale for s in size], colour)]}
     if tag == "armborst":
@@ -323,11 +323,12 @@ def breaking_floor():
                         {"type": "placePlanka", "gameController": "GameController",
                          "highlightPlanka": base + "/highlightPlanka", "PlaceButton": "HUD/placeObjectButton",
                          "text": "HUD/MaybeUsePlanksText"}]},
-        {"name": "highlightPlanka", "active": False, "position": [0, 0.03, 0],
-         "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([w + 0.3, 0.06, 0.5]),
+        # Both lie flush with the floor: the doorway's lintel leaves no room for a raised board.
+        {"name": "highlightPlanka", "active": False, "position": [0, -0.025, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([w + 0.3, 0.06, d + 0.3]),
                          "materials": [{"shader": "transparent", "color": [0.75, 0.9, 1.0, 0.35],
                                         "emission": [0.15, 0.2, 0.25]}]}]},
-        {"name": "plankaHole", "tag": "golv", "active": False, "position": [0, 0.03, 0],
+        {"name": "plankaHole", "tag": "golv", "active": False, "position": [0, -0.03, 0],
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([w + 0.3, 0.06, d + 0.3]),
                          "materials": [{"texture": "wood", "color": [0.55, 0.4, 0.26]}]},
                         box_collider([w + 0.3, 0.06, d + 0.3])]},
