@@ -867,8 +867,9 @@ void PhysicsWorld::Deliver() {
             Collider& other = side == 0 ? *e.b : *e.a;
             ColliderSlot* slot = self.slot_;
             const std::vector<Behaviour*>& receivers = ReceiversOf(*slot);
-            for (size_t r = 0; r < receivers.size(); ++r) {
-                if (!live(e.a) || !live(e.b) || self.slot_ != slot) break;
+            for (size_t r = 0;; ++r) {
+                // A callback that switched this collider off freed its slot and the receiver list with it.
+                if (!live(e.a) || !live(e.b) || self.slot_ != slot || r >= receivers.size()) break;
                 Behaviour* b = receivers[r];
                 if (!b->isActiveAndEnabled()) continue;
                 if (!world_.StartIfPending(*b) || !live(e.a) || !live(e.b) || self.slot_ != slot) continue;

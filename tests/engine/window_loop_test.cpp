@@ -152,6 +152,11 @@ protected:
         // Hidden windows start without focus; give it, as a click into the window would.
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     }
+    // The loop lets go of the renderer when it ends, so it goes before the renderer does.
+    void TearDown() override {
+        loop.reset();
+        GlTest::TearDown();
+    }
     void PushWindowEvent(Uint8 kind) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;

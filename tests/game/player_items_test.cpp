@@ -316,11 +316,11 @@ TEST_F(ItemRoom, TheCrossbowHoldsOneDartAndDropsTheOther) {
     EXPECT_TRUE(Clones("T_Dart(Clone)").empty());
 
     // A second dart: the crossbow keeps one, the other lies at the drop point.
-    GameObject* second = world.Instantiate(*world.FindTemplate("T_Dart"), {0, 2.2f, 2}, Quat::Identity());
+    Ref<GameObject> second(world.Instantiate(*world.FindTemplate("T_Dart"), {0, 2.2f, 2}, Quat::Identity()));
     world.Step(0.02f);
     pickup->pickUp = true;
     world.Step(0.02f);
-    EXPECT_TRUE(second->markedForDestroy() || world.Find("T_Dart(Clone)") != second);
+    EXPECT_TRUE(!second || second->markedForDestroy() || world.Find("T_Dart(Clone)") != second.get());
     auto darts = Clones("T_Dart(Clone)");
     ASSERT_EQ(darts.size(), 1u);
     EXPECT_LT(Distance(darts[0]->transform().position(), DropPointAt(world, "dropPoint")), 1e-3f);
