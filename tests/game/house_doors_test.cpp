@@ -8,6 +8,7 @@
 #include "engine/anim/animation.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/physics/collider.h"
 #include "game/daycycle/capture.h"
@@ -150,6 +151,33 @@ TEST_F(HouseDoors, TheDayEndShutsEveryDoorLeftOpenOnDayOneAndTheAtticDoorIsLocke
         EXPECT_EQ(door->tag(), d->row().moves[0].closeTag) << field;
     }
     EXPECT_EQ(world.Find("atticDoor")->tag(), "innerdoorLocked");
+}
+
+// Morva walks up to a closed door and opens it, so a closed doorway stays on
+// her walkable area; the open leaf is cut out, and the doorway beside it stays open.
+TEST_F(HouseDoors, AClosedDoorwayStaysWalkableAndTheOpenLeafIsCutOut) {
+    LoadHouse();
+    ASSERT_TRUE(NavMesh::isBuilt());
+    auto joined = [](Vec3 a, Vec3 b) {
+        Vec3 sa, sb;
+        std::vector<Vec3> corners;
+        if (!NavMesh::SamplePosition(a, sa, 0.6f) || !NavMesh::SamplePosition(b, sb, 0.6f)) return false;
+        return NavMesh::CalculatePath(sa, sb, corners) && !corners.empty() && Distance(corners.back(), sb) < 0.3f;
+    };
+    const Vec3 bedroom{4.5f, 3.55f, 5.3f}, landing{7.5f, 3.55f, 5.3f};
+    GameObject* door = world.Find("bedroomDoor");
+    auto* state = door->GetComponent<OpenCloseDoors>();
+    EXPECT_TRUE(joined(bedroom, landing)) << "the closed doorway is off her walkable area";
+    door->GetComponent<Animation>()->Play("InnerdoorOpen_d2");
+    RunFor(1.1);
+    EXPECT_TRUE(state->Innerdoor->isCarved());
+    EXPECT_TRUE(joined(bedroom, landing)) << "the open leaf blocks its own doorway";
+    door->GetComponent<Animation>()->Play("InnerdoorClose_d2");
+    RunFor(1.1);
+    EXPECT_FALSE(state->Innerdoor->carving);
+    RunFor(0.1);
+    EXPECT_FALSE(state->Innerdoor->isCarved());
+    EXPECT_TRUE(joined(bedroom, landing));
 }
 
 }  // namespace
