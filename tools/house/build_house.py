@@ -649,6 +649,7 @@ def backyard():
     parts += wall("PitWallSouth", "x", pz0 - WALL / 2, px0, px1, y - pdepth, pdepth, "concrete")
     parts += wall("PitWallWest", "z", px0 - WALL / 2, pz0, pz1, y - pdepth, pdepth, "concrete")
     parts += wall("PitWallEast", "z", px1 + WALL / 2, pz0, pz1, y - pdepth, pdepth, "concrete")
+    parts += wall("PitWallNorth", "x", pz1 + WALL / 2, px0, px1, y - pdepth, pdepth, "concrete")  # under the garage
     parts += wall("PitFenceSouth", "x", pz0 - WALL / 2, px0 - WALL, px1 + WALL, y, 1.2, "rust", thickness=0.06)
     parts += wall("PitFenceWest", "z", px0 - WALL / 2, pz0, pz1, y, 1.2, "rust", thickness=0.06)
     parts += wall("PitFenceEast", "z", px1 + WALL / 2, pz0, pz1, y, 1.2, "rust", thickness=0.06)
