@@ -35,7 +35,17 @@ struct Build {
     }
 };
 
-std::string ObjectWhere(const std::string& path) { return "object \"" + path + "\""; }
+// An object's path as messages give it; a path of absurd length (a name of megabytes) keeps its two ends.
+std::string ObjectWhere(const std::string& path) {
+    constexpr size_t kHead = 500, kTail = 400;
+    if (path.size() <= kHead + kTail) return "object \"" + path + "\"";
+    // Both cuts fall at the start of a UTF-8 character.
+    auto continues = [&](size_t i) { return (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80; };
+    size_t headEnd = kHead, tailStart = path.size() - kTail;
+    while (headEnd > 0 && continues(headEnd)) --headEnd;
+    while (tailStart < path.size() && continues(tailStart)) ++tailStart;
+    return "object \"" + path.substr(0, headEnd) + "…" + path.substr(tailStart) + "\"";
+}
 
 std::string ComponentWhere(const std::string& path, const std::string& type) {
     return ObjectWhere(path) + ", component \"" + type + "\"";

@@ -285,6 +285,19 @@ TEST(SceneFile, QuotesOnlyAShortExcerptOfAWrongValue) {
     }
 }
 
+TEST(SceneFile, AnObjectWithAHugeNameIsNamedByBothEndsOfItsPath) {
+    World world;
+    const std::string name = "Hall" + std::string(5u << 20, 'a') + "Door";
+    auto result = SceneLoader(world).LoadText(
+        "{\"objects\": [{\"name\": \"" + name + "\", \"tagg\": 1, \"layer\": 99}]}", "huge.json");
+    ASSERT_FALSE(result.ok);
+    EXPECT_LT(result.error.size(), 4000u);
+    EXPECT_NE(result.error.find("object \"Hallaaa"), std::string::npos) << result.error.substr(0, 200);
+    EXPECT_NE(result.error.find("aaa…aaa"), std::string::npos) << result.error.substr(0, 200);
+    EXPECT_NE(result.error.find("aaaDoor\": unknown key \"tagg\""), std::string::npos) << result.error.substr(0, 200);
+    EXPECT_NE(result.error.find("aaaDoor\", field \"layer\""), std::string::npos) << result.error.substr(0, 200);
+}
+
 TEST(SceneFile, LoadsAChainOfChildrenAsDeepAsTheNestingAllowsWithItsPath) {
     // Each level of children takes two levels of nesting: the object and its "children" array.
     const int levels = (json_text::kMaxDepth - 5) / 2;  // around them: the file, "objects", the leaf and its component
