@@ -22,7 +22,9 @@ struct FrameTiming {
     double frameMilliseconds = 0;      // wall time from this frame's start to the next one's
     double stepCpuMilliseconds = 0;    // CPU time of the world's step
     double renderCpuMilliseconds = 0;  // CPU time of building and issuing the frame (RenderStats)
-    double gpuWaitMilliseconds = 0;    // wall time waiting for the frame to be drawn and shown (the swap)
+    // Wall time of drawing and showing the frame not spent computing on this thread: the swap, and
+    // waits inside the renderer's calls (on a busy machine, waiting for a free core counts too).
+    double gpuWaitMilliseconds = 0;
 };
 
 class FrameStats {

@@ -26,6 +26,10 @@ namespace morva {
 namespace {
 
 constexpr int kMaxLights = 8;
+// A part whose box's half-diagonal exceeds this share of its distance counts as
+// large on screen (about a fifth of the view's height at 60 degrees); lowering
+// it puts more parts in the depth pass, dearer per draw, cheaper per pixel.
+constexpr float kOccluderSize = 0.2f;
 // GPU copies not used for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 300;
 
@@ -344,6 +348,7 @@ struct DrawItem {
     VariantKey variant;
     int queue;
     bool blended;
+    bool occluder;  // large on screen: drawn in the depth pre-pass
     float distance;
     int instance;  // into the frame's per-object matrices
     std::array<int, kMaxLights> lights;
@@ -363,6 +368,7 @@ std::array<float, 12> MaterialValues(const Material& m) {
 bool SameDraw(const DrawItem& a, const DrawItem& b) {
     return a.variant.Packed() == b.variant.Packed() && a.gpu == b.gpu && a.sub.firstIndex == b.sub.firstIndex &&
            a.sub.indexCount == b.sub.indexCount && a.texture == b.texture && a.blended == b.blended &&
+           a.occluder == b.occluder &&
            std::equal(a.lights.begin(), a.lights.begin() + a.variant.lights, b.lights.begin()) &&
            (a.material == b.material || MaterialValues(*a.material) == MaterialValues(*b.material));
 }
@@ -370,6 +376,7 @@ bool SameDraw(const DrawItem& a, const DrawItem& b) {
 // Opaque items by what they need, so that equal ones lie together and state changes least.
 bool StateOrder(const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.occluder != b.occluder) return a.occluder;
     if (a.variant.Packed() != b.variant.Packed()) return a.variant.Packed() < b.variant.Packed();
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.gpu != b.gpu) return a.gpu < b.gpu;
@@ -889,6 +896,8 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
             for (int c = 0; c < 3; ++c)
                 for (int row = 0; row < 3; ++row) m.instances.push_back(inv.m[row][c]);  // transpose of the inverse
             float dist = Distance(camPos, wb.Centre());
+            // Only what covers much of the view hides much: small parts skip the depth pass.
+            const bool occluder = wb.Extents().Length() > kOccluderSize * std::max(dist, 0.01f);
             const std::vector<Material>& mats =
                 !r->materials.empty() ? r->materials
                 : (r->model ? r->model->materials : r->materials);
@@ -905,6 +914,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
                 it.queue = mat->renderQueue();
                 it.blended = sh.blended() || it.queue >= 2500;
                 it.distance = dist;
+                it.occluder = !it.blended && occluder;
                 it.instance = instance;
                 it.texture = mat->mainTexture ? m.Bind(*mat->mainTexture, q, quality) : 0;
                 it.variant.lit = sh.lit();
@@ -983,7 +993,8 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         const bool prepass = q.depthPrepass && opaqueBatches > 0;
         if (prepass) {
             std::vector<const Batch*> nearFirst;
-            for (size_t i = 0; i < opaqueBatches; ++i) nearFirst.push_back(&batches[i]);
+            for (size_t i = 0; i < opaqueBatches; ++i)
+                if (batches[i].item->occluder) nearFirst.push_back(&batches[i]);
             std::sort(nearFirst.begin(), nearFirst.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
             m.gl.UseProgram(m.depthProgram);
             glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, &viewProj.m[0][0]);
@@ -1009,6 +1020,8 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
                 m.gl.Cull(false);
                 m.gl.DepthFunc(GL_LEQUAL);
             }
+            // Parts left out of the depth pass lay down their own depth.
+            if (prepass && i < opaqueBatches) m.gl.DepthMask(!it.occluder);
             m.UseForView(*program, viewProj, camPos, settings);
             m.SetMaterial(*program, *it.material);
             m.SetLights(*program, it, camPos);

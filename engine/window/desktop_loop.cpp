@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
@@ -130,12 +132,16 @@ bool DesktopLoop::RunOnce(double now) {
         return false;
     }
     if (options_.afterStep) options_.afterStep(world_);
+    const double toMs = 1000.0 / double(SDL_GetPerformanceFrequency());
+    const uint64_t renderStarted = SDL_GetPerformanceCounter();
     renderer_.RenderFrame(world_, window_.drawableWidth(), window_.drawableHeight());
+    const double renderWallMs = double(SDL_GetPerformanceCounter() - renderStarted) * toMs;
     pending_.renderCpuMilliseconds = renderer_.stats().cpuMilliseconds;
     const uint64_t swapStarted = SDL_GetPerformanceCounter();
     window_.SwapBuffers();
-    pending_.gpuWaitMilliseconds =
-        double(SDL_GetPerformanceCounter() - swapStarted) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    // Waiting inside the renderer's calls (the rasteriser holding a buffer) counts as waiting too.
+    pending_.gpuWaitMilliseconds = double(SDL_GetPerformanceCounter() - swapStarted) * toMs +
+                                   std::max(0.0, renderWallMs - pending_.renderCpuMilliseconds);
     return !world_.quitRequested();
 }
 

@@ -111,8 +111,11 @@ constexpr const char* kCamera = R"(
         { "type": "Camera", "fieldOfView": 60, "farClipPlane": 50, "backgroundColor": [0, 0, 0] } ] },
     { "name": "Lamp", "position": [0, 2, 3], "components": [ { "type": "Light", "range": 8 } ] })";
 
+// Small boxes in front of a wall that fills the view.
 std::string Boxes(const std::vector<std::string>& colours) {
     std::string objects = kCamera;
+    objects += R"(, { "name": "Wall", "position": [0, 0, 9], "components": [ { "type": "MeshRenderer", "mesh": "box",
+                      "size": [30, 20, 0.2], "materials": [ { "color": [0.5, 0.5, 0.5] } ] } ] })";
     for (size_t i = 0; i < colours.size(); ++i)
         objects += R"(, { "name": "Box", "position": [)" + std::to_string(-1.5 + 1.5 * double(i)) +
                    R"(, 0, 5], "components": [ { "type": "MeshRenderer", "mesh": "box", "size": [1, 1, 1],
@@ -122,17 +125,17 @@ std::string Boxes(const std::vector<std::string>& colours) {
 
 class FrameCounters : public GlTest {};
 
-TEST_F(FrameCounters, EqualPartsWithTheSameMaterialAndLightsAreOneDrawEachPass) {
+TEST_F(FrameCounters, EqualPartsWithTheSameMaterialAndLightsAreOneDraw) {
     Load(Boxes({"[0.8, 0.2, 0.2]", "[0.8, 0.2, 0.2]", "[0.8, 0.2, 0.2]"}));
     Draw();
     const RenderStats& s = renderer->stats();
-    EXPECT_EQ(s.objectsDrawn, 3);
-    EXPECT_EQ(s.drawCalls, 2) << "one depth draw and one shaded draw of the three boxes";
-    EXPECT_EQ(s.triangles, 3 * 12);
+    EXPECT_EQ(s.objectsDrawn, 4);
+    EXPECT_EQ(s.drawCalls, 3) << "the wall's depth, the wall, and one draw of the three boxes (too small for the depth pass)";
+    EXPECT_EQ(s.triangles, 4 * 12);
     // At low quality the few, cheap pixels need no depth pass.
     SetQualityLevel(world, 0);
     Draw();
-    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
     SetQualityLevel(world, 1);
     Draw();
     // Each box is still where it stands, in its colour.
@@ -147,8 +150,8 @@ TEST_F(FrameCounters, PartsWithDifferentMaterialsDrawApart) {
     Load(Boxes({"[0.8, 0.2, 0.2]", "[0.2, 0.8, 0.2]", "[0.8, 0.2, 0.2]"}));
     Draw();
     const RenderStats& s = renderer->stats();
-    EXPECT_EQ(s.drawCalls, 4) << "the two red boxes together, the green one apart, in both passes";
-    EXPECT_EQ(s.triangles, 3 * 12);
+    EXPECT_EQ(s.drawCalls, 4) << "the wall's depth, the wall, the two red boxes together and the green one apart";
+    EXPECT_EQ(s.triangles, 4 * 12);
     Camera& cam = *world.Find("Main Camera")->GetComponent<Camera>();
     Color green = At(cam.WorldToScreenPoint({0, 0, 5}));
     EXPECT_GT(green.g, 2 * green.r);
@@ -160,6 +163,7 @@ TEST_F(FrameCounters, TheFiguresOverlayShowsTheRenderersCountersOfTheFrameBefore
     renderer->SetTopOverlayPass([&](World&, Overlay2D& overlay, int w, int h) { stats.Draw(overlay, w, h); });
     Draw();
     const RenderStats first = renderer->stats();
+    const float corner = Brightness(At(kWidth - 2, 2));
     FrameTiming timing{16.5, 1.25, first.cpuMilliseconds, 8.0};
     stats.Record(timing, first);
     EXPECT_EQ(stats.lastRender().drawCalls, first.drawCalls);
@@ -176,7 +180,7 @@ TEST_F(FrameCounters, TheFiguresOverlayShowsTheRenderersCountersOfTheFrameBefore
     for (int y = kHeight - 20; y < kHeight; ++y)
         for (int x = 0; x < 100; ++x) brightest = std::max(brightest, Brightness(At(x, y)));
     EXPECT_GT(brightest, 0.5f) << "the figures' text is on screen";
-    EXPECT_LT(Brightness(At(kWidth - 2, 2)), 0.02f);
+    EXPECT_FLOAT_EQ(Brightness(At(kWidth - 2, 2)), corner) << "the view away from the figures";
     renderer->SetTopOverlayPass({});
 }
 
