@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -165,7 +167,21 @@ std::unique_ptr<AudioClip> AudioClip::FromDefinition(const json& def, const std:
     auto clip = std::make_unique<AudioClip>();
     clip->sampleRate = kSynthSampleRate;
     clip->channels = 1;
+    // Synthesis is deterministic, so each description is rendered once per process: a
+    // reload of the house, or a second world, copies the samples made the first time.
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<int16_t>> made;
+    const std::string key = def.dump();
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = made.find(key); it != made.end()) {
+            clip->samples = it->second;
+            return clip;
+        }
+    }
     if (!SynthesizeSound(def, clip->samples, error)) return nullptr;
+    std::lock_guard lock(mutex);
+    made.emplace(key, clip->samples);
     return clip;
 }
 

@@ -315,6 +315,8 @@ public:
     void StopRoutine(RoutineId id);
     // Stops every routine this script owns.
     void StopAllRoutines();
+    // True once Start has run.
+    bool started() const { return started_; }
     // False once the empty OnTriggerStay above has run: the physics stops sending stays nobody hears.
     bool handlesTriggerStay() const { return !skipTriggerStay_; }
 

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -21,12 +24,17 @@ std::atomic<uint64_t> nextTextureId{1};
 Texture::Texture(int width, int height)
     : width_(width), height_(height), pixels_(size_t(width) * height * 4, 255), id_(nextTextureId++) {}
 
+Texture::Texture(TexturePattern pattern, int size, uint32_t seed, Color tint)
+    : width_(size), height_(size), id_(nextTextureId++), pending_(true), pattern_(pattern), seed_(seed), tint_(tint) {}
+
 Color Texture::GetPixel(int x, int y) const {
+    MakePixels();
     const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+    MakePixels();
     uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     p[0] = uint8_t(Clamp01(c.r) * 255 + 0.5f);
     p[1] = uint8_t(Clamp01(c.g) * 255 + 0.5f);
@@ -163,16 +171,37 @@ Color PatternTexel(TexturePattern pattern, const NoiseGenerator& noise, float u,
 
 }  // namespace
 
-std::unique_ptr<Texture> GenerateTexture(TexturePattern pattern, int size, uint32_t seed, Color tint) {
-    size = std::clamp(size, 4, 2048);
-    auto tex = std::make_unique<Texture>(size, size);
+namespace {
+
+// Every generated pattern made in this process, by what it was made from: a reload of the
+// house, or a second world, copies them instead of making them again.
+const std::vector<uint8_t>& GeneratedPixels(TexturePattern pattern, int size, uint32_t seed, Color tint) {
+    using Key = std::tuple<int, int, uint32_t, float, float, float, float>;
+    static std::mutex mutex;
+    static std::map<Key, std::vector<uint8_t>> made;
+    std::lock_guard lock(mutex);
+    const Key key{static_cast<int>(pattern), size, seed, tint.r, tint.g, tint.b, tint.a};
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    Texture scratch(size, size);
     NoiseGenerator noise(seed * 2654435761U + uint32_t(pattern));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             Color c = PatternTexel(pattern, noise, (x + 0.5f) / size, (y + 0.5f) / size, size);
-            tex->SetPixel(x, y, Mul(c, tint));
+            scratch.SetPixel(x, y, Mul(c, tint));
         }
-    return tex;
+    return made.emplace(key, scratch.pixels()).first->second;
+}
+
+}  // namespace
+
+void Texture::MakePixels() const {
+    if (!pending_) return;
+    pending_ = false;
+    pixels_ = GeneratedPixels(pattern_, width_, seed_, tint_);
+}
+
+std::unique_ptr<Texture> GenerateTexture(TexturePattern pattern, int size, uint32_t seed, Color tint) {
+    return std::make_unique<Texture>(pattern, std::clamp(size, 4, 2048), seed, tint);
 }
 
 std::unique_ptr<Texture> LoadTextureFile(const std::string& path, std::string& error) {

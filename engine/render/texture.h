@@ -19,16 +19,31 @@
 
 namespace morva {
 
+// The generated surface patterns.
+enum class TexturePattern { Wood, Wallpaper, Plaster, Concrete, Gravel, Grass, Metal, Fabric };
+
 class Texture : public Asset {
 public:
     static constexpr const char* kAssetKind = "texture";
 
     Texture(int width, int height);
+    // A generated pattern whose pixels are made the first time something reads them (a
+    // renderer uploading it); a headless run never pays for them.
+    Texture(TexturePattern pattern, int size, uint32_t seed, Color tint);
     int width() const { return width_; }
     int height() const { return height_; }
     // Rows from the top, 4 bytes per pixel (RGBA).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    uint8_t* mutablePixels() { ++version_; return pixels_.data(); }
+    const std::vector<uint8_t>& pixels() const {
+        MakePixels();
+        return pixels_;
+    }
+    uint8_t* mutablePixels() {
+        MakePixels();
+        ++version_;
+        return pixels_.data();
+    }
+    // False while a generated texture's pixels are still to be made.
+    bool hasPixels() const { return !pending_; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Bumped on every change (the GPU copy follows).
@@ -39,20 +54,24 @@ public:
     bool repeat = true;
 
 private:
+    void MakePixels() const;
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
     uint64_t id_;
+    // What a generated texture is made from, until its pixels are.
+    mutable bool pending_ = false;
+    TexturePattern pattern_ = TexturePattern::Wood;
+    uint32_t seed_ = 0;
+    Color tint_ = Color::White();
 };
-
-// The generated surface patterns.
-enum class TexturePattern { Wood, Wallpaper, Plaster, Concrete, Gravel, Grass, Metal, Fabric };
 
 // Pattern by name ("wood", "wallpaper", "plaster", "concrete", "gravel",
 // "grass", "metal", "fabric"); false for another name.
 bool ParseTexturePattern(std::string_view name, TexturePattern& out);
 
 // A square tiling texture of `size` pixels; the same seed gives the same bytes on every machine.
+// Its pixels are made on first read, once per process for each pattern, size, seed and tint.
 std::unique_ptr<Texture> GenerateTexture(TexturePattern pattern, int size, uint32_t seed, Color tint = Color::White());
 
 // Reads a PNG/JPEG/TGA file; nullptr and `error` when it cannot be read.

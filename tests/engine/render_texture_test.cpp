@@ -151,5 +151,30 @@ TEST(TexturePixels, ChannelsAreClampedAndNaNIsTheLowest) {
     EXPECT_EQ(c.a, 0.0f) << "a NaN alpha is see-through, not whatever the conversion makes of it";
 }
 
+TEST(GeneratedTextures, PixelsAreMadeOnFirstReadAndEachTextureOwnsItsCopy) {
+    auto a = GenerateTexture(TexturePattern::Wood, 32, 5);
+    auto b = GenerateTexture(TexturePattern::Wood, 32, 5);
+    EXPECT_FALSE(a->hasPixels());
+    EXPECT_EQ(a->width(), 32);
+    EXPECT_EQ(a->height(), 32);
+    EXPECT_FALSE(a->hasPixels()) << "asking the size makes no pixels";
+    const std::vector<uint8_t> first = a->pixels();
+    EXPECT_TRUE(a->hasPixels());
+    EXPECT_FALSE(b->hasPixels());
+    EXPECT_EQ(b->pixels(), first);  // the second one is the same pattern, made once
+    a->SetPixel(0, 0, Color{1, 0, 0, 1});
+    EXPECT_EQ(b->pixels(), first) << "painting one leaves the other as made";
+    EXPECT_NE(a->pixels(), first);
+    // A texture only written to is made first, then painted.
+    auto c = GenerateTexture(TexturePattern::Wood, 32, 5);
+    c->SetPixel(1, 1, Color{0, 0, 1, 1});
+    std::vector<uint8_t> painted = first;
+    painted[(1 * 32 + 1) * 4 + 0] = 0;
+    painted[(1 * 32 + 1) * 4 + 1] = 0;
+    painted[(1 * 32 + 1) * 4 + 2] = 255;
+    painted[(1 * 32 + 1) * 4 + 3] = 255;
+    EXPECT_EQ(c->pixels(), painted);
+}
+
 }  // namespace
 }  // namespace morva

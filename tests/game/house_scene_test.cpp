@@ -6,6 +6,9 @@
 #include "engine/anim/animation.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/character_controller.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "game_fixture.h"
 
 namespace morva {
@@ -122,6 +125,33 @@ TEST_F(House, ThePlayerWalksFromTheBedDownTheStairsToTheHall) {
             << "stuck at " << ToString(here) << " on the way to " << ToString(goal);
     }
     EXPECT_LT(body->transform().position().y, 2.0f);  // on the ground floor
+}
+
+TEST_F(House, AHeadlessLoadMakesNoTexturePixelsYetStartsEveryScript) {
+    LoadHouse();
+    world.Run(1.0f);
+    int textures = 0, scripts = 0;
+    std::vector<GameObject*> stack = world.Roots();
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (GameObject* child : o->children()) stack.push_back(child);
+        for (auto& c : o->components()) {
+            if (auto* renderer = dynamic_cast<MeshRenderer*>(c.get()))
+                for (const Material& m : renderer->materials)
+                    if (Texture* t = m.mainTexture.get()) {
+                        ++textures;
+                        EXPECT_FALSE(t->hasPixels()) << o->Path() << ": nothing drew, so no pixels were made";
+                    }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) {
+                ++scripts;
+                EXPECT_TRUE(b->started()) << o->Path() << ": " << b->TypeName() << " never started";
+            }
+        }
+    }
+    EXPECT_GT(textures, 300);
+    EXPECT_GT(scripts, 50);
 }
 
 }  // namespace
