@@ -6,6 +6,7 @@
 // the frame with more agents walking the house.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -429,6 +430,40 @@ void BM_HouseLoad(benchmark::State& state) {
     state.SetLabel(warm ? "scene load + first frame, warm navmesh cache" : "scene load + first frame, cold navmesh cache");
 }
 BENCHMARK(BM_HouseLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace morva
+
+namespace morva {
+namespace {
+
+// Loading the house again and again in one world, as the game does from the menu:
+// the heap in use after each reload should not grow (bytes_left_per_reload).
+void BM_HouseReload(benchmark::State& state) {
+    World world;
+    auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    auto reload = [&] {
+        bool ok = world.LoadSceneNow("Scene").ok;
+        world.Run(0.2f);
+        return ok;
+    };
+    // The first loads fill what lives for the whole process (generated sounds and patterns, names).
+    for (int i = 0; i < 2; ++i)
+        if (!reload()) {
+            state.SkipWithError("the house scene did not load");
+            return;
+        }
+    const double before = inUse();
+    int reloads = 0;
+    for (auto _ : state) {
+        reload();
+        ++reloads;
+    }
+    const double after = inUse();
+    state.counters["bytes_left_per_reload"] = reloads ? (after - before) / reloads : 0;
+    state.SetLabel("load the house again in the same world, then 0.2 s of it");
+}
+BENCHMARK(BM_HouseReload)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 }  // namespace morva
