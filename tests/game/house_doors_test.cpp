@@ -10,11 +10,13 @@
 #include "engine/input/input_script.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_obstacle.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "game/daycycle/capture.h"
 #include "game/daycycle/day_end.h"
 #include "game/daycycle/day_start.h"
 #include "game/escape/openable_doors.h"
+#include "game/escape/sliding_door.h"
 #include "game_fixture.h"
 
 namespace morva {
@@ -178,6 +180,33 @@ TEST_F(HouseDoors, AClosedDoorwayStaysWalkableAndTheOpenLeafIsCutOut) {
     RunFor(0.1);
     EXPECT_FALSE(state->Innerdoor->isCarved());
     EXPECT_TRUE(joined(bedroom, landing));
+}
+
+TEST_F(HouseDoors, TheSteelRoomsSlidingDoorOpensWhileThePlayerStandsOnThePlate) {
+    LoadHouse();
+    GameObject* player = world.FindIncludingInactive("Player");
+    while (!player->activeInHierarchy() && world.time() < 60) world.Step(0.02f);
+    ASSERT_TRUE(player->activeInHierarchy());
+    GameObject* door = world.Find("pressurePlateDoor");
+    auto* slide = door->GetComponent<doorSlide>();
+    const float shut = slide->closedX, open = slide->openX;
+    EXPECT_NEAR(door->transform().position().x, shut, 1e-4);
+    GameObject* plate = world.Find("pressurePlate");
+    player->SetActive(false);
+    player->transform().SetPosition(plate->transform().position() + Vec3(0, 1.45f, 0));
+    player->SetActive(true);
+    RunFor(1.0);
+    EXPECT_TRUE(slide->plattaTryck);
+    EXPECT_NEAR(door->transform().position().x, open, 1e-4);
+    // Walking off the plate lets it slide shut again.
+    auto* mover = player->GetComponent<CharacterController>();
+    for (int i = 0; i < 40; ++i) {
+        mover->Move({-0.05f, -0.02f, 0});
+        world.Step(0.02f);
+    }
+    RunFor(1.0);
+    EXPECT_FALSE(slide->plattaTryck);
+    EXPECT_NEAR(door->transform().position().x, shut, 1e-4);
 }
 
 }  // namespace
