@@ -13,6 +13,7 @@
 #include "game/escape/car.h"
 #include "game/player/crawl.h"
 #include "game/player/hiding.h"
+#include "game/player/window_jump.h"
 #include "game/player/inventory.h"
 #include "game/weapons/traps.h"
 
@@ -66,6 +67,9 @@ constexpr PlainRow kRattleRows[] = {
     {"steeldoorLocked", "InnerdoorLocked_d2"},
     {"innerdoorLockedRoof", "InnerdoorLocked_d2"},
     {"smalldoorLocked", "SmallDoorLocked"},
+    // A player shut in the wardrobe opens it from inside (the wardrobe's own scripts open the other leaf).
+    {"garderobDoorV", "VgarderobDoorOpen"},
+    {"garderobDoorH", "HgarderobDoorOpen"},
 };
 
 // A leaf, handle or lid is part of its door: the door object, with the door's clips, carries the tag.

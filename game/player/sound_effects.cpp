@@ -18,6 +18,10 @@ void soundEffects::PlayHere(const Ref<AudioClip>& clip) {
     AudioSource::PlayClipAtPoint(clip.get(), transform().position(), 1.0f);
 }
 
+void soundEffects::underBed() { PlayHere(bedNer); }
+void soundEffects::fromBed() { PlayHere(bedUpp); }
+void soundEffects::CoffinIn() { PlayHere(inCoffin); }
+void soundEffects::CoffinUt() { PlayHere(OutCoffin); }
 void soundEffects::hukarSig() { PlayHere(hukaSig); }
 void soundEffects::standUp() { PlayHere(stand); }
 void soundEffects::playerLandSound() { PlayHere(landSound); }

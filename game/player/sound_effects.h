@@ -57,6 +57,13 @@ public:
     Ref<AudioClip> shotgunEmpty;      // the shotgun taken up empty
     Ref<AudioClip> pickUpLoaded;      // the shotgun taken up loaded
 
+    Ref<AudioClip> bedNer, bedUpp;        // crawling under a bed and out again
+    Ref<AudioClip> inCoffin, OutCoffin;   // climbing into a coffin and out again
+
+    void underBed();
+    void fromBed();
+    void CoffinIn();
+    void CoffinUt();
     void hukarSig();
     void standUp();
     void playerLandSound();
@@ -86,6 +93,14 @@ public:
             .Method("loadShotgun", &soundEffects::loadShotgun)
             .Method("emptyShotgun", &soundEffects::emptyShotgun)
             .Method("loadedPickup", &soundEffects::loadedPickup)
+            .Field("bedNer", &soundEffects::bedNer)
+            .Field("bedUpp", &soundEffects::bedUpp)
+            .Field("inCoffin", &soundEffects::inCoffin)
+            .Field("OutCoffin", &soundEffects::OutCoffin)
+            .Method("underBed", &soundEffects::underBed)
+            .Method("fromBed", &soundEffects::fromBed)
+            .Method("CoffinIn", &soundEffects::CoffinIn)
+            .Method("CoffinUt", &soundEffects::CoffinUt)
             .Method("playerCaught", &soundEffects::playerCaught)
             .Method("playerCaughtNightmare", &soundEffects::playerCaughtNightmare)
             .Method("hukarSig", &soundEffects::hukarSig)

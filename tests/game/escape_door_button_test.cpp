@@ -16,6 +16,7 @@
 #include "game/escape/openable_doors.h"
 #include "game/player/crawl.h"
 #include "game/player/hiding.h"
+#include "game/player/window_jump.h"
 #include "game/player/inventory.h"
 #include "game/weapons/traps.h"
 #include "game_fixture.h"
@@ -66,7 +67,9 @@ std::string Scene(const std::string& targetTag, const std::string& targetExtra =
   {"name": "NeedKey", "active": false}, {"name": "GarageLocked", "active": false},
   {"name": "GaragePort", "components": [)" + anim() + R"(]},
   {"name": "CarSensor", "components": [{"type": "carFrontSensor"}]},
-  {"name": "Window", "components": [{"type": "PlayerWindowController"}]},
+  {"name": "Window", "components": [{"type": "PlayerWindowController", "player": "Climber",
+                                      "PlayerOutPos": [5, 0, 0], "PlayerInPos": [-5, 0, 0]}]},
+  {"name": "Climber", "position": [0, 0, -3]},
   {"name": "Crouch", "components": [{"type": "playerCrawl"}]},
   {"name": "GameController", "components": [{"type": "InventoryController"}, {"type": "playerInBeartrap"}]},
   {"name": "SecretDoor", "components": [)" + anim() + R"(]},
@@ -285,7 +288,7 @@ TEST_F(DoorButton, ALockedGarageDoorShowsItsHintOncePerPressAnUnlockedOneOpensOn
 
 TEST_F(DoorButton, TheWindowJumpIsRefusedWhileCrouching) {
     Aim("window");
-    auto* window = Obj("Window")->GetComponent<PlayerWindowController>();
+    GameObject* climber = Obj("Climber");
     auto* crawl = Obj("Crouch")->GetComponent<playerCrawl>();
     Press();
     world.Step(0.02f);
@@ -294,19 +297,24 @@ TEST_F(DoorButton, TheWindowJumpIsRefusedWhileCrouching) {
     doors->canJumpOut = true;
     Press();
     RunFor(0.2);
-    EXPECT_EQ(window->jumpOutCalls, 0);
+    EXPECT_TRUE(climber->activeSelf()) << "no climb while crouching";
     crawl->PlayerHukarSig = false;
     Press();
     RunFor(0.2);
-    EXPECT_EQ(window->jumpOutCalls, 1);
+    EXPECT_FALSE(climber->activeSelf()) << "climbing out";
     EXPECT_FALSE(doors->canJumpOut);
     EXPECT_FALSE(Active("Crouch"));
     EXPECT_FALSE(ButtonShows());
+    RunFor(2.0);
+    EXPECT_TRUE(climber->activeSelf());
+    EXPECT_FLOAT_EQ(climber->transform().position().x, 5.0f);
     doors->canJumpIn = true;
     Press();
     RunFor(0.2);
-    EXPECT_EQ(window->jumpInCalls, 1);
-    EXPECT_EQ(window->jumpOutCalls, 1);
+    EXPECT_FALSE(climber->activeSelf()) << "climbing back in";
+    RunFor(1.6);
+    EXPECT_TRUE(climber->activeSelf());
+    EXPECT_FLOAT_EQ(climber->transform().position().x, -5.0f);
 }
 
 TEST_F(DoorButton, EachTryAtTheCrowHurtsAndTheNextComesTwoSecondsLater) {

@@ -1,0 +1,85 @@
+#include "game/player/crawl_spaces.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/common/scene_refs.h"
+#include "game/enemy/morva_controller.h"
+
+namespace morva {
+
+namespace {
+
+// Sets or clears her "in a hole" flags; coming in she also loses sight.
+void SetInHole(const Ref<GameObject>& morva, bool in, const char* what) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, what)) {
+        enemy->playerInHole = in;
+        enemy->playerHiding = in;
+        if (in) enemy->seePlayer = false;
+    }
+}
+
+}  // namespace
+
+void crawlHoleTrigger::OnTriggerStay(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    SetInHole(morva, true, "crawlHoleTrigger.morva");
+    SetActive(crouchButton, false, "crawlHoleTrigger.crouchButton");
+}
+
+void crawlHoleTrigger::OnTriggerExit(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    SetInHole(morva, false, "crawlHoleTrigger.morva");
+    SetActive(crouchButton, true, "crawlHoleTrigger.crouchButton");
+}
+
+void crawlHoleTrigger::Reflect(TypeBuilder<crawlHoleTrigger>& t) {
+    t.Field("morva", &crawlHoleTrigger::morva)
+        .Field("morvaEyes", &crawlHoleTrigger::morvaEyes)
+        .Field("crouchButton", &crawlHoleTrigger::crouchButton);
+}
+
+void crawlVentilTrumma::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    SetInHole(morva, true, "crawlVentilTrumma.morva");
+    SetActive(morvaEyes, false, "crawlVentilTrumma.morvaEyes");
+    SetActive(crouchButton, false, "crawlVentilTrumma.crouchButton");
+}
+
+void crawlVentilTrumma::OnTriggerExit(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    SetInHole(morva, false, "crawlVentilTrumma.morva");
+    SetActive(morvaEyes, true, "crawlVentilTrumma.morvaEyes");
+    SetActive(crouchButton, true, "crawlVentilTrumma.crouchButton");
+}
+
+void crawlVentilTrumma::Reflect(TypeBuilder<crawlVentilTrumma>& t) {
+    t.Field("morva", &crawlVentilTrumma::morva)
+        .Field("morvaEyes", &crawlVentilTrumma::morvaEyes)
+        .Field("crouchButton", &crawlVentilTrumma::crouchButton);
+}
+
+void hideTrigger::OnTriggerStay(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "hideTrigger.morva")) {
+        enemy->playerHiding = true;
+        enemy->playerInHole = true;
+    }
+}
+
+void hideTrigger::OnTriggerExit(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "hideTrigger.morva")) {
+        enemy->playerHiding = false;
+        enemy->playerInHole = false;
+    }
+}
+
+void hideTrigger::Reflect(TypeBuilder<hideTrigger>& t) {
+    t.Field("morva", &hideTrigger::morva).Field("morvaEye", &hideTrigger::morvaEye);
+}
+
+MORVA_REGISTER(crawlHoleTrigger, Behaviour)
+MORVA_REGISTER(crawlVentilTrumma, Behaviour)
+MORVA_REGISTER(hideTrigger, Behaviour)
+
+}  // namespace morva

@@ -1,0 +1,88 @@
+#include "game/player/window_jump.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/common/scene_refs.h"
+#include "game/enemy/morva_controller.h"
+#include "game/escape/door_button.h"
+#include "game/player/sound_effects.h"
+
+namespace morva {
+
+namespace {
+
+void PlayClip(const Ref<GameObject>& holder, const char* clip, const char* what) {
+    if (auto* clips = ComponentOf<Animation>(holder, what)) clips->Play(clip);
+}
+
+}  // namespace
+
+void PlayerWindowController::jumpOut() {
+    Climb(camIndoor, "CamInToOut", SoundOut, SoundIn);
+    StartRoutine(Arrive(camIndoor, kOutSeconds, PlayerOutPos, -180));
+}
+
+void PlayerWindowController::jumpIn() {
+    Climb(camOutdoor, "CamOutToIn", SoundIn, SoundOut);
+    StartRoutine(Arrive(camOutdoor, kInSeconds, PlayerInPos, 0));
+}
+
+void PlayerWindowController::Climb(Ref<GameObject> view, const char* clip, Ref<GameObject> quieter,
+                                   Ref<GameObject> louder) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "PlayerWindowController.morva")) enemy->seePlayer = false;
+    SetActive(player, false, "PlayerWindowController.player");
+    SetActive(view, true, "PlayerWindowController's climbing view");
+    SetActive(holeCollider, true, "PlayerWindowController.holeCollider");
+    PlayClip(window, "WindowOpenClose", "PlayerWindowController.window");
+    PlayClip(view, clip, "PlayerWindowController's climbing view");
+    // The ambience of the side left behind fades, the other rises.
+    if (auto* a = ComponentOf<backgroundSound>(quieter, "PlayerWindowController's ambience")) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(louder, "PlayerWindowController's ambience")) a->fadeUp = true;
+}
+
+Routine PlayerWindowController::Arrive(Ref<GameObject> view, float seconds, Vec3 to, float yaw) {
+    co_await Wait(seconds);
+    if (GameObject* body = Present(player, "PlayerWindowController.player")) {
+        body->transform().SetPosition(to);
+        body->transform().SetLocalRotation(Quat::Euler(0, yaw, 0));
+        body->SetActive(true);
+    }
+    if (GameObject* v = view.get()) v->SetActive(false);
+    SetActive(crouchButton, true, "PlayerWindowController.crouchButton");
+    if (GameObject* hole = holeCollider.get()) hole->SetActive(false);
+}
+
+void PlayerWindowController::Reflect(TypeBuilder<PlayerWindowController>& t) {
+    t.Field("player", &PlayerWindowController::player)
+        .Field("morva", &PlayerWindowController::morva)
+        .Field("window", &PlayerWindowController::window)
+        .Field("camIndoor", &PlayerWindowController::camIndoor)
+        .Field("camOutdoor", &PlayerWindowController::camOutdoor)
+        .Field("PlayerOutPos", &PlayerWindowController::PlayerOutPos)
+        .Field("PlayerInPos", &PlayerWindowController::PlayerInPos)
+        .Field("crouchButton", &PlayerWindowController::crouchButton)
+        .Field("holeCollider", &PlayerWindowController::holeCollider)
+        .Field("SoundOut", &PlayerWindowController::SoundOut)
+        .Field("SoundIn", &PlayerWindowController::SoundIn)
+        .Method("jumpOut", &PlayerWindowController::jumpOut)
+        .Method("jumpIn", &PlayerWindowController::jumpIn);
+}
+
+void WindowSide::Set(Collider& other, bool standing) {
+    if (!other.CompareTag("Player")) return;
+    if (auto* doors = ComponentOf<openDoors>(player, "window volume's player")) {
+        if (outside()) doors->canJumpIn = standing;
+        else doors->canJumpOut = standing;
+    }
+}
+
+void WindowSide::OnTriggerEnter(Collider& other) { Set(other, true); }
+void WindowSide::OnTriggerExit(Collider& other) { Set(other, false); }
+
+MORVA_REGISTER(PlayerWindowController, Behaviour)
+MORVA_REGISTER(WindowSide, Behaviour)
+MORVA_REGISTER(CanJumpIn, WindowSide)
+MORVA_REGISTER(CanJumpOut, WindowSide)
+
+}  // namespace morva
