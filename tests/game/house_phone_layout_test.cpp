@@ -45,6 +45,11 @@ bool UnderTouchControl(GameObject& o) {
     return false;
 }
 
+bool HideButtonPair(GameObject& a, GameObject& b) {
+    auto hideButton = [](GameObject& o) { return o.parent() && o.parent()->name() == "allBedButtons"; };
+    return hideButton(a) && hideButton(b);
+}
+
 void Collect(GameObject& o, std::vector<GameObject*>& controls, std::vector<GameObject*>& texts, bool inControl) {
     const bool isControl = o.GetComponent<TouchStick>() || o.GetComponent<Button>();
     if (isControl && UnderTouchControl(o)) controls.push_back(&o);
@@ -86,6 +91,8 @@ TEST_P(PhoneLayout, ControlsSitInsideTheSafeAreaApartFromEachOtherAndTheTexts) {
         EXPECT_TRUE(Inside(r, safe)) << controls[i]->Path() << " " << Describe(r) << " leaves the safe area";
         EXPECT_GE(std::min(r.width, r.height), nineMillimetres) << controls[i]->Path() << " is under 9 mm";
         for (size_t j = i + 1; j < controls.size(); ++j) {
+            // The hide buttons share one place: only the one by the bed or coffin the player stands at shows.
+            if (HideButtonPair(*controls[i], *controls[j])) continue;
             const Rect o = controls[j]->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_FALSE(Overlap(r, o)) << controls[i]->Path() << " " << Describe(r) << " overlaps "
                                         << controls[j]->Path() << " " << Describe(o);
