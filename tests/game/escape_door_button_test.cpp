@@ -31,7 +31,8 @@ const char* const kClips[] = {
     "KitchenDoor1Open", "KitchenDoor1Close", "KitchenDoor2Open", "KitchenDoor2Close", "Loda1Open", "Loda1Close",
     "Loda2Open", "Loda2Close", "Garde1Open_d1", "Garde1Close_d1", "bakluckaOpen", "bakluckaClose", "motorhuvOpen",
     "motorhuvClose", "MicroDoorOpen", "prisondoorLocked", "handskfackOpen", "BurDoorOpen", "GallerHole",
-    "garageportOpen", "SecretDoorOpenLittle", "Tavelspak", "BookShelfMove", "playerHurt"};
+    "garageportOpen", "SecretDoorOpenLittle", "Tavelspak", "BookShelfMove", "playerHurt", "VgarderobDoorOpen",
+    "HgarderobDoorOpen"};
 
 std::string Scene(const std::string& targetTag, const std::string& targetExtra = "") {
     std::string clips, list;
@@ -116,6 +117,8 @@ const ButtonCase kButtonRows[] = {
     {"smalldoorOpen", "SmallDoorClose_d1", false, false, ""},
     {"innerdoorLockedRoof", "InnerdoorLocked_d2", true, false, ""},
     {"smalldoorLocked", "SmallDoorLocked", true, false, ""},
+    {"garderobDoorV", "VgarderobDoorOpen", true, false, ""},
+    {"garderobDoorH", "HgarderobDoorOpen", true, false, ""},
     {"vitrindoorRclosed", "VitrindoorHallOpen", false, false, ""},
     {"vitrindoorRopen", "VitrindoorHallClose", false, false, ""},
     {"vitrindoorLclosed", "VitrindoorHallLOpen", false, false, ""},

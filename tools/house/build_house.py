@@ -670,7 +670,7 @@ def backyard():
              "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [1.2, 0.02, 1.2],
                              "materials": [{"shader": "transparent", "color": [0.1, 0.15, 0.2, 0.8]}]}]},
         ], position=r3([8.0, y, 22.0])),
-        coffin("backyardCoffin", [16.0, y, 26.0], 90),
+        coffin("backyardCoffin", [13.0, y, 26.0], 90),  # west of the wood shed
         group("crowCage", [solid("Cage", [0, 0.6, 0], [0.8, 1.2, 0.8], "rust"),
                            solid("seedPlate", [0, 1.22, 0], [0.3, 0.03, 0.3], "metal", collider=False)],
               position=r3([2.0, y, 26.0])),

@@ -21,8 +21,8 @@ BEDS = [
 # coffin script, HUD button name, coffin path, where the player stands beside it, the volume's size.
 COFFINS = [
     ("coffinButton", "coffinButton1", "House/GroundFloor/Hall/houseCoffin", (8.15, GROUND, 6.5), (1.0, 2.2, 2.1)),
-    ("coffinButtonBackyard", "coffinButton2", "House/Backyard/backyardCoffin", (16.0, GROUND, 24.95),
-     (2.1, 2.2, 1.0)),
+    ("coffinButtonBackyard", "coffinButton2", "House/Backyard/backyardCoffin", (13.0, GROUND, 24.8),
+     (2.1, 2.2, 1.2)),
 ]
 # The free place in the two rows of discs (from the right edge and the bottom). Only the button of the
 # bed or coffin the player stands by shows, so all five share it.
