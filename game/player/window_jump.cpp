@@ -3,6 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "game/common/scene_refs.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/door_button.h"
@@ -17,6 +18,12 @@ void PlayClip(const Ref<GameObject>& holder, const char* clip, const char* what)
 }
 
 }  // namespace
+
+void PlayerWindowController::Start() {
+    Collider* frame = gameObject().GetComponent<Collider>();
+    Collider* body = player ? player->GetComponent<Collider>() : nullptr;
+    if (frame && body) Physics::IgnoreCollision(*frame, *body);
+}
 
 void PlayerWindowController::jumpOut() {
     Climb(camIndoor, "CamInToOut", SoundOut, SoundIn);

@@ -18,6 +18,8 @@ public:
     Vec3 PlayerOutPos, PlayerInPos;
     Ref<GameObject> crouchButton, holeCollider, SoundOut, SoundIn;
 
+    // The player's body passes the window's frame (the door ray still finds it).
+    void Start() override;
     // Climbs out onto the roof.
     void jumpOut();
     // Climbs back in.

@@ -241,7 +241,7 @@ TEST_F(Hiding, TheWindowClimbTakesTheBodyAwayForItsTime) {
     EXPECT_FALSE(player->activeSelf());
     RunUntil(t0 + 1.8);
     EXPECT_TRUE(player->activeSelf());
-    EXPECT_LT(Across(player->transform().position(), climb->PlayerInPos), 0.3f);
+    EXPECT_LT(Across(player->transform().position(), climb->PlayerInPos), 0.3f) << ToString(player->transform().position());
 }
 
 TEST_F(Hiding, StandingByTheWindowOffersTheClimbToTheDoorButton) {

@@ -6,7 +6,7 @@ Beds and coffins get a volume beside them that shows their hide button (on the H
 "allBedButtons") while the player stands there, and a place beside them inside that volume where the
 player comes out. The under-bed views look around with the swipe and turn to Morva when she bends down.
 """
-from build_house import ATTIC, GROUND, UPPER, box_collider, marker, r3, renderer, solid
+from build_house import ATTIC, CRAWL_SPACE, GROUND, ROOF_WINDOW, UPPER, box_collider, marker, r3, renderer, solid
 
 BUTTONS = "HUD/allBedButtons"
 MORVA = "MorvaParent/Morva"
@@ -28,6 +28,9 @@ COFFINS = [
 # bed or coffin the player stands by shows, so all five share it.
 SLOT = (-640, 235)
 DISC = 118
+
+# Where a body comes out: its capsule's centre stands this high over the floor.
+CENTRE = 1.4
 
 WARDROBE = "Garderob"
 WARDROBE_AT = (0.1, UPPER, 6.1)   # its inside runs x 0.1..1.5, z 6.1..7.7 in room 2
@@ -113,15 +116,12 @@ def leaf_clips():
 
 def crawl_spaces():
     y = ATTIC
-    # The crawl hole: a low tunnel along the attic's west wall, entered from the south.
-    tunnel = {"name": "crawlHole", "children": [
-        solid("TunnelRoof", [0.85, y + 2.0, 8.0], [1.5, 0.08, 3.0], "darkwood"),
-        solid("TunnelSide", [1.6, y + 1.0, 8.0], [0.08, 2.0, 3.0], "darkwood"),
-        solid("TunnelEnd", [0.85, y + 1.0, 9.5], [1.5, 2.0, 0.08], "darkwood"),
-        {"name": "crawlHoleTrigger", "position": r3([0.85, y + 0.95, 8.3]),
-         "components": [box_collider([1.2, 1.9, 2.2], trigger=True),
-                        {"type": "crawlHoleTrigger", "morva": MORVA, "morvaEyes": MORVA + "/MorvaEye",
-                         "crouchButton": "HUD/crouchButton"}]}]}
+    # The crawl hole: the volume inside the attic's low tunnel along its west wall.
+    x0, x1, z0, z1, head = CRAWL_SPACE
+    tunnel = {"name": "crawlHoleTrigger", "position": r3([(x0 + x1) / 2, y + head / 2, (z0 + z1) / 2]),
+              "components": [box_collider([x1 - x0 - 0.1, head - 0.1, z1 - z0 - 0.2], trigger=True),
+                             {"type": "crawlHoleTrigger", "morva": MORVA, "morvaEyes": MORVA + "/MorvaEye",
+                              "crouchButton": "HUD/crouchButton"}]}
     # The ventilation duct: a metal duct on the store's floor, open at both ends.
     duct = {"name": "ventilDuct", "children": [
         solid("DuctRoof", [14.2, y + 2.05, 3.0], [1.5, 0.06, 4.0], "metal"),
@@ -146,47 +146,54 @@ def crawl_spaces():
 
 def window():
     y = UPPER
-    inside, outside = (15.3, y + 1.7, 3.0), (16.9, y + 1.5, 3.0)
+    z, width, sill, top = ROOF_WINDOW
+    inside, outside = (15.3, y + 1.7, z), (16.9, y + 1.5, z)
     cam = lambda name, pos, clip: {"name": name, "active": False, "position": r3(pos), "rotation": [10, 90, 0],
                                    "components": [{"type": "Camera", "fieldOfView": 65, "farClipPlane": 35, "depth": 2},
                                                   {"type": "AudioListener"},
                                                   {"type": "Animation", "clips": [clip], "playOnEnable": False}]}
+    # The frame's top bar carries the window's tag for the door ray; it sits above a crouching
+    # player's head, so one can still step out under it.
+    bar = 0.25
     return {"name": "RoofWindow", "children": [
-        {"name": "window", "tag": "window", "static": True, "position": r3([16.0, y + 1.25, 3.0]),
-         "components": [box_collider([0.1, 1.5, 1.0]),
+        {"name": "window", "tag": "window", "static": True, "position": r3([16.0, y + top - bar / 2, z]),
+         "components": [box_collider([0.12, bar, width]),
                         {"type": "Animation", "clips": ["WindowOpenClose"], "playOnEnable": False},
                         {"type": "PlayerWindowController", "player": "Player", "morva": MORVA,
                          "window": "RoofWindow/window", "camIndoor": "RoofWindow/camIndoor",
-                         "camOutdoor": "RoofWindow/camOutdoor", "PlayerOutPos": r3([16.9, y + 0.2, 3.0]),
-                         "PlayerInPos": r3([15.2, y + 0.05, 3.0]), "crouchButton": "HUD/crouchButton",
+                         "camOutdoor": "RoofWindow/camOutdoor", "PlayerOutPos": r3([16.9, y + 0.05 + CENTRE, z]),
+                         "PlayerInPos": r3([15.2, y + CENTRE, z]), "crouchButton": "HUD/crouchButton",
                          "holeCollider": "RoofWindow/holeCollider", "SoundOut": "Sounds/Sound1",
                          "SoundIn": "Sounds/Sound2"}],
-         "children": [{"name": "Sash", "components": [
-             {"type": "MeshRenderer", "mesh": "box", "size": [0.04, 1.45, 0.95],
-              "materials": [{"shader": "transparent", "color": [0.6, 0.7, 0.8, 0.25]}]}]}]},
+         "children": [{"name": "Frame", "components": [renderer("box", [0.1, bar, width], "darkwood")]},
+                      {"name": "Sash", "position": [0, -0.02, -width / 2], "children": [
+                          {"name": "Glass", "position": [0, -bar / 2, width / 2], "components": [
+                              {"type": "MeshRenderer", "mesh": "box", "size": [0.03, 0.3, width - 0.06],
+                               "materials": [{"shader": "transparent", "color": [0.6, 0.7, 0.8, 0.25]}]}]}]}]},
         cam("camIndoor", inside, "CamInToOut"),
         cam("camOutdoor", outside, "CamOutToIn"),
-        {"name": "holeCollider", "active": False, "position": r3([16.0, y + 1.25, 3.0]),
-         "components": [box_collider([0.3, 1.5, 1.0])]},
-        {"name": "CanJumpOut", "position": r3([15.45, y + 1.0, 3.0]),
+        {"name": "holeCollider", "active": False, "position": r3([16.0, y + (sill + top) / 2, z]),
+         "components": [box_collider([0.3, top - sill, width])]},
+        {"name": "CanJumpOut", "position": r3([15.45, y + 1.0, z]),
          "components": [box_collider([0.8, 2.0, 1.2], trigger=True), {"type": "CanJumpOut", "player": "Player"}]},
-        {"name": "CanJumpIn", "position": r3([16.7, y + 1.0, 3.0]),
+        {"name": "CanJumpIn", "position": r3([16.7, y + 1.0, z]),
          "components": [box_collider([0.8, 2.0, 1.2], trigger=True), {"type": "CanJumpIn", "player": "Player"}]},
     ]}
 
 
 def window_clips():
     y = UPPER
+    z = ROOF_WINDOW[0]
     return {
         # The sash swings aside and back while the player climbs.
         "WindowOpenClose": {"length": 2.0, "wrap": "once", "curves": [
-            {"path": "Sash", "rotation": [[0, 0, 0, 0], [0.4, 0, 80, 0], [1.6, 0, 80, 0], [2.0, 0, 0, 0]]}]},
+            {"path": "Sash", "rotation": [[0, 0, 0, 0], [0.4, 0, -80, 0], [1.6, 0, -80, 0], [2.0, 0, 0, 0]]}]},
         # Through the window onto the roof, looking back down the roof's slope.
         "CamInToOut": {"length": 2.1, "wrap": "once", "curves": [{
-            "position": [[0, 15.3, y + 1.7, 3.0], [1.0, 15.9, y + 1.2, 3.0], [2.1, 16.9, y + 1.5, 3.0]],
+            "position": [[0, 15.3, y + 1.7, z], [1.0, 15.9, y + 1.2, z], [2.1, 16.9, y + 1.5, z]],
             "rotation": [[0, 10, 90, 0], [1.0, 25, 90, 0], [2.1, 5, 180, 0]]}]},
         "CamOutToIn": {"length": 1.75, "wrap": "once", "curves": [{
-            "position": [[0, 16.9, y + 1.5, 3.0], [0.9, 16.1, y + 1.2, 3.0], [1.75, 15.2, y + 1.7, 3.0]],
+            "position": [[0, 16.9, y + 1.5, z], [0.9, 16.1, y + 1.2, z], [1.75, 15.2, y + 1.7, z]],
             "rotation": [[0, 10, -90, 0], [0.9, 25, -90, 0], [1.75, 5, 0, 0]]}]},
     }
 
@@ -236,7 +243,7 @@ def adjust(scene, find, component):
         component(cam, "bedEyes" if n == 1 else f"bedEyes{n}").update({"morva": MORVA, "speed": 2.0})
         component(cam, "soundEffectsBeds")["PCaught"] = "UnderBedCaught"
         where = f"{name}Pos"
-        objects.append(marker(where, [beside[0], beside[1] + 0.05, beside[2]], yaw=0))
+        objects.append(marker(where, [beside[0], beside[1] + CENTRE, beside[2]], yaw=0))
         objects.append(volume(f"{name}Trigger", beside, (1.0, 2.4, 2.0), f"{BUTTONS}/{name}"))
         fields = dict(controls(name), underBed=f"{path}/BedCam{n}", underBedCam=f"{path}/BedCam{n}",
                       playerPosition=where)
@@ -250,7 +257,7 @@ def adjust(scene, find, component):
             continue
         component(find(objects, f"{path}/CoffinCam"), "coffinEyes")
         where = f"{name}Pos"
-        objects.append(marker(where, [beside[0], beside[1] + 0.05, beside[2]]))
+        objects.append(marker(where, [beside[0], beside[1] + CENTRE, beside[2]]))
         objects.append(volume(f"{name}Trigger", beside, size, f"{BUTTONS}/{name}"))
         fields = dict(controls(name), inCoffin=f"{path}/CoffinCam", coffinLock=f"{path}/Lid", lockRotXNer=0,
                       lockRotXUpp=-25, playerPosition=where)
@@ -275,7 +282,7 @@ def adjust(scene, find, component):
                                                       CoffinButton2=f"{BUTTONS}/coffinButton2"))
         component(player, "openDoors")["winController"] = "RoofWindow/window"
 
-    # The attic's old crawl plank and high duct make way for the ones a player can get into.
+    # The attic's duct up under the roof makes way for one a player can crawl into.
     attic = find(objects, "House/Attic")
     if attic is not None:
-        attic["children"] = [c for c in attic["children"] if c["name"] not in ("crawlSpace", "ventilationDuct")]
+        attic["children"] = [c for c in attic["children"] if c["name"] != "ventilationDuct"]
