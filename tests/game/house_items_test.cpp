@@ -84,6 +84,40 @@ TEST_F(HouseItems, EveryCatalogueItemLiesInTheHouseWithItsHandTemplateAndName) {
     EXPECT_EQ(inventory->newteddy->name(), "Teddy");
 }
 
+TEST_F(HouseItems, EveryLooseItemInTheHouseCanBeAimedAtAndTaken) {
+    RunUntilUp();
+    world.FindIncludingInactive("MorvaParent")->SetActive(false);
+    GameObject* eye = pickup->SeeRay.get();
+    ASSERT_NE(eye, nullptr);
+    for (const AimRow* row : [] {
+             std::vector<const AimRow*> rows;
+             for (const AimRow& r : AimRowsInOrder())
+                 if (r.item != Item::Count) rows.push_back(&r);
+             return rows;
+         }()) {
+        SCOPED_TRACE(row->tag);
+        auto loose = Tagged(row->tag);
+        ASSERT_FALSE(loose.empty());
+        // The one of the day's placement group when there is one; else switch its group or place on.
+        GameObject* item = loose.front();
+        for (GameObject* o : loose)
+            if (o->activeInHierarchy()) {
+                item = o;
+                break;
+            }
+        for (GameObject* o = item; o; o = o->parent()) o->SetActive(true);
+        // The ray looks straight down at it from 0.8 m above.
+        const Vec3 at = item->transform().position();
+        eye->transform().SetPositionAndRotation(at + Vec3(0, 0.8f, 0), Quat::LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+        world.Step(0.02f);
+        pickup->pickUp = true;
+        eye->transform().SetPositionAndRotation(at + Vec3(0, 0.8f, 0), Quat::LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+        world.Step(0.02f);
+        EXPECT_TRUE(inventory->Have(row->item)) << item->Path() << " was not taken";
+        EXPECT_TRUE(inventory->Hand(row->item)->activeSelf());
+    }
+}
+
 TEST_F(HouseItems, EachPlacementGroupHoldsEveryEscapeItem) {
     const std::set<std::string> escape = {"avbitare", "hammer", "exitkey", "hanglockkey", "dpadlockCode", "battery",
                                           "carkey"};
