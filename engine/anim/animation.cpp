@@ -298,7 +298,8 @@ void Animation::CollectEvents(const State& s, double from, double to, std::vecto
         if (s.fresh && instant == from) return true;
         return forward ? (instant > from && instant <= to) : (instant < from && instant >= to);
     };
-    std::vector<std::pair<double, const ClipEvent*>> hits;
+    auto& hits = hits_;  // kept between frames for its storage
+    hits.clear();
     if (c.wrap == WrapMode::Loop || c.wrap == WrapMode::PingPong) {
         if (length <= 0) return;
         const double period = length;
@@ -317,14 +318,19 @@ void Animation::CollectEvents(const State& s, double from, double to, std::vecto
         for (const ClipEvent& e : c.events)
             if (passes(e.time)) hits.emplace_back(e.time, &e);
     }
-    std::stable_sort(hits.begin(), hits.end(), [forward](auto& a, auto& b) {
-        return forward ? a.first < b.first : a.first > b.first;
-    });
+    // In playing order, ties as listed (a few hits at most: an insertion sort needs no buffer).
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0; --j) {
+            const bool before = forward ? hits[j].first < hits[j - 1].first : hits[j].first > hits[j - 1].first;
+            if (!before) break;
+            std::swap(hits[j], hits[j - 1]);
+        }
     for (auto& [instant, e] : hits) out.push_back({e->call, c.name()});
 }
 
 void Animation::Sample(float dt) {
-    std::vector<Pending> events;  // stays unallocated in a frame without events
+    std::vector<Pending>& events = events_;  // kept between frames for its storage
+    events.clear();
     // Poses of this frame, applied before any event runs: one list serves every animation.
     static thread_local std::vector<Blend> blends;
     blends.clear();
@@ -409,8 +415,10 @@ void Animation::FireEvents(const std::vector<Pending>& events) {
     Ref<Animation> self(this);
     for (const Pending& e : events) {
         if (!self || !isActiveAndEnabled()) return;
-        std::vector<Ref<Component>> receivers;
-        std::vector<const MethodInfo*> methods;
+        auto& receivers = receivers_;
+        auto& methods = methods_;
+        receivers.clear();
+        methods.clear();
         for (auto& c : gameObject().components()) {
             const TypeInfo* type = c->typeInfo();
             if (!type) continue;

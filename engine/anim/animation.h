@@ -126,6 +126,11 @@ private:
     void Bind(State& s);
     void CollectEvents(const State& s, double from, double to, std::vector<Pending>& out) const;
     void FireEvents(const std::vector<Pending>& events);
+    // Lists reused from frame to frame (no allocation once they have grown).
+    mutable std::vector<std::pair<double, const ClipEvent*>> hits_;
+    std::vector<Pending> events_;
+    std::vector<Ref<Component>> receivers_;
+    std::vector<const MethodInfo*> methods_;
 
     std::vector<State> states_;
 };

@@ -103,7 +103,15 @@ unsigned AudioSystem::BufferFor(AudioClip* clip) {
 
 AudioSystem::Voice* AudioSystem::StartVoice(AudioClip* clip, AudioSource* owner, bool main, float volumeScale,
                                             Vec3 position, PlayKind kind) {
-    auto voice = std::make_unique<Voice>();
+    // Finished voices are kept for the next sounds: starting one allocates nothing.
+    std::unique_ptr<Voice> voice;
+    if (!spareVoices_.empty()) {
+        voice = std::move(spareVoices_.back());
+        spareVoices_.pop_back();
+        *voice = Voice{};
+    } else {
+        voice = std::make_unique<Voice>();
+    }
     Voice& v = *voice;
     v.clip = clip;
     v.owner = owner;
@@ -113,11 +121,17 @@ AudioSystem::Voice* AudioSystem::StartVoice(AudioClip* clip, AudioSource* owner,
     v.spatial = owner ? owner->spatial_ : true;
     v.position = owner ? owner->transform().position() : position;
 
+    // A full log hands its oldest record over, strings and all, to be written again.
     PlayRecord record;
+    if (log_.size() >= kPlayLogLimit) {
+        record = std::move(log_.front());
+        log_.pop_front();
+    }
     record.frame = world_.frameCount();
     record.time = world_.time();
     record.clip = clip->name();
-    record.source = owner ? owner->gameObject().Path() : std::string();
+    if (owner) owner->gameObject().PathInto(record.source);
+    else record.source.clear();
     record.position = v.position;
     record.volume = (owner ? owner->volume_ : 1.0f) * v.volumeScale;
     record.kind = kind;
@@ -259,7 +273,9 @@ void AudioSystem::LatePhase(float) {
             }
         }
     }
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->finished; }),
+    for (auto& v : voices_)
+        if (v->finished) spareVoices_.push_back(std::move(v));
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return !v || v->finished; }),
                   voices_.end());
     UpdateListener();
 }

@@ -114,6 +114,7 @@ private:
 
     World& world_;
     std::vector<std::unique_ptr<Voice>> voices_;
+    std::vector<std::unique_ptr<Voice>> spareVoices_;
     std::vector<AudioListener*> listeners_;  // live ones, in the order they went live
     std::vector<std::pair<Ref<AudioClip>, unsigned>> buffers_;
     std::deque<PlayRecord> log_;

@@ -167,6 +167,20 @@ void GameObject::SetActive(bool active) {
     world_.RefreshActive(*this);
 }
 
+void GameObject::PathInto(std::string& out) const {
+    // Measured first, then written from the end backwards into the string's own storage.
+    size_t length = name_.size();
+    for (const GameObject* p = parent_; p && !p->isTemplate_; p = p->parent_) length += p->name_.size() + 1;
+    out.resize(length);
+    size_t end = length;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        end -= o->name_.size();
+        out.replace(end, o->name_.size(), o->name_);
+        if (end == 0) break;
+        out[--end] = '/';
+    }
+}
+
 std::string GameObject::Path() const {
     // Names are gathered first and joined once: prepending would cost the square of the depth.
     std::vector<const std::string*> names{&name_};

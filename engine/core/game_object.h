@@ -143,6 +143,8 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     // Slash-separated names from the root ("House/Hall/Door1").
     std::string Path() const;
+    // The same written into `out`, reusing its storage.
+    void PathInto(std::string& out) const;
 
     // Adds a component of type T (Awake/OnEnable run at once on an active object).
     template <class T>

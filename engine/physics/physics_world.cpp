@@ -697,6 +697,7 @@ PhysicsWorld::PairTable::Entry& PhysicsWorld::PairTable::Insert(Collider* a, Col
     } else {
         index = static_cast<uint32_t>(pool_.size());
         pool_.emplace_back();
+        free_.reserve(pool_.capacity());  // returning entries never allocates
     }
     Entry& e = pool_[index];
     e = Entry{};
