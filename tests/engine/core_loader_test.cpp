@@ -274,7 +274,9 @@ TEST(SceneFile, QuotesOnlyAShortExcerptOfAWrongValue) {
     std::string wide = "[1";
     for (int i = 0; i < 100000; ++i) wide += ",1";
     wide += "]";
-    for (const std::string& value : {deep, wide, "\"" + std::string(100000, 'y') + "\""}) {
+    std::string letters;
+    for (int i = 0; i < 1000; ++i) letters += "å€";  // two- and three-byte characters: cuts must fall between them
+    for (const std::string& value : {deep, wide, "\"" + std::string(100000, 'y') + "\"", "\"" + letters + "\""}) {
         auto result = SceneLoader(world).LoadText(
             "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"FieldHolder\", \"flag\": " + value + "}]}]}",
             "long.json");
@@ -282,6 +284,7 @@ TEST(SceneFile, QuotesOnlyAShortExcerptOfAWrongValue) {
         EXPECT_NE(result.error.find("field \"flag\": expected true or false, got "), std::string::npos) << result.error;
         EXPECT_LT(result.error.size(), 200u) << result.error;
         EXPECT_NE(result.error.find("…"), std::string::npos) << result.error;
+        EXPECT_NO_THROW((void)nlohmann::json(result.error).dump()) << "the message is valid UTF-8";
     }
 }
 
