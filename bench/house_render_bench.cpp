@@ -144,6 +144,7 @@ void BM_HouseView(benchmark::State& state, View view) {
     state.counters["renderer_cpu_ms"] = benchmark::Counter(cpu / double(state.iterations()));
     state.counters["all_threads_cpu_ms"] = benchmark::Counter(processCpu * 1000 / double(state.iterations()));
     state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
     state.counters["objects_drawn"] = s.objectsDrawn;
     state.SetLabel(quality == 0 ? "low" : quality == 1 ? "medium" : "high");
     h->Look(View::Bedroom);
