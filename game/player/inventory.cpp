@@ -1,11 +1,14 @@
 #include "game/player/inventory.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "game/common/scene_refs.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/car.h"
+#include "game/player/pickup.h"
 
 namespace morva {
 namespace {
@@ -39,6 +42,43 @@ constexpr Ref<GameObject> InventoryController::*kHintTexts[] = {
 
 const ItemFields& Fields(Item item) { return kItems[static_cast<size_t>(item)]; }
 
+// How far a dropped copy stays from a wall it would otherwise be put into, metres.
+constexpr float kWallGap = 0.2f;
+
+// A carriable item, dart or shell (by its tag).
+bool IsCarriedThing(const GameObject* o) {
+    if (!o) return false;
+    for (const AimRow& row : AimRowsInOrder())
+        if (o->tag() == row.tag) return true;
+    return false;
+}
+
+}  // namespace
+
+Vec3 DropPosition(const GameObject& point) {
+    const Vec3 target = point.transform().position();
+    const GameObject* holder = point.parent();
+    if (!holder) return target;
+    const Vec3 from = holder->transform().position();
+    const Vec3 along = target - from;
+    const float length = along.Length();
+    if (length < 1e-4f) return target;
+    const Vec3 dir = along / length;
+    // Things lying about (earlier drops among them) are no wall: look past them.
+    float start = 0;
+    for (int i = 0; i < 8; ++i) {
+        RaycastHit hit;
+        if (!Physics::Linecast(from + dir * start, target, hit)) return target;
+        const float at = start + hit.distance;
+        if (!IsCarriedThing(hit.gameObject)) return from + dir * std::max(0.0f, at - kWallGap);
+        start = at + 0.01f;
+        if (start >= length) return target;
+    }
+    return target;
+}
+
+namespace {
+
 // A loose copy of `tmpl` at `where`'s pose; warns once for either missing.
 void DropCopy(const Ref<GameObject>& tmpl, const Ref<GameObject>& where, const char* what) {
     GameObject* proto = tmpl.get();
@@ -47,7 +87,7 @@ void DropCopy(const Ref<GameObject>& tmpl, const Ref<GameObject>& where, const c
         Log::WarnOnce(std::string("missing scene object: ") + (proto ? "drop point" : "template") + " for " + what);
         return;
     }
-    Instantiate(*proto, at->transform().position(), at->transform().rotation());
+    Instantiate(*proto, DropPosition(*at), at->transform().rotation());
 }
 
 }  // namespace

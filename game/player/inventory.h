@@ -72,6 +72,11 @@ private:
     void StartTextTimer();
 };
 
+// Where a copy dropped at `point` appears: the point itself, or, when a wall
+// stands between the player (the point's parent) and it, just this side of
+// the wall, so a player standing at a wall does not drop things into the next room.
+Vec3 DropPosition(const GameObject& point);
+
 // The pictures of the items that go together; the pressure plate says when the player stands on it.
 class haveObjects : public Behaviour {
 public:

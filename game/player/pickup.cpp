@@ -294,7 +294,7 @@ void PickUp::LoadCrossbow(GameObject& hit) {
         // The crossbow holds one dart: the other goes to the drop point.
         GameObject* proto = Present(newArrow, "newArrow");
         GameObject* at = Present(dropPoint, "dropPoint");
-        if (proto && at) Instantiate(*proto, at->transform().position(), at->transform().rotation());
+        if (proto && at) Instantiate(*proto, DropPosition(*at), at->transform().rotation());
     } else if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (PickUp)")) {
         sounds->CrossbowLoad();
     }

@@ -262,6 +262,28 @@ TEST_F(ItemRoomWithBlocker, TheRayReachesFiveMetresSkipsLayerEightAndStopsAtUnta
     }
 }
 
+TEST_F(ItemRoomWithBlocker, AnItemDroppedAtAWallStaysOnThePlayersSide) {
+    // A wall between the player and the drop point (3 m to the side).
+    GameObject* wall = world.FindIncludingInactive("Blocker");
+    wall->transform().SetPosition({1.5f, 2.2f, 0});
+    wall->transform().SetRotation(Quat::Euler({0, 90, 0}));
+    wall->SetActive(true);
+    Take("hammer");
+    Take("screwdriver");
+    auto hammers = Clones("T_hammare(Clone)");
+    ASSERT_EQ(hammers.size(), 1u);
+    const Vec3 p = hammers[0]->transform().position();
+    EXPECT_LT(p.x, 1.45f) << "dropped into the wall or beyond it";
+    EXPECT_GT(p.x, 1.0f);
+    EXPECT_GT(p.y, 1.4f);  // on the way from the player's middle to the drop point
+    EXPECT_LT(p.y, 2.2f);
+    // The next drop is not held back by the hammer lying there.
+    Take("battery");
+    auto drivers = Clones("T_screwdriver(Clone)");
+    ASSERT_EQ(drivers.size(), 1u);
+    EXPECT_NEAR(drivers[0]->transform().position().x, p.x, 0.02f);
+}
+
 TEST_F(ItemRoomWithBlocker, APressOnNothingKnownWaitsAndActsOnTheNextKnownThing) {
     world.FindIncludingInactive("GolvBox")->SetActive(true);
     pickup->pickUp = true;
