@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kKeyNames[] = {"W",     "A",      "S",     "D",      "Up",        "Down",
                                      "Left",  "Right",  "Space", "Return", "Escape",    "Back",
                                      "Shift", "Control", "E",    "F",      "Q",         "Tab",
-                                     "RightControl", "C", "R", "MouseLeft"};
+                                     "RightControl", "C", "R", "H", "MouseLeft"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<int>(Key::Count));
 
 }  // namespace

@@ -38,7 +38,7 @@ struct Touch {
 // Keys the game reads; the window layer maps its key codes onto these.
 enum class Key {
     W, A, S, D, Up, Down, Left, Right, Space, Return, Escape, Back,
-    LeftShift, LeftControl, E, F, Q, Tab, RightControl, C, R,
+    LeftShift, LeftControl, E, F, Q, Tab, RightControl, C, R, H,
     MouseLeft,  // the left mouse button while the mouse is captured for looking (fire)
     Count
 };

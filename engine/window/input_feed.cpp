@@ -33,6 +33,8 @@ std::optional<Key> MapKey(SDL_Keycode k) {
         case SDLK_LCTRL: return Key::LeftControl;
         case SDLK_RCTRL: return Key::RightControl;
         case SDLK_c: return Key::C;
+        case SDLK_r: return Key::R;
+        case SDLK_h: return Key::H;
         case SDLK_TAB: return Key::Tab;
         default: return std::nullopt;
     }

@@ -42,7 +42,7 @@ def hide_button(name, script, slot, fields):
         {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [x, y],
          "sizeDelta": [DISC, DISC], "pivot": [0.5, 0.5], "insideSafeArea": True},
         {"type": "Image", "color": [1, 1, 1, 1], "sprite": "ButtonDisc"},
-        {"type": "Button"}, {"type": "KeyShortcut", "key": "F"},
+        {"type": "Button"}, {"type": "KeyShortcut", "key": "H"},
         dict({"type": script}, **fields)],
         "children": [{"name": "Icon", "components": [
             {"type": "RectTransform", "anchorMin": [0.17, 0.17], "anchorMax": [0.83, 0.83],
@@ -227,6 +227,9 @@ def adjust(scene, find, component):
     objects = scene["objects"]
     hud = find(objects, "HUD")
     buttons = find(hud["children"], "allBedButtons") if hud else None
+    if buttons is not None:
+        # Up from the first morning: each button inside shows only while its volume holds the player.
+        buttons.pop("active", None)
 
     # The beds: the under-bed view looks around with the swipe and turns to her when she finds the player.
     for i, (script, name, path, n, beside) in enumerate(BEDS):

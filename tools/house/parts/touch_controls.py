@@ -35,7 +35,7 @@ GROUPS = ["allBedButtons", "bedButtons", "carControls", "diffButtons"]
 NAME_Y, HINT_Y, LINE_Y = 60, 130, 210   # above the screen's centre
 
 CONTROLS_TEXT = {
-    "keyboardText": "WASD walk  \u00b7  mouse looks  \u00b7  Space jumps\n"
+    "keyboardText": "WASD walk  \u00b7  mouse looks  \u00b7  Space jumps  \u00b7  H hides\n"
                     "Ctrl or C crouches  \u00b7  E takes and opens  \u00b7  Esc: options",
     "gamepadText": "Left stick walks  \u00b7  right stick looks  \u00b7  A jumps\n"
                    "B crouches  \u00b7  X takes and opens  \u00b7  Start: options",
