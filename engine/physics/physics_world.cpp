@@ -592,20 +592,19 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
 
 bool PhysicsWorld::ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const {
     if (ignored_.empty()) return false;
-    auto collidersOf = [](const btCollisionObject* o) {
-        std::vector<const Collider*> out;
-        auto* owner = static_cast<const PhysicsOwner*>(o->getUserPointer());
-        if (!owner) return out;
-        if (owner->collider) out.push_back(owner->collider);
-        else if (owner->body)
-            for (ColliderSlot* p : owner->body->parts) out.push_back(p->collider);
-        return out;
+    auto* oa = static_cast<const PhysicsOwner*>(a->getUserPointer());
+    auto* ob = static_cast<const PhysicsOwner*>(b->getUserPointer());
+    if (!oa || !ob) return false;
+    // The colliders of a collision object, read in place (this runs for every pair tested).
+    auto count = [](const PhysicsOwner* o) -> size_t { return o->collider ? 1 : o->body ? o->body->parts.size() : 0; };
+    auto at = [](const PhysicsOwner* o, size_t i) -> const Collider* {
+        return o->collider ? o->collider : o->body->parts[i]->collider;
     };
-    auto ca = collidersOf(a), cb = collidersOf(b);
-    if (ca.empty() || cb.empty()) return false;
-    for (const Collider* x : ca)
-        for (const Collider* y : cb)
-            if (!IsIgnored(x, y)) return false;
+    const size_t na = count(oa), nb = count(ob);
+    if (na == 0 || nb == 0) return false;
+    for (size_t i = 0; i < na; ++i)
+        for (size_t j = 0; j < nb; ++j)
+            if (!IsIgnored(at(oa, i), at(ob, j))) return false;
     return true;
 }
 
