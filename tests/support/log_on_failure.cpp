@@ -1,0 +1,50 @@
+// Keeps the test run quiet: every test's log lines are held back while it runs
+// and printed only when it fails, under the test's name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace morva::testing {
+namespace {
+
+class LogOnFailure : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        lines_.clear();
+        Log::SetSink([this](const LogLine& line) { lines_.push_back(line); });
+    }
+
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        Log::ResetSink();
+        if (info.result() && info.result()->Failed()) Print(info);
+        lines_.clear();
+    }
+
+private:
+    void Print(const ::testing::TestInfo& info) const {
+        if (lines_.empty()) return;
+        std::fprintf(stderr, "--- log of %s.%s (%zu lines) ---\n", info.test_suite_name(), info.name(),
+                     lines_.size());
+        for (const LogLine& line : lines_) {
+            const char* mark = line.level == LogLevel::Warning ? "warning: "
+                               : line.level == LogLevel::Error ? "error: "
+                                                               : "";
+            std::fprintf(stderr, "%s%s\n", mark, line.text.c_str());
+        }
+        std::fprintf(stderr, "--- end of log ---\n");
+    }
+
+    std::vector<LogLine> lines_;
+};
+
+// Registered before main runs, so every test program that links this file is quiet.
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LogOnFailure);
+    return true;
+}();
+
+}  // namespace
+}  // namespace morva::testing
