@@ -249,6 +249,7 @@ struct FootfallCase {
     float speed;
     std::vector<uint64_t> frames;  // frames of the first three footfalls after Play
 };
+void PrintTo(const FootfallCase& c, std::ostream* os) { *os << "speed " << c.speed; }
 
 class AnimationEventTiming : public AnimationEvents, public ::testing::WithParamInterface<FootfallCase> {};
 
@@ -268,7 +269,10 @@ TEST_P(AnimationEventTiming, EventsFireOncePerPassOnTheFrameThatReachesTheirTime
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AnimationEventTiming,
-                         ::testing::Values(FootfallCase{1.0f, {6, 31, 56}}, FootfallCase{2.0f, {3, 16, 28}}));
+                         ::testing::Values(FootfallCase{1.0f, {6, 31, 56}}, FootfallCase{2.0f, {3, 16, 28}}),
+                         [](const ::testing::TestParamInfo<FootfallCase>& info) {
+                             return "Speed" + std::to_string(static_cast<int>(info.param.speed));
+                         });
 
 TEST_F(AnimationEvents, LoopFiresEachEventOncePerPassOverManyPasses) {
     Animation* anim = MakeHeadBob();

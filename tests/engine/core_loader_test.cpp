@@ -87,6 +87,7 @@ struct BrokenCase {
     const char* text;
     const char* message;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what << ": " << c.text; }
 
 class BrokenSceneFile : public ::testing::TestWithParam<BrokenCase> {};
 

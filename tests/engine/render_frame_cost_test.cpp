@@ -56,6 +56,7 @@ struct RankingCase {
     int quality;
     std::vector<int> lights;  // strongest first
 };
+void PrintTo(const RankingCase& c, std::ostream* os) { *os << c.object << " at quality " << c.quality; }
 
 class LightRanking : public ::testing::TestWithParam<RankingCase> {};
 
@@ -75,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rooms, LightRanking,
     ::testing::Values(RankingCase{"chair", kChair, 0, {4, 0}}, RankingCase{"chair", kChair, 1, {4, 0, 2, 1}},
                       RankingCase{"chair", kChair, 2, {4, 0, 2, 1}}, RankingCase{"table", kTable, 0, {4, 0}},
-                      RankingCase{"table", kTable, 1, {4, 0, 1}}, RankingCase{"table", kTable, 2, {4, 0, 1}}));
+                      RankingCase{"table", kTable, 1, {4, 0, 1}}, RankingCase{"table", kTable, 2, {4, 0, 1}}),
+    [](const ::testing::TestParamInfo<RankingCase>& info) {
+        return std::string(info.param.object) + "_quality" + std::to_string(info.param.quality);
+    });
 
 TEST(LightContribution, FallsOffToNothingAtTheRangeAndOutsideASpotsCone) {
     std::vector<LightSample> lights = RoomLights();

@@ -37,6 +37,7 @@ struct FillCase {
     float amount;
     Vec2 inside, outside;  // fractions of the screen
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.method << " filled to " << c.amount; }
 
 class FilledImages : public InterfaceDrawing, public ::testing::WithParamInterface<FillCase> {};
 

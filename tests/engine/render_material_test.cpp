@@ -91,6 +91,7 @@ struct QueueCase {
     bool blended;
     bool lit;
 };
+void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.shader << ": queue " << c.queue; }
 
 class ShaderTable : public ::testing::TestWithParam<QueueCase> {};
 
@@ -108,7 +109,13 @@ INSTANTIATE_TEST_SUITE_P(Shaders, ShaderTable,
                          ::testing::Values(QueueCase{"opaque", 2000, false, true},
                                            QueueCase{"transparent", 3000, true, true},
                                            QueueCase{"unlit", 2000, false, false},
-                                           QueueCase{"vertex-colour transparent", 3000, true, false}));
+                                           QueueCase{"vertex-colour transparent", 3000, true, false}),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) {
+                             std::string name = info.param.shader;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(Material, ASetRenderQueueOverridesTheShadersUntilResetByANegativeOne) {
     Material m;
@@ -121,9 +128,11 @@ TEST(Material, ASetRenderQueueOverridesTheShadersUntilResetByANegativeOne) {
 }
 
 struct BadMaterialCase {
+    const char* name;
     const char* material;
     const char* message;
 };
+void PrintTo(const BadMaterialCase& c, std::ostream* os) { *os << c.name << ": " << c.material; }
 
 class BadMaterials : public ::testing::TestWithParam<BadMaterialCase> {};
 
@@ -140,11 +149,12 @@ TEST_P(BadMaterials, FailTheSceneLoadNamingTheObjectAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, BadMaterials,
-    ::testing::Values(BadMaterialCase{R"({ "shader": "glass" })", "opaque, transparent"},
-                      BadMaterialCase{R"({ "colour": [1, 0, 0] })", "unknown material field \"colour\""},
-                      BadMaterialCase{R"({ "texture": "velvet" })", "no texture \"velvet\""},
-                      BadMaterialCase{R"("NoSuchPaint")", "no material \"NoSuchPaint\""},
-                      BadMaterialCase{R"({ "offset": [1] })", "[u, v]"}));
+    ::testing::Values(BadMaterialCase{"unknown_shader", R"({ "shader": "glass" })", "opaque, transparent"},
+                      BadMaterialCase{"unknown_field", R"({ "colour": [1, 0, 0] })", "unknown material field \"colour\""},
+                      BadMaterialCase{"unknown_texture", R"({ "texture": "velvet" })", "no texture \"velvet\""},
+                      BadMaterialCase{"unknown_material", R"("NoSuchPaint")", "no material \"NoSuchPaint\""},
+                      BadMaterialCase{"offset_of_one_number", R"({ "offset": [1] })", "[u, v]"}),
+    [](const ::testing::TestParamInfo<BadMaterialCase>& info) { return std::string(info.param.name); });
 
 TEST(MeshRenderers, AnUnknownMeshIsReportedOnceAndNotDrawn) {
     World world;

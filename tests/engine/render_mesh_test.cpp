@@ -14,6 +14,7 @@ struct PrimitiveCase {
     const char* name;
     Vec3 size;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
 class GeneratedShapes : public ::testing::TestWithParam<PrimitiveCase> {};
 

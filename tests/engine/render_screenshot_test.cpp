@@ -66,6 +66,7 @@ struct FogCase {
     bool fog;
     bool farDarker;
 };
+void PrintTo(const FogCase& c, std::ostream* os) { *os << (c.fog ? "fog on" : "fog off"); }
 
 class FogOverDistance : public RenderedFrame, public ::testing::WithParamInterface<FogCase> {};
 

@@ -70,7 +70,8 @@ TEST_P(Patterns, WrapAroundWithoutASeam) {
     EXPECT_LT(step(t->width() - 1, 0), inside * 3 + 0.02) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, Patterns, ::testing::ValuesIn(kPatterns));
+INSTANTIATE_TEST_SUITE_P(Generated, Patterns, ::testing::ValuesIn(kPatterns),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(GeneratedTextures, EveryPatternDiffersFromEveryOther) {
     std::vector<std::unique_ptr<Texture>> all;
@@ -109,6 +110,7 @@ struct AssetCase {
     const char* name;
     const char* error;       // "" when it loads
 };
+void PrintTo(const AssetCase& c, std::ostream* os) { *os << c.name << (*c.definition ? ": " : "") << c.definition; }
 
 class TextureAssets : public ::testing::TestWithParam<AssetCase> {};
 
@@ -139,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AssetCase{R"({"generate": "wood", "seed": 4294967297})", "Reseeded", "field \"seed\""},
                       AssetCase{R"({"generate": "wood", "seed": -1})", "Negative", "field \"seed\""},
                       AssetCase{R"({"file": "../../etc/passwd"})", "Escape", "inside the content folder"},
-                      AssetCase{"", "../secret", "inside content/textures"}));
+                      AssetCase{"", "../secret", "inside content/textures"}),
+    [](const ::testing::TestParamInfo<AssetCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 TEST(TexturePixels, ChannelsAreClampedAndNaNIsTheLowest) {
     Texture t(2, 1);

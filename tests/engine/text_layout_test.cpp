@@ -90,6 +90,7 @@ struct AlignCase {
     float expectedX;      // fraction of the free width on the left
     float expectedTop;    // fraction of the free height above
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.align; }
 
 class Alignment : public TextShaping, public ::testing::WithParamInterface<AlignCase> {};
 

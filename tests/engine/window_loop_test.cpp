@@ -34,6 +34,15 @@ struct CaptureCase {
     float timeScale;
     bool captured;
 };
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+    *os << (c.requested ? "asked" : "not asked") << ", " << (c.focused ? "focused" : "unfocused") << ", time scale "
+        << c.timeScale;
+}
+std::string CaptureCaseName(const ::testing::TestParamInfo<CaptureCase>& info) {
+    const CaptureCase& c = info.param;
+    return std::string(c.requested ? "Asked" : "NotAsked") + (c.focused ? "Focused" : "Unfocused") +
+           (c.timeScale > 0 ? "Running" : "Halted");
+}
 
 class MouseCapture : public ::testing::TestWithParam<CaptureCase> {};
 
@@ -49,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Policy, MouseCapture,
                          ::testing::Values(CaptureCase{true, true, 1, true},
                                            CaptureCase{true, true, 0, false},  // the options panel halts time
                                            CaptureCase{true, false, 1, false},
-                                           CaptureCase{false, true, 1, false}));
+                                           CaptureCase{false, true, 1, false}),
+                         CaptureCaseName);
 
 // The player's hold on the mouse: Tab and Escape let it go, a click in the view
 // takes it again, a click on a control does not, Tab takes it back too, and a

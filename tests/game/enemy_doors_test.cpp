@@ -38,6 +38,7 @@ struct DoorCase {
     bool givesUp;         // at 10 s, still in front of it
     bool keepsIgnoring;   // stopSeeLockedDoor after giving up
 };
+void PrintTo(const DoorCase& c, std::ostream* os) { *os << c.tag; }
 
 class MorvaDoorTable : public MorvaDoors, public ::testing::WithParamInterface<DoorCase> {};
 
@@ -89,6 +90,7 @@ struct LostDoorCase {
     float endsAt;      // seconds: when the door would have opened or been forced
     const char* then;  // what the probe sees from the second step on
 };
+void PrintTo(const LostDoorCase& c, std::ostream* os) { *os << c.tag << " then " << c.then; }
 
 class MorvaLostDoor : public MorvaDoors, public ::testing::WithParamInterface<LostDoorCase> {};
 

@@ -107,6 +107,7 @@ struct ButtonCase {
     bool retags;  // the hit object is "Untagged" after acting
     const char* sound;  // "" for none
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.tag; }
 
 const ButtonCase kButtonRows[] = {
     {"innerdoorClosed", "InnerdoorOpen_d2", false, false, ""},

@@ -34,6 +34,7 @@ struct FamilyCase {
     float selfClose;          // 0: stays open
     bool practiceObs;
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.script; }
 
 const FamilyCase kFamily[] = {
     {"OpenCloseDoors", "innerdoorClosed", "InnerdoorOpen_d2", "innerdoorOpen", "InnerdoorClose_d2", "innerdoorClosed", 1.0f,

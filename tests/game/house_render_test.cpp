@@ -68,6 +68,7 @@ struct HouseView {
     float x, y, z, pitch, yaw;
     int quality;
 };
+void PrintTo(const HouseView& v, std::ostream* os) { *os << v.name << " at quality " << v.quality; }
 
 class HouseViews : public testing::GlTest, public ::testing::WithParamInterface<HouseView> {};
 

@@ -26,6 +26,10 @@ struct KeyCase {
     bool fromGamepad;
     Does does;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << KeyName(c.key) << (c.fromGamepad ? " from a gamepad" : ""); }
+std::string KeyCaseName(const ::testing::TestParamInfo<KeyCase>& info) {
+    return std::string(KeyName(info.param.key)) + (info.param.fromGamepad ? "FromGamepad" : "");
+}
 
 class KeyTable : public testing::PlayerTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -85,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{Key::Tab, false, Does::ReleaseMouse},
                       // A controller's A, B, X and Start come as Space, C, E and Escape.
                       KeyCase{Key::Space, true, Does::Jump}, KeyCase{Key::C, true, Does::Crouch},
-                      KeyCase{Key::E, true, Does::Use}, KeyCase{Key::Escape, true, Does::ReleaseMouse}));
+                      KeyCase{Key::E, true, Does::Use}, KeyCase{Key::Escape, true, Does::ReleaseMouse}),
+    KeyCaseName);
 
 TEST_F(KeyTable, TheUseKeyDoesNothingWhileItsButtonIsHiddenOrOff) {
     LoadPlayer({0, 1.4f, 0}, Controls());

@@ -106,6 +106,12 @@ protected:
 struct FrameRateAndSpeed {
     float fps, seconds;
 };
+void PrintTo(const FrameRateAndSpeed& c, std::ostream* os) { *os << c.fps << " fps, " << c.seconds << " s"; }
+std::string FrameRateAndSpeedName(const ::testing::TestParamInfo<FrameRateAndSpeed>& info) {
+    const int tenths = static_cast<int>(info.param.seconds * 10 + 0.5f);
+    return std::to_string(static_cast<int>(info.param.fps)) + "fps_" + std::to_string(tenths / 10) + "_" +
+           std::to_string(tenths % 10) + "s";
+}
 
 class MouseLookAtFrameRate : public MouseLook, public ::testing::WithParamInterface<FrameRateAndSpeed> {};
 
@@ -121,7 +127,8 @@ TEST_P(MouseLookAtFrameRate, OneMovementTurnsTheSameAngleAtAnyFrameRateAndSpeed)
 INSTANTIATE_TEST_SUITE_P(Frames, MouseLookAtFrameRate,
                          ::testing::Values(FrameRateAndSpeed{30, 0.1f}, FrameRateAndSpeed{30, 1.5f},
                                            FrameRateAndSpeed{60, 0.1f}, FrameRateAndSpeed{60, 1.5f},
-                                           FrameRateAndSpeed{144, 0.1f}, FrameRateAndSpeed{144, 1.5f}));
+                                           FrameRateAndSpeed{144, 0.1f}, FrameRateAndSpeed{144, 1.5f}),
+                         FrameRateAndSpeedName);
 
 TEST_F(MouseLook, TheTurnFollowsTheStoredSensitivityAndHasNoCap) {
     SetSetting(keys::slideData, 300);
