@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/rect_transform.h"
 #include "game/common/scene_refs.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/car.h"
@@ -243,6 +244,57 @@ void InventoryController::Reflect(TypeBuilder<InventoryController>& t) {
         .Method("NoObjectText", &InventoryController::NoObjectText)
         .Method("PlanktextTimer", &InventoryController::PlanktextTimer)
         .Method("placePlankaHole", &InventoryController::placePlankaHole);
+}
+
+// ---------------------------------------------------------------- haveObjects
+
+namespace {
+
+// Puts a picture at world x `x`; on the screen x is a fraction of the screen's width.
+void PlaceAcross(const Ref<GameObject>& picture, float x, const char* what) {
+    GameObject* o = picture.get();
+    if (!o) {
+        Log::WarnOnce(std::string("missing scene object: ") + what);
+        return;
+    }
+    if (auto* r = o->GetComponent<RectTransform>()) {
+        r->anchorMin.x = r->anchorMax.x = x;
+        r->anchoredPosition.x = 0;
+        return;
+    }
+    Vec3 p = o->transform().position();
+    p.x = x;
+    o->transform().SetPosition(p);
+}
+
+}  // namespace
+
+void haveObjects::Update() {
+    const bool both = handleOK && ironKlumpOK;
+    PlaceAcross(ironKlumpBild, both ? kIronKlumpApart : kTogether, "ironKlumpBild (haveObjects)");
+    PlaceAcross(handleBild, both ? kHandleApart : kTogether, "handleBild (haveObjects)");
+    if (brakedPlanka1 && brakedPlanka2) doorTag();
+}
+
+void haveObjects::doorTag() {
+    if (plankaDoorTag) return;
+    plankaDoorTag = true;
+    if (GameObject* door = Present(plankaDoorHolder, "plankaDoorHolder (haveObjects)")) door->SetTag("doorClosed");
+    SetActive(crowbarBild, false, "crowbarBild (haveObjects)");
+}
+
+void haveObjects::Reflect(TypeBuilder<haveObjects>& t) {
+    t.Field("handleOK", &haveObjects::handleOK)
+        .Field("ironKlumpOK", &haveObjects::ironKlumpOK)
+        .Field("playerStandOnPlatta", &haveObjects::playerStandOnPlatta)
+        .Field("brakedPlanka1", &haveObjects::brakedPlanka1)
+        .Field("brakedPlanka2", &haveObjects::brakedPlanka2)
+        .Field("plankaDoorTag", &haveObjects::plankaDoorTag)
+        .Field("handleBild", &haveObjects::handleBild)
+        .Field("ironKlumpBild", &haveObjects::ironKlumpBild)
+        .Field("plankaDoorHolder", &haveObjects::plankaDoorHolder)
+        .Field("crowbarBild", &haveObjects::crowbarBild)
+        .Method("doorTag", &haveObjects::doorTag);
 }
 
 MORVA_REGISTER(InventoryController, Behaviour)

@@ -77,14 +77,26 @@ private:
 // the wall, so a player standing at a wall does not drop things into the next room.
 Vec3 DropPosition(const GameObject& point);
 
-// The pictures of the items that go together; the pressure plate says when the player stands on it.
+// The pictures of the pieces that go together: the handle and the iron lump
+// stand side by side once both are there, else on top of each other in the
+// middle; once both planks are broken the plank door becomes a door and the
+// crowbar's picture goes. The pressure plate says when the player stands on it.
 class haveObjects : public Behaviour {
 public:
+    bool handleOK = false, ironKlumpOK = false;
     bool playerStandOnPlatta = false;
+    bool brakedPlanka1 = false, brakedPlanka2 = false;
+    bool plankaDoorTag = false;  // the plank door has been made a door
+    Ref<GameObject> handleBild, ironKlumpBild, plankaDoorHolder, crowbarBild;
 
-    static void Reflect(TypeBuilder<haveObjects>& t) {
-        t.Field("playerStandOnPlatta", &haveObjects::playerStandOnPlatta);
-    }
+    // Horizontal places of the pictures (on the screen: fractions of its width).
+    static constexpr float kIronKlumpApart = 0.44f, kHandleApart = 0.56f, kTogether = 0.5f;
+
+    void Update() override;
+    // Makes the plank door a door and hides the crowbar's picture, once.
+    void doorTag();
+
+    static void Reflect(TypeBuilder<haveObjects>& t);
 };
 
 }  // namespace morva

@@ -32,6 +32,7 @@ void soundEffects::CrossbowLoad() { PlayHere(crossbowLoad); }
 void soundEffects::loadShotgun() { PlayHere(shotgunLoad); }
 void soundEffects::emptyShotgun() { PlayHere(shotgunEmpty); }
 void soundEffects::loadedPickup() { PlayHere(pickUpLoaded); }
+void soundEffects::clickRemote() { PlayHere(remoteClick); }
 void soundEffects::playerCaughtNightmare() {
     PlayHere(PCaught);
     PlayHere(PCaughtNightmare);

@@ -56,6 +56,7 @@ public:
     Ref<AudioClip> shotgunLoad;       // a shell goes into the shotgun
     Ref<AudioClip> shotgunEmpty;      // the shotgun taken up empty
     Ref<AudioClip> pickUpLoaded;      // the shotgun taken up loaded
+    Ref<AudioClip> remoteClick;       // the remote control's button
 
     Ref<AudioClip> bedNer, bedUpp;        // crawling under a bed and out again
     Ref<AudioClip> inCoffin, OutCoffin;   // climbing into a coffin and out again
@@ -75,6 +76,7 @@ public:
     void loadShotgun();
     void emptyShotgun();
     void loadedPickup();
+    void clickRemote();
 
     static void Reflect(TypeBuilder<soundEffects>& t) {
         t.Field("hukaSig", &soundEffects::hukaSig)
@@ -88,6 +90,7 @@ public:
             .Field("shotgunLoad", &soundEffects::shotgunLoad)
             .Field("shotgunEmpty", &soundEffects::shotgunEmpty)
             .Field("pickUpLoaded", &soundEffects::pickUpLoaded)
+            .Field("remoteClick", &soundEffects::remoteClick)
             .Method("playerFallFloor", &soundEffects::playerFallFloor)
             .Method("CrossbowLoad", &soundEffects::CrossbowLoad)
             .Method("loadShotgun", &soundEffects::loadShotgun)
@@ -101,6 +104,7 @@ public:
             .Method("fromBed", &soundEffects::fromBed)
             .Method("CoffinIn", &soundEffects::CoffinIn)
             .Method("CoffinUt", &soundEffects::CoffinUt)
+            .Method("clickRemote", &soundEffects::clickRemote)
             .Method("playerCaught", &soundEffects::playerCaught)
             .Method("playerCaughtNightmare", &soundEffects::playerCaughtNightmare)
             .Method("hukarSig", &soundEffects::hukarSig)

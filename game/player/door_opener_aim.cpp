@@ -1,0 +1,27 @@
+#include "game/player/door_opener_aim.h"
+
+#include "engine/physics/physics.h"
+#include "game/common/scene_refs.h"
+
+namespace morva {
+
+void SeeDooropener::Update() {
+    GameObject* eye = Present(yellowRay1, "yellowRay1 (SeeDooropener)");
+    if (!eye) return;
+    RaycastHit hit;
+    const bool any = Physics::Raycast(eye->transform().position(), eye->transform().forward(), hit, kRayLength);
+    if (!any || !hit.gameObject || hit.gameObject->CompareTag("Untagged")) {
+        if (GameObject* button = hitDoorButton.get()) {
+            if (button->activeSelf()) button->SetActive(false);
+        } else {
+            Log::WarnOnce("missing scene object: hitDoorButton (SeeDooropener)");
+        }
+    } else if (hit.gameObject->CompareTag("dooropener")) {
+        SetActive(hitDoorButton, true, "hitDoorButton (SeeDooropener)");
+    }
+    // Any other tag leaves the button as it is.
+}
+
+MORVA_REGISTER(SeeDooropener, Behaviour)
+
+}  // namespace morva
