@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,38 @@ struct PlainCompressor : dtTileCacheCompressor {
         *bufferSize = compressedSize;
         return DT_SUCCESS;
     }
+};
+
+// Scratch memory for remaking a tile (a door's cut moved): one block kept from build to
+// build and handed out in order, reset before each. A build that needs more borrows from
+// the heap once and the block grows to fit by the next.
+struct ScratchAlloc : dtTileCacheAlloc {
+    std::vector<unsigned char> block;
+    size_t used = 0;
+    size_t wanted = 0;
+    std::vector<void*> borrowed;
+    ScratchAlloc() : block(256 * 1024) { borrowed.reserve(64); }
+    ~ScratchAlloc() override { reset(); }
+    void reset() override {
+        for (void* p : borrowed) std::free(p);
+        borrowed.clear();
+        if (wanted > block.size()) block.resize(wanted + wanted / 2);
+        used = 0;
+        wanted = 0;
+    }
+    void* alloc(const size_t size) override {
+        const size_t rounded = (size + 15) & ~size_t(15);
+        wanted += rounded;
+        if (used + rounded <= block.size()) {
+            void* p = block.data() + used;
+            used += rounded;
+            return p;
+        }
+        void* p = std::malloc(rounded);
+        if (p) borrowed.push_back(p);
+        return p;
+    }
+    void free(void*) override {}  // all of it goes at the next reset
 };
 
 // Every walkable polygon gets the one "walk" flag the query filter accepts.
@@ -117,7 +150,7 @@ struct Navigation::Layout {
 struct Navigation::Helpers {
     PlainCompressor compressor;
     WalkableFlags flags;
-    dtTileCacheAlloc alloc;
+    ScratchAlloc alloc;
     Layout layout;
 };
 
