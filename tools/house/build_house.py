@@ -951,18 +951,22 @@ def build():
     return header + json.dumps(scene, indent=1) + "\n"
 
 
-def main():
-    text = build()
+def write_or_check(path, text, tool):
+    """Writes a generated scene, or with --check tells whether the file on disk is the tool's output."""
     if "--check" in sys.argv:
-        with open(OUT) as f:
+        with open(path) as f:
             if f.read() != text:
-                print("Scene.json is out of date: run tools/house/build_house.py")
+                print(f"{os.path.basename(path)} is out of date: run {tool}")
                 return 1
         return 0
-    with open(OUT, "w") as f:
+    with open(path, "w") as f:
         f.write(text)
-    print(f"wrote {OUT} ({len(text)} bytes)")
+    print(f"wrote {path} ({len(text)} bytes)")
     return 0
+
+
+def main():
+    return write_or_check(OUT, build(), "tools/house/build_house.py")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "house"))
-from build_house import image, rect, text, ui  # noqa: E402  (the house's interface helpers)
+from build_house import image, rect, text, ui, write_or_check  # noqa: E402  (the house's helpers)
 
 OUT = os.path.join(ROOT, "content", "scenes", "Menu.json")
 
@@ -249,17 +249,7 @@ def build():
 
 
 def main():
-    out = build()
-    if "--check" in sys.argv:
-        with open(OUT) as f:
-            if f.read() != out:
-                print("Menu.json is out of date: run tools/ui/build_menu.py")
-                return 1
-        return 0
-    with open(OUT, "w") as f:
-        f.write(out)
-    print(f"wrote {OUT} ({len(out)} bytes)")
-    return 0
+    return write_or_check(OUT, build(), "tools/ui/build_menu.py")
 
 
 if __name__ == "__main__":
