@@ -16,22 +16,27 @@ public:
 
     // Until the spider is built: how many times Morva's catch told it (not scene state).
     int morvaCaughtPlayerCalls = 0;
+    bool foodTime = false;  // meat lies on the spider's plate: it goes to eat
 
     static void Reflect(TypeBuilder<spiderControll>& t) {
-        t.Method("morvaCaughtPlayer", &spiderControll::morvaCaughtPlayer)
+        t.Field("foodTime", &spiderControll::foodTime)
+            .Method("morvaCaughtPlayer", &spiderControll::morvaCaughtPlayer)
             .Method("morvaCaughtPlayerReset", &spiderControll::morvaCaughtPlayerReset);
     }
 };
 
 // The crow in its cage in the backyard. Least version: the flags the door button
-// writes (a steal attempt; the cage door is open).
+// writes (a steal attempt; the cage door is open) and the seed bowl's (seed poured: it eats).
 class CrowControl : public Behaviour {
 public:
     bool playerSteal = false;
     bool burdoorIsOpen = false;
+    bool CrowStartEat = false;
 
     static void Reflect(TypeBuilder<CrowControl>& t) {
-        t.Field("playerSteal", &CrowControl::playerSteal).Field("burdoorIsOpen", &CrowControl::burdoorIsOpen);
+        t.Field("playerSteal", &CrowControl::playerSteal)
+            .Field("burdoorIsOpen", &CrowControl::burdoorIsOpen)
+            .Field("CrowStartEat", &CrowControl::CrowStartEat);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "game/common/scene_refs.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/car.h"
+#include "game/escape/lock_targets.h"
 #include "game/player/inventory.h"
 #include "game/player/sound_effects.h"
 #include "game/weapons/pepper_spray.h"
@@ -76,10 +77,15 @@ const std::vector<AimRow>& AimRowsInOrder() {
         {"remotecontrol", Item::remote, &P::RemoteControlText, &P::plockaUppObject, Take},
         {"birdseed", Item::birdSeed, &P::BirdSeedText, &P::plockaUppObject, Take},
         {"freezetrap", Item::freezeTrap, &P::freezeTrapText, &P::plockaUppObject, Take},
-        // The targets a held item is used on follow here, in the lock table's
-        // order; each press handler starts with UseHeldItem.
     };
-    return rows;
+    // The targets a held item is used on follow, in the lock table's order.
+    static const std::vector<AimRow> all = [] {
+        std::vector<AimRow> out = rows;
+        const std::vector<AimRow>& locks = LockRowsInOrder();
+        out.insert(out.end(), locks.begin(), locks.end());
+        return out;
+    }();
+    return all;
 }
 
 void PickUp::Start() { layerMask = ~layerMask; }
@@ -146,6 +152,7 @@ void PickUp::Aim() {
     SetActive(pickUpButton, true, "pickUpButton");
     SetActive(mittenRing, true, "mittenRing");
     if (aimed_->nameText) SetActive(this->*aimed_->nameText, true, aimed_->tag);
+    if (aimed_->aim && !aimed_->aim(*this, *hit.gameObject)) return;
     if (!pickUp) {
         playSound = false;
         return;
@@ -185,6 +192,21 @@ bool PickUp::UseHeldItem(bool haveItem, const Ref<GameObject>& hint) {
     }
     playSound = true;
     return true;
+}
+
+void PickUp::Consume(Item item) {
+    InventoryController* inventory = Inventory();
+    if (!inventory) return;
+    SetActive(inventory->Hand(item), false, "hand model");
+    inventory->Have(item) = false;
+    SetActive(dropObjectButton, false, "dropObjectButton");
+}
+
+void PickUp::PlayClip(const Ref<AudioClip>& clip) {
+    if (auto* source = gameObject().GetComponent<AudioSource>())
+        source->PlayOneShot(clip.get(), 1.0f);
+    else
+        Log::WarnOnce("PickUp on \"" + gameObject().name() + "\" has no audio source for its sounds");
 }
 
 void PickUp::TakeItem(GameObject& hit, const AimRow& row) {
@@ -330,6 +352,54 @@ void PickUp::Reflect(TypeBuilder<PickUp>& t) {
     MORVA_NAME_TEXTS(MORVA_TEXT_REFLECT)
     MORVA_HINT_TEXTS(MORVA_TEXT_REFLECT)
 #undef MORVA_TEXT_REFLECT
+    t
+        .Field("klippKabel", &PickUp::klippKabel)
+        .Field("taBortPlanka", &PickUp::taBortPlanka)
+        .Field("doorLocked", &PickUp::doorLocked)
+        .Field("safeDoordoorLocked", &PickUp::safeDoordoorLocked)
+        .Field("safeDoorOpen", &PickUp::safeDoorOpen)
+        .Field("vapenDoorOpen", &PickUp::vapenDoorOpen)
+        .Field("hitCam", &PickUp::hitCam)
+        .Field("placeBattery", &PickUp::placeBattery)
+        .Field("placebrunnsvev", &PickUp::placebrunnsvev)
+        .Field("placeMelon", &PickUp::placeMelon)
+        .Field("drarIspak", &PickUp::drarIspak)
+        .Field("meatPlate", &PickUp::meatPlate)
+        .Field("vind2Lockopen", &PickUp::vind2Lockopen)
+        .Field("vind2Dooropen", &PickUp::vind2Dooropen)
+        .Field("fillSeed", &PickUp::fillSeed)
+        .Field("fan", &PickUp::fan)
+        .Field("fanCollider", &PickUp::fanCollider)
+        .Field("KabelVind", &PickUp::KabelVind)
+        .Field("avklipptKabelVind", &PickUp::avklipptKabelVind)
+        .Field("kamera", &PickUp::kamera)
+        .Field("kameraBroken", &PickUp::kameraBroken)
+        .Field("kameraSeeTrigger", &PickUp::kameraSeeTrigger)
+        .Field("galler", &PickUp::galler)
+        .Field("gallerColliders", &PickUp::gallerColliders)
+        .Field("skruvPlatta", &PickUp::skruvPlatta)
+        .Field("skruvPlattaOutside", &PickUp::skruvPlattaOutside)
+        .Field("giljoCutArea", &PickUp::giljoCutArea)
+        .Field("melonInPlace", &PickUp::melonInPlace)
+        .Field("giljotin", &PickUp::giljotin)
+        .Field("kugg1inPlace", &PickUp::kugg1inPlace)
+        .Field("kugg2inPlace", &PickUp::kugg2inPlace)
+        .Field("playHouseLucka", &PickUp::playHouseLucka)
+        .Field("brunnsvevInPlace", &PickUp::brunnsvevInPlace)
+        .Field("brunnsvevsHolder", &PickUp::brunnsvevsHolder)
+        .Field("specialkeyLock", &PickUp::specialkeyLock)
+        .Field("specialkeyDoor", &PickUp::specialkeyDoor)
+        .Field("specialkeyInPlace", &PickUp::specialkeyInPlace)
+        .Field("secretWall", &PickUp::secretWall)
+        .Field("bookInPlace", &PickUp::bookInPlace)
+        .Field("spider", &PickUp::spider)
+        .Field("meatOnPlate", &PickUp::meatOnPlate)
+        .Field("spiderTrigger", &PickUp::spiderTrigger)
+        .Field("crow", &PickUp::crow)
+        .Field("prisonDoor", &PickUp::prisonDoor)
+        .Field("playhouseDoor", &PickUp::playhouseDoor)
+        .Field("doorRayHolder", &PickUp::doorRayHolder)
+        .Field("batterySpak", &PickUp::batterySpak);
     t.Field("gameController", &PickUp::gameController)
         .Field("Morva", &PickUp::Morva)
         .Field("MorvaStartPos", &PickUp::MorvaStartPos)

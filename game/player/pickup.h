@@ -51,6 +51,25 @@ public:
     Ref<GameObject> arrowButton, shootArrowRay, arrowArmborst, Armborstladdad, ArmborstOladdad, newArrow;
     Ref<GameObject> sprayButton, sprayParticle, useRemoteButton;
 
+    // The sounds of the locks and mechanisms the held item works.
+    Ref<AudioClip> klippKabel, taBortPlanka, doorLocked, safeDoordoorLocked, safeDoorOpen, vapenDoorOpen, hitCam,
+        placeBattery, placebrunnsvev, placeMelon, drarIspak, meatPlate, vind2Lockopen, vind2Dooropen, fillSeed;
+    // What the locks work: the attic fan and its cable, the prison camera and
+    // bars, the screw plates, the guillotine, the toy house's cogs and hatch,
+    // the well, the special-key lock, the secret wall, the spider and the
+    // crow, the doors a padlock or pin keeps shut, the door button's holder
+    // and the exit door's battery lever.
+    Ref<GameObject> fan, fanCollider, KabelVind, avklipptKabelVind;
+    Ref<GameObject> kamera, kameraBroken, kameraSeeTrigger, galler, gallerColliders;
+    Ref<GameObject> skruvPlatta, skruvPlattaOutside;
+    Ref<GameObject> giljoCutArea, melonInPlace, giljotin;
+    Ref<GameObject> kugg1inPlace, kugg2inPlace, playHouseLucka;
+    Ref<GameObject> brunnsvevInPlace, brunnsvevsHolder;
+    Ref<GameObject> specialkeyLock, specialkeyDoor, specialkeyInPlace;
+    Ref<GameObject> secretWall, bookInPlace;
+    Ref<GameObject> spider, meatOnPlate, spiderTrigger, crow;
+    Ref<GameObject> prisonDoor, playhouseDoor, doorRayHolder, batterySpak;
+
     bool kugg1OK = false, kugg2OK = false, haveSeenMelonText = false;
     bool playerInPrison = false;  // the prison camera has locked the player in the cell
     bool textTimerOnOff = false;  // the hint goes when textTimer passes kHintSeconds
@@ -75,6 +94,12 @@ public:
     // the item is missing (the hint shows) or the effect already ran for this
     // press; true when the caller applies the effect now.
     bool UseHeldItem(bool haveItem, const Ref<GameObject>& hint);
+
+    // Consumes the held item for good: its hand model goes, its flag clears
+    // and the drop button hides.
+    void Consume(Item item);
+    // Plays `clip` once on the hand holder's sound source.
+    void PlayClip(const Ref<AudioClip>& clip);
 
     // Press handlers of the item rows: take the aimed item into the hand
     // (dropping the one held); load the held crossbow with the aimed dart or
@@ -109,6 +134,9 @@ struct AimRow {
     Ref<AudioClip> PickUp::*sound;           // played when taken
     // What a press does; `hit` is the aimed object.
     void (*press)(PickUp& self, GameObject& hit, const AimRow& row);
+    // Targets only: runs every frame the ray rests on the target, after the
+    // button and ring show; false ends the step for this frame.
+    bool (*aim)(PickUp& self, GameObject& hit) = nullptr;
 };
 
 // The ray's known tags in the order they are tested: the items, then the

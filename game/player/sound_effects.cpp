@@ -33,6 +33,7 @@ void soundEffects::loadShotgun() { PlayHere(shotgunLoad); }
 void soundEffects::emptyShotgun() { PlayHere(shotgunEmpty); }
 void soundEffects::loadedPickup() { PlayHere(pickUpLoaded); }
 void soundEffects::clickRemote() { PlayHere(remoteClick); }
+void soundEffects::tavelbitPlace() { PlayHere(tavelbit); }
 void soundEffects::playerCaughtNightmare() {
     PlayHere(PCaught);
     PlayHere(PCaughtNightmare);

@@ -57,6 +57,7 @@ public:
     Ref<AudioClip> shotgunEmpty;      // the shotgun taken up empty
     Ref<AudioClip> pickUpLoaded;      // the shotgun taken up loaded
     Ref<AudioClip> remoteClick;       // the remote control's button
+    Ref<AudioClip> tavelbit;          // a picture piece goes into the frame
 
     Ref<AudioClip> bedNer, bedUpp;        // crawling under a bed and out again
     Ref<AudioClip> inCoffin, OutCoffin;   // climbing into a coffin and out again
@@ -77,6 +78,7 @@ public:
     void emptyShotgun();
     void loadedPickup();
     void clickRemote();
+    void tavelbitPlace();
 
     static void Reflect(TypeBuilder<soundEffects>& t) {
         t.Field("hukaSig", &soundEffects::hukaSig)
@@ -91,6 +93,8 @@ public:
             .Field("shotgunEmpty", &soundEffects::shotgunEmpty)
             .Field("pickUpLoaded", &soundEffects::pickUpLoaded)
             .Field("remoteClick", &soundEffects::remoteClick)
+            .Field("tavelbit", &soundEffects::tavelbit)
+            .Method("tavelbitPlace", &soundEffects::tavelbitPlace)
             .Method("playerFallFloor", &soundEffects::playerFallFloor)
             .Method("CrossbowLoad", &soundEffects::CrossbowLoad)
             .Method("loadShotgun", &soundEffects::loadShotgun)

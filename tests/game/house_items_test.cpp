@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "game/daycycle/capture.h"
 #include "game/enemy/morva_controller.h"
+#include "game/escape/lock_targets.h"
 #include "game/player/inventory.h"
 #include "game/player/pickup.h"
 #include "game/player/plank_bridge.h"
@@ -59,7 +60,9 @@ protected:
 };
 
 TEST_F(HouseItems, EveryCatalogueItemLiesInTheHouseWithItsHandTemplateAndName) {
+    const size_t items = AimRowsInOrder().size() - LockRowsInOrder().size();
     for (const AimRow& row : AimRowsInOrder()) {
+        if (&row - AimRowsInOrder().data() >= static_cast<std::ptrdiff_t>(items)) break;  // the targets follow
         SCOPED_TRACE(row.tag);
         auto loose = Tagged(row.tag);
         ASSERT_FALSE(loose.empty()) << "nothing in the house is tagged " << row.tag;

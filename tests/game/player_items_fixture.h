@@ -60,8 +60,9 @@ inline const char* SoundName(Ref<AudioClip> PickUp::*sound) {
     return "Obj";
 }
 
-// `extra` adds objects to the room.
-inline std::string ItemRoomScene(const std::string& extra = "") {
+// `extra` adds objects to the room; `sounds` and `clips` add assets (each entry led by a comma).
+inline std::string ItemRoomScene(const std::string& extra = "", const std::string& sounds = "",
+                                 const std::string& clips = "") {
     std::string hands, templates, loose, textObjects, handFields, inventoryFields, textFields;
     for (const auto& n : AllItemNames()) {
         const std::string kids = std::string(n.hand) == "armborst"
@@ -94,9 +95,9 @@ inline std::string ItemRoomScene(const std::string& extra = "") {
         "Bow": {"synth": "noise", "seconds": 0.05, "seed": 3}, "Ted": {"synth": "noise", "seconds": 0.05, "seed": 4},
         "Gas": {"synth": "noise", "seconds": 0.05, "seed": 5}, "Fall": {"synth": "noise", "seconds": 0.05, "seed": 6},
         "CbLoad": {"synth": "noise", "seconds": 0.05, "seed": 7}, "GunLoad": {"synth": "noise", "seconds": 0.05, "seed": 8},
-        "GunEmpty": {"synth": "noise", "seconds": 0.05, "seed": 9}, "GunLoaded": {"synth": "noise", "seconds": 0.05, "seed": 10}},
+        "GunEmpty": {"synth": "noise", "seconds": 0.05, "seed": 9}, "GunLoaded": {"synth": "noise", "seconds": 0.05, "seed": 10})" + sounds + R"(},
       "clip": {"Load": {"length": 0.2, "curves": [{"rotation": [[0, 0, 0, 0], [0.2, 10, 0, 0]]}]},
-               "OpenEmpty": {"length": 0.2, "curves": [{"rotation": [[0, 0, 0, 0], [0.2, 20, 0, 0]]}]}}},
+               "OpenEmpty": {"length": 0.2, "curves": [{"rotation": [[0, 0, 0, 0], [0.2, 20, 0, 0]]}]})" + clips + R"(}},
      "objects": [
       {"name": "Floor", "static": true, "tag": "golv", "position": [0, -0.1, 0],
        "components": [{"type": "BoxCollider", "size": [60, 0.2, 60]}]},
@@ -143,8 +144,8 @@ inline std::string ItemRoomScene(const std::string& extra = "") {
 class ItemRoom : public GameTest {
 protected:
     void SetUp() override { LoadRoom(); }
-    void LoadRoom(const std::string& extra = "") {
-        Load(ItemRoomScene(extra));
+    void LoadRoom(const std::string& extra = "", const std::string& sounds = "", const std::string& clips = "") {
+        Load(ItemRoomScene(extra, sounds, clips));
         world.Step(0.02f);
         pickup = world.Find("Player")->GetComponent<PickUp>();
         inventory = world.Find("GameController")->GetComponent<InventoryController>();
