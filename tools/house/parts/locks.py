@@ -1,0 +1,88 @@
+"""The locks and mechanisms the player works with the held item (the item ray's targets): the wall safe in the
+bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the sounds of the targets
+on the item ray."""
+from build_house import UPPER, WALL, box_collider, r3
+
+BEDROOM = "House/UpperFloor/Bedroom"
+# The wall safe on the bedroom's east wall, right of the shelf; its floor sits at the eye's height of a
+# player standing by the bed, so the key inside is in view once the door swings open.
+SAFE_X = 6.0 - WALL / 2          # the wall's face
+SAFE_Z = 3.12
+SAFE_FLOOR = UPPER + 2.151
+SAFE_W, SAFE_H, SAFE_D = 0.5, 0.42, 0.3
+STEEL = {"texture": "plaster", "color": [0.32, 0.34, 0.36], "emission": [0.03, 0.03, 0.035]}
+DARK = {"texture": "plaster", "color": [0.12, 0.12, 0.13]}
+
+
+def panel(name, center, size, material):
+    return {"name": name, "static": True, "position": r3(center),
+            "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3(size), "materials": [material]},
+                           box_collider(size)]}
+
+
+def wall_safe():
+    """The safe's body (open at the front) and its door, hinged on the side towards the bed's wall; the tagged door
+    carries the collider the ray hits and plays "safeDoorOpen" itself."""
+    back = SAFE_X - 0.02
+    front = SAFE_X - SAFE_D
+    mid_x = (back + front) / 2
+    cy = SAFE_FLOOR + SAFE_H / 2
+    t = 0.02
+    body = [
+        panel("SafeBack", [back, cy, SAFE_Z], [0.04, SAFE_H + 2 * t, SAFE_W + 2 * t], DARK),
+        panel("SafeFloor", [mid_x, SAFE_FLOOR - t / 2, SAFE_Z], [SAFE_D, t, SAFE_W + 2 * t], STEEL),
+        panel("SafeTop", [mid_x, SAFE_FLOOR + SAFE_H + t / 2, SAFE_Z], [SAFE_D, t, SAFE_W + 2 * t], STEEL),
+        panel("SafeSideL", [mid_x, cy, SAFE_Z - SAFE_W / 2 - t / 2], [SAFE_D, SAFE_H, t], STEEL),
+        panel("SafeSideR", [mid_x, cy, SAFE_Z + SAFE_W / 2 + t / 2], [SAFE_D, SAFE_H, t], STEEL),
+    ]
+    door_size = [0.04, SAFE_H + 2 * t, SAFE_W + 2 * t]
+    door = {"name": "SafeDoor", "tag": "safedoor",
+            "position": r3([front - 0.02, cy, SAFE_Z - SAFE_W / 2 - t]),
+            "components": [{"type": "BoxCollider", "center": r3([0, 0, door_size[2] / 2]), "size": r3(door_size)},
+                           {"type": "Animation", "clips": ["safeDoorOpen"]}],
+            "children": [
+                {"name": "Leaf", "position": r3([0, 0, door_size[2] / 2]), "components": [
+                    {"type": "MeshRenderer", "mesh": "box", "size": r3(door_size), "materials": [STEEL]}]},
+                {"name": "Dial", "position": r3([-0.03, 0.05, door_size[2] * 0.7]), "rotation": [0, 0, 90],
+                 "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.09, 0.02, 0.09],
+                                 "materials": [{"texture": "plaster", "color": [0.75, 0.72, 0.6]}]}]},
+                {"name": "Handle", "position": r3([-0.04, -0.06, door_size[2] * 0.85]),
+                 "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.04, 0.12, 0.025],
+                                 "materials": [{"texture": "plaster", "color": [0.6, 0.6, 0.62]}]}]}]}
+    return {"name": "WallSafe", "children": body + [door]}
+
+
+def sounds():
+    return {
+        "SafeLocked": {"layers": [
+            {"synth": "thump", "seconds": 0.12, "frequency": 260, "frequencyEnd": 160, "volume": 0.45},
+            {"synth": "noise", "seconds": 0.1, "lowpass": 4000, "volume": 0.2, "release": 0.08, "seed": 301}]},
+        "SafeOpen": {"layers": [
+            {"synth": "tone", "seconds": 0.2, "frequency": 1800, "wave": "triangle", "volume": 0.15, "release": 0.15},
+            {"synth": "creak", "seconds": 0.9, "frequency": 110, "volume": 0.45, "seed": 303}]},
+    }
+
+
+def clips():
+    # The safe's door swings out towards the room.
+    return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
+                             "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]}}
+
+
+def assets():
+    return {"sound": sounds(), "clip": clips()}
+
+
+def adjust(scene, find, component):
+    objects = scene["objects"]
+    bedroom = find(objects, BEDROOM)
+    bedroom["children"].append(wall_safe())
+
+    # The weapon-cabinet key lies in the safe, across its floor.
+    key = find(objects, "Items/WeaponKey")
+    if key is not None:
+        key["position"] = r3([SAFE_X - SAFE_D / 2, SAFE_FLOOR + 0.015, SAFE_Z])
+        key["rotation"] = [0, 90, 0]
+
+    pickup = component(find(objects, "Player"), "PickUp")
+    pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen"})
