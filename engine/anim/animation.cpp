@@ -158,7 +158,7 @@ bool Animation::IsPlaying(std::string_view name) const {
     return s && s->playing;
 }
 
-bool Animation::isPlaying() const {
+bool Animation::IsPlaying() const {
     return std::any_of(states_.begin(), states_.end(), [](const State& s) { return s.playing; });
 }
 

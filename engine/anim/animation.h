@@ -64,7 +64,7 @@ public:
     // True while `name` plays (from the frame of the Play or CrossFade call on).
     bool IsPlaying(std::string_view name) const;
     // True while any clip plays.
-    bool isPlaying() const;
+    bool IsPlaying() const;
     // Stops one clip (rewinding it); the pose stays where it is.
     void Stop(std::string_view name);
     // Stops every clip.

@@ -5,7 +5,7 @@
 //  - Play starts emitting (the burst at once, then `emissionRate` per second);
 //    playing a system that already emits changes nothing.
 //  - StopEmission lets the living particles finish; Stop also clears them.
-//  - isPlaying is true while the system emits or has living particles.
+//  - IsPlaying is true while the system emits or has living particles.
 //  - Particles live in world space and simulate on scaled time after
 //    LateUpdate (they halt at time scale 0).
 //  - Collisions: with `collision` set, each moving particle asks the world's
@@ -87,7 +87,8 @@ public:
     void StopEmission();
     // Emits `count` particles at once.
     void Emit(int count);
-    bool isPlaying() const { return emitting_ || !particles_.empty(); }
+    // True while the system emits or has living particles.
+    bool IsPlaying() const { return emitting_ || !particles_.empty(); }
     bool isEmitting() const { return emitting_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }

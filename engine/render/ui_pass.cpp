@@ -38,8 +38,6 @@ const Texture* SpriteTexture(World& world, const Sprite* sprite) {
     return dynamic_cast<Texture*>(a);
 }
 
-TextAlign ToAlign(TextAlignment a) { return static_cast<TextAlign>(static_cast<int>(a)); }
-
 struct Painter {
     World& world;
     Overlay2D& overlay;
@@ -121,7 +119,7 @@ struct Painter {
         RectTransform* rt = text.rectTransform();
         TextStyle style;
         style.pixelSize = text.fontSize() * (rt ? rt->scaleFactor() : 1.0f) * scale;
-        style.align = ToAlign(text.alignment());
+        style.align = text.alignment();
         std::shared_ptr<Font> font = Font::Named(text.font(), world.contentDir() + "/fonts");
         overlay.DrawText(text.text(), Px(r.min()), Px(r.max()), style, color, font.get());
     }

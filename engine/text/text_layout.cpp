@@ -132,21 +132,6 @@ ShapedLine MapWithoutShaping(const Font& font, std::string_view utf8, float pixe
     return line;
 }
 
-bool ParseTextAlign(std::string_view name, TextAlign& out) {
-    static const std::pair<const char*, TextAlign> names[] = {
-        {"UpperLeft", TextAlign::UpperLeft},     {"UpperCenter", TextAlign::UpperCenter},
-        {"UpperRight", TextAlign::UpperRight},   {"MiddleLeft", TextAlign::MiddleLeft},
-        {"MiddleCenter", TextAlign::MiddleCenter}, {"MiddleRight", TextAlign::MiddleRight},
-        {"LowerLeft", TextAlign::LowerLeft},     {"LowerCenter", TextAlign::LowerCenter},
-        {"LowerRight", TextAlign::LowerRight}};
-    for (auto& [n, a] : names)
-        if (name == n) {
-            out = a;
-            return true;
-        }
-    return false;
-}
-
 namespace {
 
 // Breaks one paragraph into lines no wider than `width` at spaces (a word wider than the box gets a line of its own).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/text/font.h"
+#include "engine/text/text_align.h"
 
 namespace morva {
 
@@ -31,10 +32,6 @@ struct ShapedLine {
 ShapedLine ShapeLine(const Font& font, std::string_view utf8, float pixelSize);
 // The same text mapped letter by letter through the character map, without shaping or bidi (for comparison).
 ShapedLine MapWithoutShaping(const Font& font, std::string_view utf8, float pixelSize);
-
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-// Alignment by name ("UpperLeft", "MiddleCenter"…); false for another name.
-bool ParseTextAlign(std::string_view name, TextAlign& out);
 
 struct TextStyle {
     float pixelSize = 24;

@@ -151,7 +151,7 @@ void Text::SetFont(std::string font) {
     Touched();
 }
 
-void Text::SetAlignment(TextAlignment a) {
+void Text::SetAlignment(TextAlign a) {
     if (a == alignment_) return;
     alignment_ = a;
     Touched();

@@ -8,6 +8,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/text/text_align.h"
 #include "engine/ui/ui_fields.h"
 
 namespace morva {
@@ -101,18 +102,17 @@ private:
     FillMethod fillMethod_ = FillMethod::None;
 };
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 template <>
-struct EnumNames<TextAlignment> {
-    static constexpr std::array<std::pair<TextAlignment, const char*>, 9> kNames{{
-        {TextAlignment::UpperLeft, "UpperLeft"}, {TextAlignment::UpperCenter, "UpperCenter"},
-        {TextAlignment::UpperRight, "UpperRight"}, {TextAlignment::MiddleLeft, "MiddleLeft"},
-        {TextAlignment::MiddleCenter, "MiddleCenter"}, {TextAlignment::MiddleRight, "MiddleRight"},
-        {TextAlignment::LowerLeft, "LowerLeft"}, {TextAlignment::LowerCenter, "LowerCenter"},
-        {TextAlignment::LowerRight, "LowerRight"},
+struct EnumNames<TextAlign> {
+    static constexpr std::array<std::pair<TextAlign, const char*>, 9> kNames{{
+        {TextAlign::UpperLeft, "UpperLeft"}, {TextAlign::UpperCenter, "UpperCenter"},
+        {TextAlign::UpperRight, "UpperRight"}, {TextAlign::MiddleLeft, "MiddleLeft"},
+        {TextAlign::MiddleCenter, "MiddleCenter"}, {TextAlign::MiddleRight, "MiddleRight"},
+        {TextAlign::LowerLeft, "LowerLeft"}, {TextAlign::LowerCenter, "LowerCenter"},
+        {TextAlign::LowerRight, "LowerRight"},
     }};
 };
-MORVA_ENUM_FIELD(TextAlignment)
+MORVA_ENUM_FIELD(TextAlign)
 
 // A label. The string is kept in logical order (as typed, Arabic included);
 // shaping and right-to-left ordering happen when it is drawn.
@@ -126,8 +126,8 @@ public:
     // Font by name ("" for the default font).
     const std::string& font() const { return font_; }
     void SetFont(std::string font);
-    TextAlignment alignment() const { return alignment_; }
-    void SetAlignment(TextAlignment a);
+    TextAlign alignment() const { return alignment_; }
+    void SetAlignment(TextAlign a);
 
     static void Reflect(TypeBuilder<Text>& t);
 
@@ -138,7 +138,7 @@ private:
     std::string text_;
     int fontSize_ = 24;
     std::string font_;
-    TextAlignment alignment_ = TextAlignment::MiddleCenter;
+    TextAlign alignment_ = TextAlign::MiddleCenter;
 };
 
 }  // namespace morva

@@ -141,7 +141,7 @@ TEST_F(AnimationTest, AFinishedClipRunsBackFromItsEndWhicheverOfSpeedAndPlayCome
         a->Play("Slide");
     }
     world.Run(1.2f, kFrame);
-    ASSERT_FALSE(speedFirst->isPlaying() || playFirst->isPlaying());
+    ASSERT_FALSE(speedFirst->IsPlaying() || playFirst->IsPlaying());
 
     speedFirst->SetSpeed("Slide", -1);
     speedFirst->Play("Slide");
@@ -219,7 +219,7 @@ TEST_F(AnimationTest, StopRewindsAndLeavesThePose) {
     anim->Play("Slide_once");
     world.Run(0.3f, kFrame);
     anim->Stop("Slide_once");
-    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_FALSE(anim->IsPlaying());
     world.Run(0.1f, kFrame);
     EXPECT_NEAR(X(anim), 0.3f, 1e-4f);
     anim->Play("Slide_once");

@@ -1,4 +1,4 @@
-// The content's door demo, and sounds started by clip events.
+// The door demo scene of the test fixtures, and sounds started by clip events.
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.h"
@@ -12,6 +12,7 @@ constexpr float kFrame = 0.02f;
 
 TEST(DoorDemo, DoorOpensByItsClipAndTheAudioLogShowsTheCreak) {
     World world;
+    world.SetContentDir(MORVA_TEST_DATA_DIR "/fixtures");
     auto result = world.LoadSceneNow("DoorDemo");
     ASSERT_TRUE(result.ok) << result.error;
     world.Step(kFrame);

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(Particles, PlayEmitsTheBurstAtOnceThenAtTheRate) {
     ParticleSystem* p = Emitter(50, 5);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
     p->Play();
     EXPECT_EQ(p->particleCount(), 5);
     p->Play();  // already emitting: no second burst
@@ -82,13 +82,13 @@ TEST_F(Particles, StopEmissionLetsParticlesFinishAndStopClearsThem) {
     p->StopEmission();
     const int alive = p->particleCount();
     EXPECT_GT(alive, 0);
-    EXPECT_TRUE(p->isPlaying());
+    EXPECT_TRUE(p->IsPlaying());
     EXPECT_FALSE(p->isEmitting());
     world.Run(0.2f, kFrame);
     EXPECT_LT(p->particleCount(), alive);
     world.Run(0.4f, kFrame);
     EXPECT_EQ(p->particleCount(), 0);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
 
     p->Play();
     world.Run(0.1f, kFrame);
@@ -96,7 +96,7 @@ TEST_F(Particles, StopEmissionLetsParticlesFinishAndStopClearsThem) {
     p->StopEmission();
     p->Stop();
     EXPECT_EQ(p->particleCount(), 0);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
 }
 
 TEST_F(Particles, NonLoopingSystemStopsEmittingAfterItsDuration) {
@@ -107,7 +107,7 @@ TEST_F(Particles, NonLoopingSystemStopsEmittingAfterItsDuration) {
     world.Run(0.3f, kFrame);
     EXPECT_FALSE(p->isEmitting());
     world.Run(0.5f, kFrame);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
 }
 
 TEST_F(Particles, HitsAreReportedToTheEmittersScriptsOncePerFrameAndTheParticleDies) {

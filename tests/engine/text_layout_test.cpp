@@ -86,18 +86,19 @@ TEST_F(TextShaping, LongLinesWrapAtSpacesToFitTheBoxAndHardBreaksAlwaysBreak) {
 }
 
 struct AlignCase {
-    const char* align;
+    const char* name;
+    TextAlign align;
     float expectedX;      // fraction of the free width on the left
     float expectedTop;    // fraction of the free height above
 };
-void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.align; }
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class Alignment : public TextShaping, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(Alignment, PlacesTheTextInItsBox) {
     TextStyle style;
     style.pixelSize = 20;
-    ASSERT_TRUE(ParseTextAlign(GetParam().align, style.align));
+    style.align = GetParam().align;
     const float w = 400, h = 100;
     TextLayoutResult r = LayoutText(*font, "Options", style, w, h);
     ASSERT_EQ(r.lines.size(), 1u);
@@ -107,9 +108,11 @@ TEST_P(Alignment, PlacesTheTextInItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, Alignment,
-                         ::testing::Values(AlignCase{"UpperLeft", 0, 0}, AlignCase{"MiddleCenter", 0.5f, 0.5f},
-                                           AlignCase{"LowerRight", 1, 1}, AlignCase{"UpperCenter", 0.5f, 0}),
-                         [](const auto& info) { return std::string(info.param.align); });
+                         ::testing::Values(AlignCase{"UpperLeft", TextAlign::UpperLeft, 0, 0},
+                                           AlignCase{"MiddleCenter", TextAlign::MiddleCenter, 0.5f, 0.5f},
+                                           AlignCase{"LowerRight", TextAlign::LowerRight, 1, 1},
+                                           AlignCase{"UpperCenter", TextAlign::UpperCenter, 0.5f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextShaping, TheAtlasRasterisesEachGlyphOnceAndStartsOverWhenFull) {
     GlyphAtlas atlas(64);

@@ -138,7 +138,7 @@ TEST(UiText, KeepsItsStringInLogicalOrderWithItsStyle) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "اليوم الأول");  // as typed: shaping happens when drawn
     EXPECT_EQ(title->fontSize(), 40);
-    EXPECT_EQ(title->alignment(), TextAlignment::UpperCenter);
+    EXPECT_EQ(title->alignment(), TextAlign::UpperCenter);
     uint64_t before = title->revision();
     title->SetText("اليوم الأول");
     EXPECT_EQ(title->revision(), before) << "an unchanged string needs no new layout";

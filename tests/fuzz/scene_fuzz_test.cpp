@@ -1,5 +1,5 @@
 // Broken scene files never crash or hang the game: a corpus of mutated copies
-// of the shipped scenes, made from a fixed seed (truncations, wrong types, huge
+// of the shipped scenes and the door demo fixture, made from a fixed seed (truncations, wrong types, huge
 // numbers, deep nesting, long chains of children, invalid UTF-8, keys written
 // twice, bad references, far geometry, flipped bytes, one very large file),
 // each loaded in this process as the game loads a scene. Every case must load
@@ -40,6 +40,7 @@ struct Scene {
     std::string name;
     std::string text;
     json doc;
+    std::string contentDir;  // where its clips and sounds are found; "" for the game's content
 };
 
 struct Case {
@@ -51,14 +52,25 @@ struct Case {
 class Corpus {
 public:
     explicit Corpus(uint64_t seed) : rng_(seed) {
-        const fs::path dir = fs::path(MORVA_DEFAULT_CONTENT_DIR) / "scenes";
+        const std::string content = MORVA_DEFAULT_CONTENT_DIR, fixtures = MORVA_TEST_DATA_DIR "/fixtures";
         // The house is large and slow to load; the small scenes take most of the cases.
-        for (const char* name : {"Splash", "Menu", "EndScene", "DoorDemo", "Menu", "Scene"}) {
-            std::ifstream in(dir / (std::string(name) + ".json"), std::ios::binary);
+        for (const auto& [dir, name] : {std::pair{content, "Splash"}, std::pair{content, "Menu"},
+                                        std::pair{content, "EndScene"}, std::pair{fixtures, "DoorDemo"},
+                                        std::pair{content, "Menu"}, std::pair{content, "Scene"}}) {
+            std::ifstream in(fs::path(dir) / "scenes" / (std::string(name) + ".json"), std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            scenes_.push_back({name, text.str(), json::parse(text.str(), nullptr, true, true)});
+            scenes_.push_back({name, text.str(), json::parse(text.str(), nullptr, true, true),
+                               dir == content ? std::string() : dir});
         }
+    }
+
+    // The content folder the scene named `scene` loads its clips and sounds from.
+    const std::string& ContentDirOf(const std::string& scene) const {
+        for (const Scene& s : scenes_)
+            if (s.name == scene) return s.contentDir;
+        static const std::string gameContent;
+        return gameContent;
     }
 
     Case Make(int index) {
@@ -261,6 +273,7 @@ TEST(MutatedScenes, EachLoadsOrFailsWithAClearMessageAndNeverCrashes) {
         {
             LogCapture quiet;
             World world;
+            if (const std::string& dir = corpus.ContentDirOf(c.scene); !dir.empty()) world.SetContentDir(dir);
             world.random().Seed(7);
             SceneLoadResult result = world.LoadSceneNow(file.string());
             if (result.ok) {

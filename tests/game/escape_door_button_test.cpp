@@ -157,7 +157,7 @@ TEST_P(DoorButtonRows, APressPlaysTheRowsClipPlainlyOrOncePerPress) {
     const ButtonCase& c = GetParam();
     Aim(c.tag);
     EXPECT_TRUE(ButtonShows());
-    EXPECT_FALSE(clips->isPlaying()) << "aiming alone plays nothing";
+    EXPECT_FALSE(clips->IsPlaying()) << "aiming alone plays nothing";
     Press();
     world.Step(0.02f);
     EXPECT_TRUE(clips->IsPlaying(c.clip));
@@ -173,7 +173,7 @@ TEST_P(DoorButtonRows, APressPlaysTheRowsClipPlainlyOrOncePerPress) {
         EXPECT_EQ(target->tag(), "Untagged");
         EXPECT_FALSE(ButtonShows());
         EXPECT_FALSE(doors->openTheDoor);
-        EXPECT_FALSE(clips->isPlaying());
+        EXPECT_FALSE(clips->IsPlaying());
         return;
     }
     EXPECT_TRUE(ButtonShows());
@@ -220,7 +220,7 @@ TEST_F(DoorButton, ACaughtPlayerGetsNoButtonAndNoRay) {
     Press();
     RunFor(0.2);
     EXPECT_FALSE(ButtonShows());
-    EXPECT_FALSE(clips->isPlaying());
+    EXPECT_FALSE(clips->IsPlaying());
 }
 
 TEST_F(DoorButton, AMovingDoorIgnoresPresses) {
@@ -245,7 +245,7 @@ TEST_F(DoorButton, TheBootLidNeedsTheCarKey) {
     Aim("bakluckaLocked");
     Press();
     world.Step(0.02f);
-    EXPECT_FALSE(clips->isPlaying());
+    EXPECT_FALSE(clips->IsPlaying());
     EXPECT_TRUE(Active("NeedKey"));
     EXPECT_EQ(Sound("bakluckaLocked"), 1);
     RunFor(1.0);
@@ -411,7 +411,7 @@ TEST_F(DoorButton, TheOpenedCrackSwingsTheSecretDoorOpenWhenThePlayerWalksUp) {
       {"name": "Crack", "position": [0, 1.2, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 2.4, 1]},
          {"type": "openSecretDoorTrigger", "door": "SecretDoor", "doorljud": "SecretDoor/Creak", "doorTrigger": "Crack"}]}]})");
     RunFor(0.1);
-    EXPECT_FALSE(Obj("SecretDoor")->GetComponent<Animation>()->isPlaying());
+    EXPECT_FALSE(Obj("SecretDoor")->GetComponent<Animation>()->IsPlaying());
     GameObject* player = Obj("Player");
     player->SetActive(false);
     player->transform().SetPosition({0, 1.4f, 0});
