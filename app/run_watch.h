@@ -11,7 +11,7 @@
 namespace morva {
 
 // Checks every --watch against the registered scripts and components before
-// the run: "" or an error naming the spec, the unknown type or the unknown field.
+// the run: "" or an error naming the watch, the unknown type or the unknown field.
 // A watch reads OBJECT:Type.field, where Type is a script, an engine
 // component or Transform (position, rotation, localPosition, localRotation,
 // localScale; world pose in metres and Euler degrees).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 
 namespace morva {
 
@@ -31,22 +32,6 @@ void main() {
     fragColor = vec4(pow(c.rgb, vec3(uExponent)), c.a);
 }
 )";
-
-GLuint CompileStage(GLenum kind, const char* source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("brightness shader does not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -75,26 +60,8 @@ BrightnessPass::~BrightnessPass() {
 }
 
 bool BrightnessPass::Init(std::string& error) {
-    GLuint v = CompileStage(GL_VERTEX_SHADER, kCopyVertex, error);
-    if (!v) return false;
-    GLuint f = CompileStage(GL_FRAGMENT_SHADER, kCopyFragment, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "brightness shaders do not link";
-        glDeleteProgram(p);
-        return false;
-    }
+    GLuint p = LinkProgram(kCopyVertex, kCopyFragment, "brightness", error);
+    if (!p) return false;
     gl_->program = p;
     gl_->view = glGetUniformLocation(p, "uView");
     gl_->exponent = glGetUniformLocation(p, "uExponent");

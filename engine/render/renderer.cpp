@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/frame_stats.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/camera.h"
 #include "engine/render/brightness_pass.h"
 #include "engine/render/light.h"
@@ -215,48 +216,6 @@ void main() {
     fragColor = c;
 }
 )";
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shaders do not link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 // Which mesh shader an object needs (see the variants above).
 struct VariantKey {
@@ -545,7 +504,7 @@ struct Renderer::Impl {
         if (key.vertexColour) defines += "#define VERTEX_COLOUR\n";
         if (key.fog) defines += "#define FOG\n";
         std::string vs = defines + kMeshVertexBody, fs = defines + kMeshFragmentBody, error;
-        p.id = Link(vs.c_str(), fs.c_str(), error);
+        p.id = LinkProgram(vs.c_str(), fs.c_str(), "mesh", error);
         if (!p.id) {
             Log::Error("mesh shader variant " + std::to_string(key.Packed()) + ": " + error);
             return nullptr;
@@ -763,10 +722,10 @@ void Renderer::AddOverlayPass(OverlayPass pass) { OverlayPasses().push_back(std:
 
 bool Renderer::Init(std::string& error) {
     Impl& m = *impl_;
-    m.overlayProgram = Link(kOverlayVertex, kOverlayFragment, error);
+    m.overlayProgram = LinkProgram(kOverlayVertex, kOverlayFragment, "interface", error);
     if (!m.overlayProgram) return false;
     if (std::string why; !m.brightness.Init(why)) Log::Warn(why + "; the brightness setting has no effect");
-    m.depthProgram = Link(kDepthVertex, kDepthFragment, error);
+    m.depthProgram = LinkProgram(kDepthVertex, kDepthFragment, "depth", error);
     if (!m.depthProgram) return false;
     m.depthViewProj = glGetUniformLocation(m.depthProgram, "uViewProj");
     // The commonest variant now, so that a context that cannot run the mesh shaders fails here.
