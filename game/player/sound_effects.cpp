@@ -20,6 +20,7 @@ void soundEffects::PlayHere(const Ref<AudioClip>& clip) {
 
 void soundEffects::underBed() { PlayHere(bedNer); }
 void soundEffects::fromBed() { PlayHere(bedUpp); }
+void soundEffects::openExitDoor() { PlayHere(exitDoorOpen); }
 void soundEffects::CoffinIn() { PlayHere(inCoffin); }
 void soundEffects::CoffinUt() { PlayHere(OutCoffin); }
 void soundEffects::hukarSig() { PlayHere(hukaSig); }

@@ -1,6 +1,7 @@
 // The game's sound players: the area ambience, the in-bed title sting, the
-// bank of one-shot effects other scripts play by name, and the ice breaking
-// when the freeze lets the player go.
+// bank of one-shot effects other scripts play by name (of the exit door only
+// its opening on the way out, `openExitDoor`), and the ice breaking when the
+// freeze lets the player go.
 #pragma once
 
 #include "engine/audio/audio.h"
@@ -61,6 +62,10 @@ public:
 
     Ref<AudioClip> bedNer, bedUpp;        // crawling under a bed and out again
     Ref<AudioClip> inCoffin, OutCoffin;   // climbing into a coffin and out again
+    Ref<AudioClip> exitDoorOpen;          // the exit door opening on the way out
+
+    // Plays `exitDoorOpen` (the house key has opened the exit door).
+    void openExitDoor();
 
     void underBed();
     void fromBed();
@@ -108,6 +113,8 @@ public:
             .Method("fromBed", &soundEffects::fromBed)
             .Method("CoffinIn", &soundEffects::CoffinIn)
             .Method("CoffinUt", &soundEffects::CoffinUt)
+            .Field("exitDoorOpen", &soundEffects::exitDoorOpen)
+            .Method("openExitDoor", &soundEffects::openExitDoor)
             .Method("clickRemote", &soundEffects::clickRemote)
             .Method("playerCaught", &soundEffects::playerCaught)
             .Method("playerCaughtNightmare", &soundEffects::playerCaughtNightmare)

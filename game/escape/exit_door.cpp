@@ -1,0 +1,226 @@
+#include "game/escape/exit_door.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/common/scene_refs.h"
+#include "game/daycycle/settings_keys.h"
+#include "game/enemy/morva_controller.h"
+#include "game/escape/door_button.h"
+#include "game/player/footsteps.h"
+#include "game/player/fps_controller.h"
+#include "game/player/pickup.h"
+#include "game/player/sound_effects.h"
+
+namespace morva {
+
+void CheckExitDoor::Update() {
+    const bool bothLocks = GetSetting(keys::twoLocksOnOff) == 1;
+    switch (StoredMode()) {
+        case static_cast<int>(Mode::Easy):
+            // Easy asks again every frame until the option is on.
+            if (!easyDiff && bothLocks) {
+                ExtralockTimerHard();
+                PlaceLever();
+                ExtralockTimer();
+                easyDiff = true;
+            }
+            break;
+        case static_cast<int>(Mode::Normal):
+            if (normalDiff) break;
+            normalDiff = true;
+            if (bothLocks) {
+                ExtralockTimerHard();
+                PlaceLever();
+            }
+            ExtralockTimer();
+            break;
+        case static_cast<int>(Mode::Hard):
+            if (hardDiff) break;
+            hardDiff = true;
+            if (bothLocks) PlaceLever();
+            ExtralockTimer();
+            ExtralockTimerHard();
+            break;
+        case static_cast<int>(Mode::Extreme):
+            if (extremeDiff) break;
+            extremeDiff = true;
+            ExtralockTimer();
+            ExtralockTimerHard();
+            PlaceLever();
+            break;
+        case static_cast<int>(Mode::Practice):
+            if (practiseDiff) break;
+            practiseDiff = true;
+            if (bothLocks) {
+                ExtralockTimerHard();
+                PlaceLever();
+            }
+            ExtralockTimer();
+            HideMorva();  // she is not in the house in practice
+            break;
+        default:
+            break;  // an unknown mode puts nothing on the door
+    }
+}
+
+void CheckExitDoor::Place(ExtraLock lock) { placed_.set(static_cast<size_t>(lock)); }
+
+void CheckExitDoor::ExtralockTimer() {
+    extraLockPlaced = true;
+    Place(ExtraLock::Code);
+    SetActive(extraLock, true, "extraLock (CheckExitDoor)");
+    // Group 1 hides the note at place 2, ..., group 5 at place 1.
+    const Ref<GameObject>* notes[] = {&padlockCodePL1, &padlockCodePL2, &padlockCodePL3, &padlockCodePL4,
+                                      &padlockCodePL5};
+    const int group = GetSetting(keys::randomNR);
+    if (group >= 1 && group <= 5) SetActive(*notes[group % 5], true, "padlockCodePL (CheckExitDoor)");
+}
+
+void CheckExitDoor::ExtralockTimerHard() {
+    Place(ExtraLock::Battery);
+    SetActive(extraLockHard, true, "extraLockHard (CheckExitDoor)");
+    const Ref<GameObject>* batteries[] = {&battery1, &battery2, &battery3, &battery4, &battery5};
+    const int group = GetSetting(keys::randomNR);
+    if (group >= 1 && group <= 5) SetActive(*batteries[group % 5], true, "battery place (CheckExitDoor)");
+}
+
+void CheckExitDoor::PlaceLever() {
+    Place(ExtraLock::Lever);
+    SetActive(extraLockExtreme, true, "extraLockExtreme (CheckExitDoor)");
+}
+
+void CheckExitDoor::HideMorva() {
+    if (auto* body = ComponentOf<Collider>(Morva, "Morva (CheckExitDoor collider)")) body->SetEnabled(false);
+    if (auto* skin = ComponentOf<MeshRenderer>(MorvaSkin, "MorvaSkin (CheckExitDoor renderer)")) skin->SetEnabled(false);
+    SetActive(MorvaBone, false, "MorvaBone (CheckExitDoor)");
+}
+
+bool CheckExitDoor::DoorCanOpen() const {
+    const bool bothLocks = GetSetting(keys::twoLocksOnOff) == 1;
+    const bool L = lampa1ok && lampa2ok, P = planka1Bort && planka2Bort, H = hangLockBort;
+    const bool X = extraLockPlaced, D = DpadlockBort;
+    // The option can be turned on in the game after the set-up has placed the
+    // locks: a battery or lever lock that is not on the door is not asked for.
+    const bool B = batteryLockOk || !placed_.test(static_cast<size_t>(ExtraLock::Battery));
+    const bool E = extremeLockOk || !placed_.test(static_cast<size_t>(ExtraLock::Lever));
+    const bool every = L && P && H && X && D && B && E;
+    switch (StoredMode()) {
+        case static_cast<int>(Mode::Hard):
+            return bothLocks ? every : L && P && H && X && D && B;
+        case static_cast<int>(Mode::Extreme):
+            return every;
+        case static_cast<int>(Mode::Normal):
+        case static_cast<int>(Mode::Easy):
+        case static_cast<int>(Mode::Practice):
+            return bothLocks ? every : L && P && H && (!X || D);
+        default:
+            return false;
+    }
+}
+
+void CheckExitDoor::StopPlayer() {
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "footstepScriptHolder (CheckExitDoor)"))
+        steps->stopwalk();
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "player (CheckExitDoor)")) {
+        controller->forwardSpeed = 0;
+        controller->backwardSpeed = 0;
+        controller->sidestepSpeed = 0;
+    }
+}
+
+Routine CheckExitDoor::openExitdoor() {
+    // 1. An unknown mode keeps the door shut without a word.
+    const int mode = StoredMode();
+    if (mode < static_cast<int>(Mode::Normal) || mode > static_cast<int>(Mode::Practice)) co_return;
+    // 2. Too early: the hint, and the key can be tried again.
+    if (!DoorCanOpen()) {
+        SetActive(CantopenDoorYetText, true, "CantopenDoorYetText");
+        if (auto* ray = ComponentOf<PickUp>(seeHolder, "seeHolder (CheckExitDoor)")) {
+            ray->textTimerOnOff = true;
+            ray->textTimer = 0;
+        }
+        co_return;
+    }
+    // 3. The view's look script, found by its name.
+    if (GameObject* cam = Find("Main Camera")) {
+        playerStop = cam;
+        playerStopscript = dynamic_cast<Behaviour*>(cam->GetComponent("CameraFollowExample"));
+    } else {
+        Log::WarnOnce("missing scene object: Main Camera (CheckExitDoor)");
+    }
+    // 4.-7. She stops, and so does the player, walking and looking.
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (CheckExitDoor)")) enemy->SetEnabled(false);
+    StopPlayer();
+    if (Behaviour* look = playerStopscript.get()) look->SetEnabled(false);
+    // 8. The on-screen controls go.
+    SetActive(swipe, false, "swipe (CheckExitDoor)");
+    SetActive(joystick, false, "joystick (CheckExitDoor)");
+    SetActive(crouchButton, false, "crouchButton (CheckExitDoor)");
+    SetActive(trapButton, false, "trapButton (CheckExitDoor)");
+    if (Image* bar = Present(removeBar, "removeBar (CheckExitDoor)")) bar->SetFillAmount(0);
+    SetActive(trapBar, false, "trapBar (CheckExitDoor)");
+    // 9. The door and item rays offer nothing more.
+    if (auto* doors = ComponentOf<openDoors>(dooropener, "dooropener (CheckExitDoor)")) doors->playerTaken = true;
+    if (auto* ray = ComponentOf<PickUp>(seeHolder, "seeHolder (CheckExitDoor)")) ray->playerTaken = true;
+    // 10.-11. The door creaks open into black.
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (CheckExitDoor)")) sounds->openExitDoor();
+    if (Image* black = Present(blackScreenTexture, "blackScreenTexture (CheckExitDoor)"))
+        black->CrossFadeAlpha(1, kBlackFadeSeconds);
+    // 12.
+    co_await Wait(kEndSceneDelaySeconds);
+    LoadScene("EndScene");
+}
+
+void CheckExitDoor::Reflect(TypeBuilder<CheckExitDoor>& t) {
+    t.Field("lampa1ok", &CheckExitDoor::lampa1ok)
+        .Field("lampa2ok", &CheckExitDoor::lampa2ok)
+        .Field("planka1Bort", &CheckExitDoor::planka1Bort)
+        .Field("planka2Bort", &CheckExitDoor::planka2Bort)
+        .Field("hangLockBort", &CheckExitDoor::hangLockBort)
+        .Field("DpadlockBort", &CheckExitDoor::DpadlockBort)
+        .Field("batteryLockOk", &CheckExitDoor::batteryLockOk)
+        .Field("extremeLockOk", &CheckExitDoor::extremeLockOk)
+        .Field("extraLockPlaced", &CheckExitDoor::extraLockPlaced)
+        .Field("easyDiff", &CheckExitDoor::easyDiff)
+        .Field("normalDiff", &CheckExitDoor::normalDiff)
+        .Field("hardDiff", &CheckExitDoor::hardDiff)
+        .Field("extremeDiff", &CheckExitDoor::extremeDiff)
+        .Field("practiseDiff", &CheckExitDoor::practiseDiff)
+        .Field("extraLock", &CheckExitDoor::extraLock)
+        .Field("extraLockHard", &CheckExitDoor::extraLockHard)
+        .Field("extraLockExtreme", &CheckExitDoor::extraLockExtreme)
+        .Field("padlockCodePL1", &CheckExitDoor::padlockCodePL1)
+        .Field("padlockCodePL2", &CheckExitDoor::padlockCodePL2)
+        .Field("padlockCodePL3", &CheckExitDoor::padlockCodePL3)
+        .Field("padlockCodePL4", &CheckExitDoor::padlockCodePL4)
+        .Field("padlockCodePL5", &CheckExitDoor::padlockCodePL5)
+        .Field("battery1", &CheckExitDoor::battery1)
+        .Field("battery2", &CheckExitDoor::battery2)
+        .Field("battery3", &CheckExitDoor::battery3)
+        .Field("battery4", &CheckExitDoor::battery4)
+        .Field("battery5", &CheckExitDoor::battery5)
+        .Field("CantopenDoorYetText", &CheckExitDoor::CantopenDoorYetText)
+        .Field("Morva", &CheckExitDoor::Morva)
+        .Field("MorvaSkin", &CheckExitDoor::MorvaSkin)
+        .Field("MorvaBone", &CheckExitDoor::MorvaBone)
+        .Field("player", &CheckExitDoor::player)
+        .Field("footstepScriptHolder", &CheckExitDoor::footstepScriptHolder)
+        .Field("swipe", &CheckExitDoor::swipe)
+        .Field("joystick", &CheckExitDoor::joystick)
+        .Field("crouchButton", &CheckExitDoor::crouchButton)
+        .Field("trapButton", &CheckExitDoor::trapButton)
+        .Field("trapBar", &CheckExitDoor::trapBar)
+        .Field("removeBar", &CheckExitDoor::removeBar)
+        .Field("dooropener", &CheckExitDoor::dooropener)
+        .Field("seeHolder", &CheckExitDoor::seeHolder)
+        .Field("soundHolder", &CheckExitDoor::soundHolder)
+        .Field("blackScreenTexture", &CheckExitDoor::blackScreenTexture)
+        .Field("playerStop", &CheckExitDoor::playerStop)
+        .Method("ExtralockTimer", &CheckExitDoor::ExtralockTimer)
+        .Method("ExtralockTimerHard", &CheckExitDoor::ExtralockTimerHard);
+}
+
+MORVA_REGISTER(CheckExitDoor, Behaviour)
+
+}  // namespace morva
