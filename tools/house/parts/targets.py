@@ -1,6 +1,7 @@
 """The locks and mechanisms the player works with the held item (the item ray's targets): the wall safe in the
-bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the sounds of the targets
-on the item ray."""
+bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the padlock on the garage
+door's handle; the picture frame in the living room that takes the four pieces; the spot on the plank laid over
+the hole; the sounds of the targets on the item ray."""
 from build_house import UPPER, WALL, box_collider, r3
 
 BEDROOM = "House/UpperFloor/Bedroom"
@@ -52,8 +53,54 @@ def wall_safe():
     return {"name": "WallSafe", "children": body + [door]}
 
 
+CAMERA_HAND = "Player/Head/Main Camera/Hand"
+LIVING = "House/GroundFloor/LivingRoom"
+
+
+def garage_padlock():
+    """A padlock through the garage door's handle: the padlock key drops it and the door can roll up."""
+    return {"name": "garagePadlock", "tag": "hanglockgarage", "position": r3([1.2, 1.0, 0.2]),
+            "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.09, 0.11, 0.04],
+                            "materials": [{"texture": "plaster", "color": [0.75, 0.62, 0.25],
+                                           "emission": [0.06, 0.05, 0.02]}]},
+                           box_collider([0.09, 0.11, 0.04]), {"type": "Rigidbody", "isKinematic": True, "mass": 0.4}],
+            "children": [{"name": "Shackle", "position": [0, 0.07, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.06, 0.05, 0.015],
+                 "materials": [{"texture": "plaster", "color": [0.7, 0.7, 0.72]}]}]}]}
+
+
+def picture_frame(tavla):
+    """The frame takes the tag the ray looks for; the four pieces wait hidden in its quarters, and a volume in front
+    of it puts the carried pieces in."""
+    frame = next(c for c in tavla["children"] if c["name"] == "Frame")
+    frame["tag"] = "tavelbitar"
+    frame.pop("static", None)
+    colours = [(0.55, 0.3, 0.25), (0.3, 0.45, 0.35), (0.35, 0.35, 0.55), (0.6, 0.55, 0.35)]
+    for k, (dx, dy) in enumerate([(-0.28, 0.21), (0.28, 0.21), (-0.28, -0.21), (0.28, -0.21)]):
+        tavla["children"].append(
+            {"name": f"tb{k + 1}Ram", "active": False, "position": r3([dx, dy, 0.035]),
+             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.52, 0.38, 0.01],
+                             "materials": [{"texture": "plaster", "color": list(colours[k]),
+                                            "emission": [round(c * 0.1, 3) for c in colours[k]]}]}]})
+    base = f"{LIVING}/tavla"
+    tavla["children"].append(
+        {"name": "tavelbitTrigger", "position": [0, -0.6, 0.9],
+         "components": [box_collider([1.6, 2.0, 1.4], trigger=True),
+                        {"type": "tavelbitTrigger", "gameController": "GameController",
+                         **{f"tb{k}Ram": f"{base}/tb{k}Ram" for k in range(1, 5)},
+                         **{f"tb{k}Hand": f"{CAMERA_HAND}/tb{k}" for k in range(1, 5)},
+                         "dropObjectButton": "HUD/dropButtonHolder/dropObjectButton", "mittenRing": "HUD/mittenRing",
+                         "soundHolder": "Sounds/SoundEffects"}]})
+
+
 def sounds():
     return {
+        "PadlockOff": {"layers": [
+            {"synth": "thump", "seconds": 0.08, "frequency": 900, "frequencyEnd": 500, "volume": 0.35},
+            {"synth": "noise", "seconds": 0.2, "lowpass": 6000, "volume": 0.25, "release": 0.15, "seed": 305}]},
+        "PiecePlaced": {"layers": [
+            {"synth": "thump", "seconds": 0.1, "frequency": 420, "frequencyEnd": 260, "volume": 0.35},
+            {"synth": "tone", "seconds": 0.3, "frequency": 660, "wave": "triangle", "volume": 0.1, "release": 0.25}]},
         "SafeLocked": {"layers": [
             {"synth": "thump", "seconds": 0.12, "frequency": 260, "frequencyEnd": 160, "volume": 0.45},
             {"synth": "noise", "seconds": 0.1, "lowpass": 4000, "volume": 0.2, "release": 0.08, "seed": 301}]},
@@ -84,5 +131,24 @@ def adjust(scene, find, component):
         key["position"] = r3([SAFE_X - SAFE_D / 2, SAFE_FLOOR + 0.015, SAFE_Z])
         key["rotation"] = [0, 90, 0]
 
+    # The padlock on the garage door's handle.
+    garage_door = find(objects, "House/Garage/garageDoor/Panel")
+    if garage_door is not None:
+        garage_door["children"].append(garage_padlock())
+
+    # The picture frame takes its pieces.
+    tavla = find(objects, f"{LIVING}/tavla")
+    if tavla is not None:
+        picture_frame(tavla)
+    component(find(objects, "Sounds/SoundEffects"), "soundEffects")["tavelbit"] = "PiecePlaced"
+
+    # The plank laid over the hole lets the player walk across: its spot stops the plank catching the capsule.
+    plank = find(objects, "House/GroundFloor/LivingRoom/breakingFloor/plankaHole")
+    if plank is not None:
+        plank.setdefault("children", []).append(
+            {"name": "plankaHitSpot", "position": [0, 0.3, 0],
+             "components": [box_collider([1.0, 0.5, 1.0], trigger=True), {"type": "plankaHitSpot"}]})
+
     pickup = component(find(objects, "Player"), "PickUp")
-    pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen"})
+    pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff",
+                   "doorRayHolder": "Player"})

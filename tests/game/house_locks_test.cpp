@@ -1,0 +1,97 @@
+// The locks of the real house: the garage door's padlock dropped with the
+// padlock key lets the door button roll the door up; the picture frame asks for
+// its pieces.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemy/morva_controller.h"
+#include "game/escape/door_button.h"
+#include "game/player/inventory.h"
+#include "game/player/pickup.h"
+#include "game_fixture.h"
+
+namespace morva {
+namespace {
+
+class HouseLocks : public testing::GameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
+        player = world.FindIncludingInactive("Player");
+        inventory = world.Find("GameController")->GetComponent<InventoryController>();
+        pickup = player->GetComponent<PickUp>();
+        doors = player->GetComponent<openDoors>();
+        ASSERT_TRUE(inventory && pickup && doors);
+        auto* enemy = world.FindIncludingInactive("Morva")->GetComponent<EnemyAIMorva>();
+        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
+        ASSERT_TRUE(player->activeInHierarchy());
+        world.FindIncludingInactive("MorvaParent")->SetActive(false);
+    }
+    // Steps one frame with both rays (the item ray and the door button's) looking from `from` at `at`.
+    void LookStep(Vec3 from, Vec3 at) {
+        const Quat look = Quat::LookRotation((at - from).Normalized(), Vec3(0, 1, 0));
+        for (GameObject* eye : {pickup->SeeRay.get(), doors->doorRay.get()})
+            if (eye) eye->transform().SetPositionAndRotation(from, look);
+        world.Step(0.02f);
+    }
+    void Hold(Item item) {
+        inventory->Have(item) = true;
+        inventory->Hand(item)->SetActive(true);
+    }
+    GameObject* player = nullptr;
+    InventoryController* inventory = nullptr;
+    PickUp* pickup = nullptr;
+    openDoors* doors = nullptr;
+};
+
+TEST_F(HouseLocks, TheGaragePadlockDropsWithItsKeyAndThenTheDoorRollsUp) {
+    GameObject* padlock = world.FindPath("House/Garage/garageDoor/Panel/garagePadlock");
+    GameObject* handle = world.FindPath("House/Garage/garageDoor/Panel/garageportHandle");
+    ASSERT_TRUE(padlock && handle);
+    const Vec3 at = padlock->transform().position();
+    const Vec3 from = at + Vec3(0, 0, 1.2f);
+    // Without the key: the hint, and the door stays shut.
+    LookStep(from, at);
+    LookStep(from, at);  // the view settles under the moved eyes
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "hanglockgarage");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->NeedhangLockKeyText->activeSelf());
+    EXPECT_FALSE(doors->garageportLock);
+    EXPECT_EQ(padlock->tag(), "hanglockgarage");
+    // With it: the padlock falls away.
+    Hold(Item::hanglockKey);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(doors->garageportLock);
+    EXPECT_EQ(padlock->tag(), "Untagged");
+    EXPECT_FALSE(padlock->GetComponent<Rigidbody>()->isKinematic);
+    for (int i = 0; i < 50; ++i) world.Step(0.02f);
+    EXPECT_LT(padlock->transform().position().y, at.y - 0.3f) << "it fell";
+    // The door button now rolls the door up.
+    const Vec3 h = handle->transform().position();
+    doors->openTheDoor = true;
+    LookStep(h + Vec3(0, 0, 1.2f), h);
+    EXPECT_TRUE(world.FindPath("House/Garage/garageDoor")->GetComponent<Animation>()->IsPlaying("garageportOpen"));
+}
+
+TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {
+    GameObject* tavla = world.FindIncludingInactive("tavla");
+    ASSERT_NE(tavla, nullptr);
+    tavla->SetActive(true);
+    GameObject* frame = world.FindPath("House/GroundFloor/LivingRoom/tavla/Frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->tag(), "tavelbitar");
+    const Vec3 at = frame->transform().position();
+    LookStep(at + Vec3(0, 0, 1.5f), at);
+    LookStep(at + Vec3(0, 0, 1.5f), at);
+    pickup->pickUp = true;
+    LookStep(at + Vec3(0, 0, 1.5f), at);
+    EXPECT_TRUE(pickup->missinTavelbitarText->activeSelf());
+}
+
+}  // namespace
+}  // namespace morva
