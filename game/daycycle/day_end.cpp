@@ -102,34 +102,64 @@ Routine endDay::EndDay() {
     PutBack();
 }
 
+// Everything back in its place after a capture; the next morning starts.
 void endDay::PutBack() {
-    // 4.1
+    RestoreThePlayersView();
+    RestoreTheWalkAndHead();
+    ReleaseTheCapture();
+    PutPlayerAndMorvaAtTheirStarts();
+    ResetTheButtons();
+    EmptyTheHidingPlacesAndSetTheTrap();
+    EnemyAIMorva* enemy = StopMorva();
+    ResetMorvasSensesAndTheSpider();
+    OpenTheCellIfLockedIn(enemy);
+    PutThePlayerBackInBed();
+    StartTheRoomRestoringAndTheNextMorning();
+    SwitchTheAmbience();
+    beartrapDestroy();
+    enDayStart = false;
+}
+
+// The bed camera on; the player's look back on, upright, at the default field of view.
+void endDay::RestoreThePlayersView() {
     SetActive(playerInBedCam, true, "playerInBedCam");
     if (CameraFollowExample* look = playerStopscript.get()) look->SetEnabled(true);
     if (auto* cam = ComponentOf<Camera>(playerCam, "playerCam (endDay)")) cam->fieldOfView = 60;
     SetActive(swipe, true, "swipe (endDay)");
     if (GameObject* cam = playerCam.get()) cam->transform().SetLocalRotation(Quat::Identity());
-    // 4.2
+}
+
+// The player's walk speeds and head as on a fresh morning.
+void endDay::RestoreTheWalkAndHead() {
     if (auto* controller = ComponentOf<FPSControllerNEW>(Player, "Player (endDay)")) {
         controller->forwardSpeed = 5;
         controller->backwardSpeed = 4;
         controller->sidestepSpeed = 5;
     }
     if (GameObject* head = playerHead.get()) head->transform().SetLocalRotation(Quat::Identity());
-    // 4.3
+}
+
+// Nothing holds the player any more: the doors, the pickup and the catch sound let go.
+void endDay::ReleaseTheCapture() {
     if (auto* doors = ComponentOf<openDoors>(DoorHolder, "DoorHolder (endDay)")) doors->playerTaken = false;
     if (auto* pickup = ComponentOf<PickUp>(PickUpHolder, "PickUpHolder (endDay)")) {
         pickup->playerTaken = false;
         pickup->dropObject = false;
     }
     if (auto* caught = ComponentOf<playerCaught>(Player, "Player (playerCaught)")) caught->soundPlaying = false;
-    // 4.4
+}
+
+// The player (switched off, in bed) and Morva back at their start places.
+void endDay::PutPlayerAndMorvaAtTheirStarts() {
     SetActive(Player, false, "Player (endDay)");
     MoveTo(Player, PlayerStartPos, true);
     SetActive(Morva, false, "Morva (endDay)");
     MoveTo(Morva, MorvaStartPos, false);
     SetActive(Morva, true, "Morva (endDay)");
-    // 4.5
+}
+
+// The on-screen buttons as a morning starts them.
+void endDay::ResetTheButtons() {
     SetActive(crouchButton, false, "crouchButton (endDay)");
     SetActive(optionButton, false, "optionButton (endDay)");
     SetActive(brunnsvevButton, false, "brunnsvevButton");
@@ -143,7 +173,10 @@ void endDay::PutBack() {
     SetActive(sprayButton, false, "sprayButton");
     SetActive(remoteAndSprayButtonParent, true, "remoteAndSprayButtonParent");
     SetActive(remoteButton, false, "remoteButton");
-    // 4.6
+}
+
+// Nobody hides in the coffins or the car; the trap button and bar are back.
+void endDay::EmptyTheHidingPlacesAndSetTheTrap() {
     if (auto* coffin = ComponentOf<coffinButton>(coffinButton1, "coffinButton1")) coffin->PlayerHiding = false;
     SetActive(coffinButton1, false, "coffinButton1");
     if (auto* coffin = ComponentOf<coffinButtonBackyard>(coffinButton2, "coffinButton2")) coffin->PlayerHiding = false;
@@ -153,7 +186,10 @@ void endDay::PutBack() {
     SetActive(trapButton, true, "trapButton (endDay)");
     SetActive(trapBar, true, "trapBar (endDay)");
     if (Image* ui = trapButtonUI.get()) ui->SetEnabled(false);
-    // 4.7
+}
+
+// Morva's chase and reaction flags cleared and her script off; she is returned for the cell step.
+EnemyAIMorva* endDay::StopMorva() {
     auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (endDay)");
     if (enemy) {
         enemy->playerGetCaught = enemy->attackingPlayer = enemy->huntPlayer = false;
@@ -162,12 +198,19 @@ void endDay::PutBack() {
         enemy->hitByPepper = enemy->hitByPepperStart = enemy->morvaPepperReact = false;
         enemy->MorvaGonnaSmack = enemy->morvaStandBesideCar = false;
     }
-    // 4.8
+    return enemy;
+}
+
+// Her eye lock and blind sensor off; a living spider forgets the catch.
+void endDay::ResetMorvasSensesAndTheSpider() {
     SetActive(MorvaEyeLock, false, "MorvaEyeLock");
     SetActive(MorvaBlindSensor, false, "MorvaBlindSensor");
     if (GameObject* spider = Spider.get(); spider && spider->activeInHierarchy())
         if (auto* control = spider->GetComponent<spiderControll>()) control->morvaCaughtPlayerReset();
-    // 4.9 Caught while locked in the cell: the cell opens again.
+}
+
+// Caught while locked in the cell: the cell opens again.
+void endDay::OpenTheCellIfLockedIn(EnemyAIMorva* enemy) {
     if (enemy && enemy->playerInPrison) {
         enemy->playerInPrison = false;
         enemy->prisondoorClosed = false;
@@ -178,20 +221,27 @@ void endDay::PutBack() {
         if (Find("prisonDoor"))
             if (GameObject* door = prisonDoor.get()) door->SetTag("Untagged");
     }
-    // 4.10
+}
+
+// The bed animation plays backwards, the player lying down again.
+void endDay::PutThePlayerBackInBed() {
     SetActive(mittPrick, false, "mittPrick (endDay)");
     PlayBackToBed(playerBedAnim);
-    // 4.11 The room restoring and the next morning run on as this script's own sequences.
+}
+
+// The room restoring and the next morning run on as this script's own sequences.
+void endDay::StartTheRoomRestoringAndTheNextMorning() {
     if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, "furnitureHolder"))
         StartRoutine(restoring->cleanUp());
     if (auto* days = ComponentOf<startNewDay>(daysCountHolder, "daysCountHolder")) StartRoutine(days->newDay());
     if (auto* reset = ComponentOf<resetDay>(daysCountHolder, "daysCountHolder (resetDay)")) reset->resetDays();
-    // 4.12
+}
+
+// The house's ambience (Sound1, Sound3) fades down and the wind outside (Sound2) fades up.
+void endDay::SwitchTheAmbience() {
     if (auto* a = ComponentOf<backgroundSound>(Sound1, "Sound1")) a->fadeDown = true;
     if (auto* a = ComponentOf<backgroundSound>(Sound3, "Sound3")) a->fadeDown = true;
     if (auto* a = ComponentOf<backgroundSound>(Sound2, "Sound2")) a->fadeUp = true;
-    beartrapDestroy();
-    enDayStart = false;
 }
 
 void endDay::Reflect(TypeBuilder<endDay>& t) {

@@ -13,6 +13,8 @@
 
 namespace morva {
 
+class EnemyAIMorva;
+
 class endDay : public Behaviour {
 public:
     Ref<GameObject> gameController;
@@ -48,6 +50,19 @@ public:
 
 private:
     void PutBack();
+    // The steps of PutBack, in order.
+    void RestoreThePlayersView();
+    void RestoreTheWalkAndHead();
+    void ReleaseTheCapture();
+    void PutPlayerAndMorvaAtTheirStarts();
+    void ResetTheButtons();
+    void EmptyTheHidingPlacesAndSetTheTrap();
+    EnemyAIMorva* StopMorva();
+    void ResetMorvasSensesAndTheSpider();
+    void OpenTheCellIfLockedIn(EnemyAIMorva* enemy);
+    void PutThePlayerBackInBed();
+    void StartTheRoomRestoringAndTheNextMorning();
+    void SwitchTheAmbience();
 };
 
 // Closes every door and drawer of the house by playing its closing clip.
