@@ -91,8 +91,8 @@ def remote_lock():
 
 def remote_lock_trigger():
     """The room in front of the hatch: from here the remote reaches the lock."""
-    return {"name": "remoteLockTrigger", "position": r3([4.9, GROUND + 1.3, 1.7]),
-            "components": [box_collider([2.2, 2.6, 2.6], trigger=True), {"type": "remoteLocktrigger"}]}
+    return {"name": "remoteLockTrigger", "position": r3([5.25, GROUND + 1.3, 1.3]),
+            "components": [box_collider([1.3, 2.6, 2.0], trigger=True), {"type": "remoteLocktrigger"}]}
 
 
 # ---------------------------------------------------------------- the door opener
