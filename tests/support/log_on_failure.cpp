@@ -1,8 +1,11 @@
 // Keeps the test run quiet: every test's log lines are held back while it runs
-// and printed only when it fails, under the test's name.
+// and printed only when it fails, under the test's name. MORVA_TEST_LOG=all
+// prints the log of every test, passing ones too (to review their warnings).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -19,7 +22,7 @@ public:
 
     void OnTestEnd(const ::testing::TestInfo& info) override {
         Log::ResetSink();
-        if (info.result() && info.result()->Failed()) Print(info);
+        if (printAll_ || (info.result() && info.result()->Failed())) Print(info);
         lines_.clear();
     }
 
@@ -38,6 +41,10 @@ private:
     }
 
     std::vector<LogLine> lines_;
+    const bool printAll_ = [] {
+        const char* mode = std::getenv("MORVA_TEST_LOG");
+        return mode && std::string_view(mode) == "all";
+    }();
 };
 
 // Registered before main runs, so every test program that links this file is quiet.
