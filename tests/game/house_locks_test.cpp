@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/door_button.h"
+#include "game/escape/well_crank.h"
 #include "game/player/inventory.h"
 #include "game/player/pickup.h"
 #include "game_fixture.h"
@@ -76,6 +77,37 @@ TEST_F(HouseLocks, TheGaragePadlockDropsWithItsKeyAndThenTheDoorRollsUp) {
     doors->openTheDoor = true;
     LookStep(h + Vec3(0, 0, 1.2f), h);
     EXPECT_TRUE(world.FindPath("House/Garage/garageDoor")->GetComponent<Animation>()->IsPlaying("garageportOpen"));
+}
+
+TEST_F(HouseLocks, TheWellsHandleFitsAndCrankingBringsTheBucketUpToTheMarker) {
+    const std::string well = "House/Backyard/well/";
+    GameObject* place = world.FindPath(well + "crankPlace");
+    ASSERT_NE(place, nullptr);
+    const Vec3 at = place->transform().position();
+    const Vec3 from = at + Vec3(1.3f, 0.2f, 0);
+    LookStep(from, at);
+    LookStep(from, at);
+    Hold(Item::brunnsvev);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_FALSE(inventory->havebrunnsvev);
+    GameObject* crank = world.FindPath(well + "brunnsvev");
+    ASSERT_NE(crank, nullptr) << "the handle shows on the well";
+    auto* winder = world.FindPath(well + "brunnsvevsHolder")->GetComponent<playerVevar>();
+    EXPECT_TRUE(winder->vevInPlace);
+    // Aimed at the handle, the crank button shows; held, the bucket comes up and stops at the marker.
+    const Vec3 c = crank->transform().position();
+    LookStep(from, c);
+    GameObject* button = world.FindIncludingInactive("brunnsVevButton");
+    EXPECT_TRUE(button->activeSelf());
+    button->GetComponent<vevaBrunnsVev>()->Down();
+    GameObject* rope = world.FindPath(well + "rope");
+    const float start = rope->transform().position().y;
+    for (int i = 0; i < 400 && !winder->noMoreVev; ++i) LookStep(from, c);
+    EXPECT_TRUE(winder->noMoreVev);
+    EXPECT_GT(rope->transform().position().y, start + 1.0f);
+    EXPECT_EQ(crank->tag(), "Untagged");
+    EXPECT_FALSE(button->activeSelf());
 }
 
 TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {

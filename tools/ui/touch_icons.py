@@ -144,6 +144,9 @@ def main():
     png("icon_door.png", icon(union(cut(box(24, 14, 72, 84, 2), box(30, 20, 66, 84)),
                                     triangle((30, 20), (56, 28), (30, 84)), box(30, 20, 34, 84),
                                     triangle((34, 20), (58, 28), (58, 78)), triangle((34, 20), (58, 78), (34, 84)))))
+    # A crank: the wheel's hub, the arm and the handle, with an arrow round it.
+    png("icon_crank.png", icon(union(circle(c, c, 9), segment(c, c, 70, 30, 8), box(64, 16, 80, 36, 4),
+                                     ring(c, c, 34, 5), triangle((14, 40), (28, 56), (6, 60)))))
     print("wrote", OUT)
 
 

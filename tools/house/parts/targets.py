@@ -1,6 +1,6 @@
 """The locks and mechanisms the player works with the held item (the item ray's targets): the wall safe in the
 bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the padlock on the garage
-door's handle; the picture frame in the living room that takes the four pieces; the spot on the plank laid over
+door's handle; the well's crank place, crank, winch, rope and bucket with the crank button and its creak; the picture frame in the living room that takes the four pieces; the spot on the plank laid over
 the hole; the sounds of the targets on the item ray."""
 from build_house import UPPER, WALL, box_collider, r3
 
@@ -93,8 +93,77 @@ def picture_frame(tavla):
                          "soundHolder": "Sounds/SoundEffects"}]})
 
 
+WELL = "House/Backyard/well"
+METAL = {"texture": "plaster", "color": [0.35, 0.36, 0.38], "emission": [0.03, 0.03, 0.03]}
+WOOD = {"texture": "wood", "color": [0.45, 0.32, 0.2]}
+ROPE = {"texture": "plaster", "color": [0.6, 0.52, 0.36]}
+
+
+def mesh(name, position, shape, size, material, rotation=None):
+    o = {"name": name, "position": r3(position),
+         "components": [{"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [material]}]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def well(group):
+    """The winch between the posts turns on its axis (the local z axis of the crank and the winch runs along the
+    posts); the rope hangs from it with the bucket down the shaft, and the marker at the top stops it."""
+    group["children"] = [c for c in group["children"] if c["name"] not in ("brunnsvev", "bucket")]
+    group["children"] += [
+        # Where the handle fits: the item ray's target until the handle is in.
+        {"name": "crankPlace", "tag": "brunn", "position": [0.82, 1.6, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.08, 0.08, 0.08], "materials": [METAL]},
+                        box_collider([0.12, 0.2, 0.2])]},
+        # The fitted handle, turned while the crank button is held.
+        {"name": "brunnsvev", "tag": "brunnsvev", "active": False, "position": [0.85, 1.6, 0], "rotation": [0, 90, 0],
+         "components": [box_collider([0.36, 0.36, 0.08])],
+         "children": [mesh("Arm", [0, 0.12, 0], "box", [0.05, 0.28, 0.04], METAL),
+                      mesh("Grip", [0, 0.25, 0.06], "box", [0.04, 0.04, 0.14], WOOD)]},
+        {"name": "winch", "position": [0, 1.6, 0], "rotation": [0, 90, 0],
+         "children": [mesh("Drum", [0, 0, 0], "cylinder", [0.16, 1.3, 0.16], WOOD, rotation=[90, 0, 0]),
+                      mesh("Band", [0, 0.08, 0], "box", [0.17, 0.02, 0.3], METAL)]},
+        # The rope's forward axis points down the shaft; winding moves it back up.
+        {"name": "rope", "position": [0, 1.52, 0], "rotation": [90, 0, 0],
+         "children": [mesh("Line", [0, 0, 1.05], "cylinder", [0.02, 2.1, 0.02], ROPE, rotation=[90, 0, 0]),
+                      {"name": "wellBucket", "tag": "stoprope", "position": [0, 0, 2.2],
+                       "components": [box_collider([0.28, 0.28, 0.3]),
+                                      {"type": "Rigidbody", "isKinematic": True, "mass": 2}],
+                       "children": [mesh("Pail", [0, 0, 0], "cylinder", [0.28, 0.3, 0.28], METAL,
+                                         rotation=[90, 0, 0])]}]},
+        {"name": "stopRope", "position": [0, 1.3, 0],
+         "components": [box_collider([0.6, 0.1, 0.6], trigger=True),
+                        {"type": "stopRopeTrigger", "vevaHolder": f"{WELL}/brunnsvevsHolder", "vev": f"{WELL}/brunnsvev",
+                         "vevButton": "HUD/brunnsVevButton", "brunnsLjud": f"{WELL}/brunnsLjud"}]},
+        {"name": "brunnsLjud", "position": [0.85, 1.6, 0],
+         "components": [{"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                        {"type": "vevarBrunnLjud", "vevLjud": "CrankCreak"}]},
+        {"name": "brunnsvevsHolder",
+         "components": [{"type": "playerVevar", "layerMask": 256, "doorRay": "Player/Head/Main Camera",
+                         "brunnsVevButton": "HUD/brunnsVevButton", "winch": f"{WELL}/winch", "rope": f"{WELL}/rope",
+                         "brunnsLjud": f"{WELL}/brunnsLjud"}]},
+    ]
+
+
+def crank_button():
+    """Held, the crank turns (on a desktop the E key held does the same)."""
+    return {"name": "brunnsVevButton", "active": False,
+            "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [0, 0],
+                            "sizeDelta": [110, 110], "pivot": [0.5, 0.5]},
+                           {"type": "Image", "color": [1, 1, 1, 1]},
+                           {"type": "vevaBrunnsVev", "vevHolder": f"{WELL}/brunnsvevsHolder",
+                            "brunnsLjud": f"{WELL}/brunnsLjud", "key": "E"}]}
+
+
 def sounds():
     return {
+        "CrankCreak": {"layers": [
+            {"synth": "creak", "seconds": 0.9, "frequency": 95, "volume": 0.5, "seed": 307},
+            {"synth": "noise", "seconds": 0.9, "lowpass": 900, "volume": 0.15, "release": 0.3, "seed": 309}]},
+        "CrankFitted": {"layers": [
+            {"synth": "thump", "seconds": 0.12, "frequency": 300, "frequencyEnd": 180, "volume": 0.4},
+            {"synth": "noise", "seconds": 0.1, "lowpass": 5000, "volume": 0.2, "release": 0.08, "seed": 311}]},
         "PadlockOff": {"layers": [
             {"synth": "thump", "seconds": 0.08, "frequency": 900, "frequencyEnd": 500, "volume": 0.35},
             {"synth": "noise", "seconds": 0.2, "lowpass": 6000, "volume": 0.25, "release": 0.15, "seed": 305}]},
@@ -149,6 +218,13 @@ def adjust(scene, find, component):
             {"name": "plankaHitSpot", "position": [0, 0.3, 0],
              "components": [box_collider([1.0, 0.5, 1.0], trigger=True), {"type": "plankaHitSpot"}]})
 
+    # The well and its crank button.
+    well_group = find(objects, WELL)
+    if well_group is not None:
+        well(well_group)
+        find(objects, "HUD")["children"].append(crank_button())
+
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff",
-                   "doorRayHolder": "Player"})
+                   "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
+                   "brunnsvevInPlace": f"{WELL}/brunnsvev", "brunnsvevsHolder": f"{WELL}/brunnsvevsHolder"})

@@ -28,6 +28,7 @@ BUTTONS = [
     ("remoteAndSprayButtonParent/useRemoteButton", "IconRemote", 3, 0, "R"),
     ("shootButtonHolder/arrowButton", "IconArrow", 3, 1, "MouseLeft"),
     ("remoteAndSprayButtonParent/sprayButton", "IconSpray", 4, 0, "MouseLeft"),
+    ("brunnsVevButton", "IconCrank", 4, 1, None),     # held; vevaBrunnsVev reads E held itself
 ]
 # Groups of buttons other parts fill (hiding, the car): hidden on a desktop, laid out in the safe area.
 GROUPS = ["allBedButtons", "bedButtons", "carControls", "diffButtons"]
@@ -64,7 +65,7 @@ def assets():
     files = {"StickRing": "stick_ring", "StickKnob": "stick_knob", "ButtonDisc": "button_disc",
              "IconPause": "icon_pause", "IconTake": "icon_take", "IconDrop": "icon_drop", "IconPlank": "icon_plank",
              "IconSpray": "icon_spray", "IconRemote": "icon_remote", "IconFire": "icon_fire",
-             "IconArrow": "icon_arrow", "IconDoor": "icon_door"}
+             "IconArrow": "icon_arrow", "IconDoor": "icon_door", "IconCrank": "icon_crank"}
     return {"sprite": {name: {"texture": f"ui/{f}.png"} for name, f in files.items()}}
 
 
