@@ -30,6 +30,15 @@ void ClipSpeeds::Set(std::string_view clip, float speed) {
 }
 
 namespace {
+
+// Warns once that an object has no clip of that name. The text is written into
+// kept strings, so asking again for a missing clip allocates nothing.
+void WarnNoClip(const GameObject& object, std::string_view name) {
+    static thread_local std::string path, text;
+    object.PathInto(path);
+    text.assign("Animation on \"").append(path).append("\" has no clip \"").append(name).append("\"");
+    Log::WarnOnce(text);
+}
 struct ClipSpeedsType : FieldType {
     std::string Expected() const override { return "object {\"clip name\": speed}"; }
     std::string Read(const json& value, void* dst, FieldReader&) const override {
@@ -112,7 +121,7 @@ void Animation::Halt(State& s) {
 bool Animation::Play(std::string_view name) {
     State* target = FindState(name);
     if (!target) {
-        Log::WarnOnce("Animation on \"" + gameObject().Path() + "\" has no clip \"" + std::string(name) + "\"");
+        WarnNoClip(gameObject(), name);
         return false;
     }
     for (auto& s : states_)
@@ -136,7 +145,7 @@ void Animation::CrossFade(std::string_view name, float seconds) {
     }
     State* target = FindState(name);
     if (!target) {
-        Log::WarnOnce("Animation on \"" + gameObject().Path() + "\" has no clip \"" + std::string(name) + "\"");
+        WarnNoClip(gameObject(), name);
         return;
     }
     const float rate = 1.0f / seconds;

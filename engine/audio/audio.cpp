@@ -121,23 +121,21 @@ AudioSystem::Voice* AudioSystem::StartVoice(AudioClip* clip, AudioSource* owner,
     v.spatial = owner ? owner->spatial_ : true;
     v.position = owner ? owner->transform().position() : position;
 
-    // A full log hands its oldest record over, strings and all, to be written again.
-    PlayRecord record;
-    if (log_.size() >= kPlayLogLimit) {
-        record = std::move(log_.front());
-        log_.pop_front();
-    }
+    // The log's ring and its names are kept: a name heard before allocates nothing.
+    PlayRecord& record = log_.Push();
     record.frame = world_.frameCount();
     record.time = world_.time();
-    record.clip = clip->name();
-    if (owner) owner->gameObject().PathInto(record.source);
-    else record.source.clear();
+    record.clip = Intern(clip->name());
+    if (owner) {
+        owner->gameObject().PathInto(pathScratch_);
+        record.source = Intern(pathScratch_);
+    } else {
+        record.source = PlayName();
+    }
     record.position = v.position;
     record.volume = (owner ? owner->volume_ : 1.0f) * v.volumeScale;
     record.kind = kind;
     record.paused = paused_;
-    log_.push_back(std::move(record));
-    if (log_.size() > kPlayLogLimit) log_.pop_front();
 
     if (unsigned buffer = BufferFor(clip)) {
         ALuint source = 0;
@@ -156,6 +154,21 @@ AudioSystem::Voice* AudioSystem::StartVoice(AudioClip* clip, AudioSource* owner,
     }
     voices_.push_back(std::move(voice));
     return voices_.back().get();
+}
+
+PlayRecord& PlayLog::Push() {
+    if (ring_.empty()) ring_.resize(capacity_);
+    if (size_ < capacity_) return ring_[(head_ + size_++) % capacity_];
+    PlayRecord& oldest = ring_[head_];
+    head_ = (head_ + 1) % capacity_;
+    return oldest;
+}
+
+PlayName AudioSystem::Intern(std::string_view text) {
+    if (text.empty()) return PlayName();
+    auto it = names_.find(text);
+    if (it == names_.end()) it = names_.emplace(text).first;
+    return PlayName(&*it);
 }
 
 void AudioSystem::ApplyGain(Voice& v) {

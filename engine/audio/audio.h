@@ -19,9 +19,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -40,16 +42,82 @@ enum class PlayKind {
     AtPoint,  // a positional one-shot at a point
 };
 
+// A name kept once by the audio system for its play log (a clip name or an
+// object path), so logging a play copies a pointer instead of a string. It
+// reads like the string it names.
+class PlayName {
+public:
+    PlayName() : text_(&Empty()) {}
+    explicit PlayName(const std::string* text) : text_(text) {}
+    const std::string& str() const { return *text_; }
+    operator const std::string&() const { return *text_; }
+    bool empty() const { return text_->empty(); }
+    friend bool operator==(const PlayName& a, std::string_view b) { return std::string_view(*a.text_) == b; }
+    friend bool operator==(const PlayName& a, const PlayName& b) { return *a.text_ == *b.text_; }
+    friend std::ostream& operator<<(std::ostream& os, const PlayName& n) { return os << *n.text_; }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    const std::string* text_;
+};
+
 // One line of the play log.
 struct PlayRecord {
     uint64_t frame = 0;
     double time = 0;      // scaled game time
-    std::string clip;
-    std::string source;   // path of the source's object; empty for a positional one-shot
+    PlayName clip;
+    PlayName source;      // path of the source's object; empty for a positional one-shot
     Vec3 position;        // world position of the sound
     float volume = 0;     // the sound's own volume in [0, 1], before the master volume
     PlayKind kind = PlayKind::Play;
     bool paused = false;  // started while all sound was paused
+};
+
+// The play log: the newest plays, oldest first, in a ring of fixed size that
+// is filled once and then overwritten from its oldest record.
+class PlayLog {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = PlayRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const PlayRecord*;
+        using reference = const PlayRecord&;
+        Iterator() = default;
+        Iterator(const PlayLog* log, size_t i) : log_(log), i_(i) {}
+        reference operator*() const { return (*log_)[i_]; }
+        pointer operator->() const { return &(*log_)[i_]; }
+        Iterator& operator++() { ++i_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++i_; return old; }
+        bool operator==(const Iterator& o) const { return i_ == o.i_; }
+    private:
+        const PlayLog* log_ = nullptr;
+        size_t i_ = 0;
+    };
+
+    explicit PlayLog(size_t capacity) : capacity_(capacity) {}
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    size_t capacity() const { return capacity_; }
+    // The i-th record, 0 being the oldest kept.
+    const PlayRecord& operator[](size_t i) const { return ring_[(head_ + i) % capacity_]; }
+    const PlayRecord& front() const { return (*this)[0]; }
+    const PlayRecord& back() const { return (*this)[size_ - 1]; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size_); }
+    void clear() { head_ = 0; size_ = 0; }
+    // The record to write the next play into; it replaces the oldest when full.
+    PlayRecord& Push();
+
+private:
+    std::vector<PlayRecord> ring_;  // sized to capacity_ on the first play
+    size_t capacity_;
+    size_t head_ = 0;
+    size_t size_ = 0;
 };
 
 // The world's sound: voices, the listener, master volume, pause and the play log.
@@ -80,7 +148,7 @@ public:
 
     // What has been played, oldest first (the last kPlayLogLimit plays).
     static constexpr size_t kPlayLogLimit = 4096;
-    const std::deque<PlayRecord>& playLog() const { return log_; }
+    const PlayLog& playLog() const { return log_; }
     void ClearPlayLog() { log_.clear(); }
     // Number of logged plays of `clip`.
     int CountPlays(const std::string& clip) const;
@@ -117,7 +185,11 @@ private:
     std::vector<std::unique_ptr<Voice>> spareVoices_;
     std::vector<AudioListener*> listeners_;  // live ones, in the order they went live
     std::vector<std::pair<Ref<AudioClip>, unsigned>> buffers_;
-    std::deque<PlayRecord> log_;
+    PlayName Intern(std::string_view text);
+
+    PlayLog log_{kPlayLogLimit};
+    std::set<std::string, std::less<>> names_;  // every name the log has used
+    std::string pathScratch_;                   // a source's path, built before it is interned
     float masterVolume_ = 1;
     bool paused_ = false;
 };

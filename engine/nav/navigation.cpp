@@ -13,6 +13,7 @@
 #include <Recast.h>
 
 #include "engine/core/log.h"
+#include "engine/nav/nav_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
@@ -155,6 +156,7 @@ struct Navigation::Helpers {
 };
 
 Navigation::Navigation(World& world) : world_(world), helpers_(std::make_unique<Helpers>()) {
+    InstallNavMemory();
     filter_.setIncludeFlags(0xffff);
     filter_.setExcludeFlags(0);
 }

@@ -100,9 +100,10 @@ void Ui::LatePhase(float) {
     for (auto& ref : springs_)
         if (TouchStick* stick = ref.get(); stick && stick->isActiveAndEnabled()) stick->SpringBack(world_.unscaledDeltaTime());
     std::erase_if(springs_, [](const Ref<TouchStick>& s) { return !s || !s->isActiveAndEnabled() || !s->isSpringing(); });
-    auto fades = fades_;  // a fade that ends may start another
-    for (auto& ref : fades)
+    fadeScratch_.assign(fades_.begin(), fades_.end());  // a fade that ends may start another
+    for (auto& ref : fadeScratch_)
         if (Graphic* g = ref.get()) g->AdvanceFade(world_.deltaTime(), world_.unscaledDeltaTime());
+    fadeScratch_.clear();
     std::erase_if(fades_, [](const Ref<Graphic>& g) { return !g || !g->isFading(); });
 }
 

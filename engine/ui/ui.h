@@ -113,6 +113,7 @@ private:
     World& world_;
     std::vector<Press> presses_;
     std::vector<Ref<Graphic>> fades_;
+    std::vector<Ref<Graphic>> fadeScratch_;  // this frame's fades, kept between frames
     std::vector<Ref<TouchStick>> springs_;
     std::vector<KeyShortcut*> shortcuts_;
     std::vector<KeyShortcut*> polling_;  // this frame's copy of shortcuts_ (a click may switch some off)

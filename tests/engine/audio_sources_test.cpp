@@ -201,6 +201,64 @@ TEST_F(Audio, RandomPickPlaysOneClipOfTheArrayAndAnEmptyArrayNothing) {
     EXPECT_EQ(first, second);
 }
 
+TEST_F(Audio, PlayLogKeepsTheNewestPlaysInOrderOnceFull) {
+    AudioClip* a = Tone("Tick", 0.01f);
+    AudioClip* b = Tone("Tock", 0.01f);
+    AudioSource* left = Source("Clock");
+    AudioSource* right = Source("Pendulum", nullptr, &left->gameObject());
+    const size_t limit = AudioSystem::kPlayLogLimit;
+    const size_t extra = 1500;
+    for (size_t i = 0; i < limit + extra; ++i) {
+        switch (i % 3) {
+            case 0: audio().PlayAtPoint(a, {static_cast<float>(i), 0, 0}); break;
+            case 1: left->PlayOneShot(b); break;
+            default: right->PlayOneShot(a); break;
+        }
+        if (i % 64 == 0) world.Step(kFrame);
+    }
+    const PlayLog& log = audio().playLog();
+    ASSERT_EQ(log.size(), limit);
+    // Oldest first: the first `extra` plays are gone, the rest follow in the order played.
+    size_t n = 0;
+    for (const PlayRecord& r : log) {
+        size_t i = extra + n;
+        switch (i % 3) {
+            case 0:
+                EXPECT_EQ(r.kind, PlayKind::AtPoint) << i;
+                EXPECT_EQ(r.clip, "Tick") << i;
+                EXPECT_TRUE(r.source.empty()) << i;
+                EXPECT_FLOAT_EQ(r.position.x, static_cast<float>(i)) << i;
+                break;
+            case 1:
+                EXPECT_EQ(r.kind, PlayKind::OneShot) << i;
+                EXPECT_EQ(r.clip, "Tock") << i;
+                EXPECT_EQ(r.source, "Clock") << i;
+                break;
+            default:
+                EXPECT_EQ(r.kind, PlayKind::OneShot) << i;
+                EXPECT_EQ(r.clip, "Tick") << i;
+                EXPECT_EQ(r.source, "Clock/Pendulum") << i;
+                break;
+        }
+        EXPECT_EQ(&r, &log[n]) << i;
+        ++n;
+    }
+    EXPECT_EQ(n, limit);
+    EXPECT_FLOAT_EQ(log.front().position.x, 1500.0f);
+    EXPECT_FLOAT_EQ(log.back().position.x, static_cast<float>(limit + extra - 1));  // the last play was at a point
+    int tocks = 0;
+    for (size_t i = extra; i < limit + extra; ++i) tocks += i % 3 == 1;
+    EXPECT_EQ(audio().CountPlays("Tock"), tocks);
+
+    // Cleared, it starts again from one record.
+    audio().ClearPlayLog();
+    EXPECT_TRUE(audio().playLog().empty());
+    audio().PlayAtPoint(b, {-1, 0, 0});
+    ASSERT_EQ(audio().playLog().size(), 1u);
+    EXPECT_EQ(audio().playLog().front().clip, "Tock");
+    EXPECT_FLOAT_EQ(audio().playLog().back().position.x, -1.0f);
+}
+
 TEST_F(Audio, PauseHoldsEveryVoiceUntilResumed) {
     AudioSource* s = Source("Music", Tone("music", 0.3f));
     s->Play();
