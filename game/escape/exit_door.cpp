@@ -1,6 +1,9 @@
 #include "game/escape/exit_door.h"
 
+#include "engine/anim/animation.h"
 #include "engine/core/world.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/scene_refs.h"
@@ -9,6 +12,7 @@
 #include "game/escape/door_button.h"
 #include "game/player/footsteps.h"
 #include "game/player/fps_controller.h"
+#include "game/player/item_catalogue.h"
 #include "game/player/pickup.h"
 #include "game/player/sound_effects.h"
 
@@ -170,6 +174,117 @@ Routine CheckExitDoor::openExitdoor() {
     // 12.
     co_await Wait(kEndSceneDelaySeconds);
     LoadScene("EndScene");
+}
+
+// ------------------------------------------------------------ the locks' effects
+
+namespace {
+
+CheckExitDoor* DoorOf(PickUp& self) {
+    return ComponentOf<CheckExitDoor>(self.gameController, "gameController (CheckExitDoor)");
+}
+
+// The lock's body stops being kinematic and it falls.
+void Fall(GameObject& lock) {
+    if (auto* body = lock.GetComponent<Rigidbody>())
+        body->SetKinematic(false);
+    else
+        Log::WarnOnce("\"" + lock.name() + "\" has no rigid body to fall with");
+}
+
+void PlayOn(GameObject& object, const char* clip) {
+    if (auto* clips = object.GetComponent<Animation>())
+        clips->Play(clip);
+    else
+        Log::WarnOnce("\"" + object.name() + "\" has no animation to play \"" + clip + "\"");
+}
+
+void PlayOn(const Ref<GameObject>& object, const char* clip, const char* what) {
+    if (GameObject* o = Present(object, what)) PlayOn(*o, clip);
+}
+
+void TurnGreen(const Ref<GameObject>& lamp, const char* what) {
+    auto* r = ComponentOf<MeshRenderer>(lamp, what);
+    if (!r) return;
+    Material& m = r->material();
+    m.color.r = 0, m.color.g = 1, m.color.b = 0;
+    m.emission = Color{0, 0.6f, 0, 1};  // it glows like the red one did
+}
+
+void CutCable(PickUp& self, GameObject& cable, const Ref<GameObject>& lamp, const Ref<GameObject>& cut,
+              bool CheckExitDoor::*lampOk, const char* what) {
+    self.PlayClip(self.klippKabel);
+    TurnGreen(lamp, what);
+    if (CheckExitDoor* door = DoorOf(self)) door->*lampOk = true;
+    Destroy(&cable);
+    SetActive(cut, true, "cut cable");
+}
+
+}  // namespace
+
+void RemoveExitPadlock(PickUp& self, GameObject& hit) {
+    Fall(hit);
+    if (GameObject* bar = Present(self.Bom, "Bom")) Fall(*bar);
+    if (CheckExitDoor* door = DoorOf(self)) door->hangLockBort = true;
+    self.PlayClip(self.klippKabel);
+    hit.SetTag("Untagged");
+}
+
+void KnockExitPlank(PickUp& self, GameObject& hit) {
+    CheckExitDoor* door = DoorOf(self);
+    if (!door) return;
+    self.PlayClip(self.taBortPlanka);
+    if (!door->planka1Bort) {
+        // Loose at one end, it swings on its other nail and can be struck again.
+        Fall(hit);
+        door->planka1Bort = true;
+        return;
+    }
+    // Off its last nail. A plank still held kinematic falls too, rather than
+    // staying in the air once its nail is gone.
+    if (auto* nail = hit.GetComponent<HingeJoint>()) Destroy(nail);
+    Fall(hit);
+    door->planka2Bort = true;
+    hit.SetTag("Untagged");
+}
+
+void CutExitCable(PickUp& self, GameObject& hit) {
+    CutCable(self, hit, self.LampaDoor1, self.avklipptKabel, &CheckExitDoor::lampa1ok, "LampaDoor1");
+}
+
+void CutCellarCable(PickUp& self, GameObject& hit) {
+    CutCable(self, hit, self.LampaDoor2, self.avklipptKabelCellar, &CheckExitDoor::lampa2ok, "LampaDoor2");
+}
+
+void OpenCodePadlock(PickUp& self, GameObject& hit) {
+    Fall(hit);
+    PlayOn(self.DdoorLock, "DlockAnim", "DdoorLock");
+    if (CheckExitDoor* door = DoorOf(self)) door->DpadlockBort = true;
+    self.PlayClip(self.klippKabel);
+    hit.SetTag("Untagged");
+}
+
+void FitLockBattery(PickUp& self, GameObject& hit) {
+    PlayOn(hit, "BatteryLockOpen");
+    if (CheckExitDoor* door = DoorOf(self)) door->batteryLockOk = true;
+    PlayOn(self.batterySpak, "BattSpakOK", "batterySpak");
+    self.Consume(Item::battery);
+    SetActive(self.batteryOnPlace, true, "batteryOnPlace");
+    self.PlayClip(self.placeBattery);
+    hit.SetTag("Untagged");
+}
+
+void PullLockLever(PickUp& self, GameObject& hit) {
+    PlayOn(hit, "Spak");
+    hit.SetTag("Untagged");
+    if (CheckExitDoor* door = DoorOf(self)) door->extremeLockOk = true;
+    SetActive(self.extremeLockOn, false, "extremeLockOn");
+    SetActive(self.extremeLockOff, true, "extremeLockOff");
+    self.PlayClip(self.drarIspak);
+}
+
+void UseHouseKey(PickUp& self) {
+    if (CheckExitDoor* door = DoorOf(self)) door->StartRoutine(door->openExitdoor());
 }
 
 void CheckExitDoor::Reflect(TypeBuilder<CheckExitDoor>& t) {

@@ -12,6 +12,8 @@
 
 namespace morva {
 
+class PickUp;
+
 class CheckExitDoor : public Behaviour {
 public:
     // Seconds the black screen takes to cover the view once the door opens.
@@ -74,5 +76,17 @@ private:
     // Which extra locks the set-up has put on the door.
     std::bitset<static_cast<size_t>(ExtraLock::Count)> placed_;
 };
+
+// What the exit door's locks do once the item ray has taken a press with the
+// right item (one call from each of the ray's exit-door rows). `hit` is the
+// aimed lock; each finds the door's CheckExitDoor on the game controller.
+void RemoveExitPadlock(PickUp& self, GameObject& hit);  // "hanglock": it and its bar fall
+void KnockExitPlank(PickUp& self, GameObject& hit);     // "planka": first loose, then off its nail
+void CutExitCable(PickUp& self, GameObject& hit);       // "bluekabel": lamp 1 turns green
+void CutCellarCable(PickUp& self, GameObject& hit);     // "bluekabelcellar": lamp 2 turns green
+void OpenCodePadlock(PickUp& self, GameObject& hit);    // "dpadlock"
+void FitLockBattery(PickUp& self, GameObject& hit);     // "batteryholder": the battery goes in
+void PullLockLever(PickUp& self, GameObject& hit);      // "spak"
+void UseHouseKey(PickUp& self);                         // "exitdoor": try to open the door
 
 }  // namespace morva

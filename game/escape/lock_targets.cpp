@@ -10,6 +10,7 @@
 #include "game/enemy/animals.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/door_button.h"
+#include "game/escape/exit_door.h"
 #include "game/escape/prison_door.h"
 #include "game/escape/screw_plate.h"
 #include "game/escape/well_crank.h"
@@ -62,21 +63,31 @@ void Fitted(PickUp& self, Item item) {
     SetActive(self.mittenRing, false, "mittenRing");
 }
 
-// Rows whose effect belongs to the exit door or the car: the item is asked
-// for, and a press with it is taken without changing anything here yet.
+// Rows whose effect belongs to the car: the item is asked for, and a press
+// with it is taken without changing anything here yet.
 template <Item I, Ref<GameObject> P::*Hint>
 void Needs(PickUp& self, GameObject&, const AimRow&) {
     Use(self, Have(self, I), self.*Hint);
 }
 
+// The exit door's rows: the effects belong to the door (exit_door.h).
 void ExitDoor(PickUp& self, GameObject&, const AimRow&) {
-    Use(self, Have(self, Item::exitKey), self.NeedHusnyckelText, &self.doorLocked);
+    if (Use(self, Have(self, Item::exitKey), self.NeedHusnyckelText, &self.doorLocked)) UseHouseKey(self);
 }
 
-void BatteryHolder(PickUp& self, GameObject&, const AimRow&) {
+void BatteryHolder(PickUp& self, GameObject& hit, const AimRow&) {
     const bool have = Have(self, Item::battery);
     if (!have) PlayOn(self.batterySpak, "BattSpakNotOK", "batterySpak");
-    Use(self, have, self.NeedbatteryText);
+    if (Use(self, have, self.NeedbatteryText)) FitLockBattery(self, hit);
+}
+
+template <Item I, Ref<GameObject> P::*Hint, void (*Effect)(PickUp&, GameObject&)>
+void ExitLock(PickUp& self, GameObject& hit, const AimRow&) {
+    if (Use(self, Have(self, I), self.*Hint)) Effect(self, hit);
+}
+
+void Lever(PickUp& self, GameObject& hit, const AimRow&) {
+    if (Use(self, true, self.NeedFindSwitchText)) PullLockLever(self, hit);
 }
 
 void AtticCable(PickUp& self, GameObject&, const AimRow&) {
@@ -270,8 +281,6 @@ void BookPlace(PickUp& self, GameObject& hit, const AimRow&) {
     if (startNewDay* day = DayStart(self)) day->veylaMomAppeard = true;
 }
 
-void Nothing(PickUp& self, GameObject&, const AimRow&) { Use(self, true, self.NeedFindSwitchText); }
-
 // The lock motor is worked from elsewhere: every press only says so.
 void LockMotor(PickUp& self, GameObject&, const AimRow&) { Use(self, false, self.NeedFindSwitchText); }
 
@@ -314,16 +323,16 @@ AimRow Target(const char* tag, void (*press)(PickUp&, GameObject&, const AimRow&
 
 const std::vector<AimRow>& LockRowsInOrder() {
     static const std::vector<AimRow> rows = {
-        Target("bluekabel", Needs<Item::avbitare, &P::NeedAvbitarTongText>),
-        Target("bluekabelcellar", Needs<Item::avbitare, &P::NeedAvbitarTongText>),
+        Target("bluekabel", ExitLock<Item::avbitare, &P::NeedAvbitarTongText, CutExitCable>),
+        Target("bluekabelcellar", ExitLock<Item::avbitare, &P::NeedAvbitarTongText, CutCellarCable>),
         Target("bluekabelvind", AtticCable),
-        Target("planka", Needs<Item::hammare, &P::NeedhammerText>),
+        Target("planka", ExitLock<Item::hammare, &P::NeedhammerText, KnockExitPlank>),
         Target("plankavind", AtticPlank),
         Target("exitdoor", ExitDoor),
-        Target("hanglock", Needs<Item::hanglockKey, &P::NeedhangLockKeyText>),
+        Target("hanglock", ExitLock<Item::hanglockKey, &P::NeedhangLockKeyText, RemoveExitPadlock>),
         Target("hanglockgarage", GaragePadlock),
         Target("phpadlock", PlayhousePadlock),
-        Target("dpadlock", Needs<Item::padlockCode, &P::NeedpadlockCodeText>),
+        Target("dpadlock", ExitLock<Item::padlockCode, &P::NeedpadlockCodeText, OpenCodePadlock>),
         Target("batteryholder", BatteryHolder),
         Target("safedoor", Safe),
         Target("vapenskopdoor", WeaponCabinet),
@@ -346,7 +355,7 @@ const std::vector<AimRow>& LockRowsInOrder() {
         Target("platevind", SpiderPlate),
         Target("vind2lock", SpecialKeyLock),
         Target("bookplace", BookPlace),
-        Target("spak", Nothing),
+        Target("spak", Lever),
         Target("lockmotor", LockMotor),
         Target("remoteLock", RemoteLock),
         Target("birdseedplate", SeedBowl),

@@ -399,7 +399,16 @@ void PickUp::Reflect(TypeBuilder<PickUp>& t) {
         .Field("prisonDoor", &PickUp::prisonDoor)
         .Field("playhouseDoor", &PickUp::playhouseDoor)
         .Field("doorRayHolder", &PickUp::doorRayHolder)
-        .Field("batterySpak", &PickUp::batterySpak);
+        .Field("batterySpak", &PickUp::batterySpak)
+        .Field("Bom", &PickUp::Bom)
+        .Field("LampaDoor1", &PickUp::LampaDoor1)
+        .Field("LampaDoor2", &PickUp::LampaDoor2)
+        .Field("avklipptKabel", &PickUp::avklipptKabel)
+        .Field("avklipptKabelCellar", &PickUp::avklipptKabelCellar)
+        .Field("DdoorLock", &PickUp::DdoorLock)
+        .Field("batteryOnPlace", &PickUp::batteryOnPlace)
+        .Field("extremeLockOn", &PickUp::extremeLockOn)
+        .Field("extremeLockOff", &PickUp::extremeLockOff);
     t.Field("gameController", &PickUp::gameController)
         .Field("Morva", &PickUp::Morva)
         .Field("MorvaStartPos", &PickUp::MorvaStartPos)

@@ -69,6 +69,11 @@ public:
     Ref<GameObject> secretWall, bookInPlace;
     Ref<GameObject> spider, meatOnPlate, spiderTrigger, crow;
     Ref<GameObject> prisonDoor, playhouseDoor, doorRayHolder, batterySpak;
+    // The exit door's lock parts: the padlock's bar, the lamps over the door
+    // and the cut cables, the code padlock's hasp, the battery in its lock,
+    // the lever lock's on and off lamps.
+    Ref<GameObject> Bom, LampaDoor1, LampaDoor2, avklipptKabel, avklipptKabelCellar, DdoorLock, batteryOnPlace;
+    Ref<GameObject> extremeLockOn, extremeLockOff;
 
     bool kugg1OK = false, kugg2OK = false, haveSeenMelonText = false;
     bool playerInPrison = false;  // the prison camera has locked the player in the cell

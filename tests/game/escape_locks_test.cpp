@@ -17,6 +17,9 @@
 #include "game/escape/screw_plate.h"
 #include "game/escape/well_crank.h"
 #include "game/weapons/guillotine.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/escape/exit_door.h"
 #include "player_items_fixture.h"
 
 namespace morva::testing {
@@ -29,12 +32,13 @@ const char* kLockSounds = R"(,
     "HitCam": {"synth": "noise", "seconds": 0.05, "seed": 27}, "PlaceCrank": {"synth": "noise", "seconds": 0.05, "seed": 28},
     "PlaceMelon": {"synth": "noise", "seconds": 0.05, "seed": 29}, "Meat": {"synth": "noise", "seconds": 0.05, "seed": 30},
     "LockOpen": {"synth": "noise", "seconds": 0.05, "seed": 31}, "DoorOpen": {"synth": "noise", "seconds": 0.05, "seed": 32},
-    "Seed": {"synth": "noise", "seconds": 0.05, "seed": 33})";
+    "Seed": {"synth": "noise", "seconds": 0.05, "seed": 33}, "Battery": {"synth": "noise", "seconds": 0.05, "seed": 34},
+    "Lever": {"synth": "noise", "seconds": 0.05, "seed": 35})";
 
 // Every clip a target or mechanism plays, long enough to be seen playing.
 const char* kLockClipNames[] = {"FanSpinn", "safeDoorOpen", "VapenDoorOpen", "Screw1Open", "Screw2Open", "ELscrew",
                                 "openToyLock", "vind2LockOpen", "vind2DoorOpen", "fakeWallMove", "sprintAnim",
-                                "BattSpakNotOK"};
+                                "BattSpakNotOK", "BattSpakOK", "DlockAnim", "BatteryLockOpen", "Spak"};
 
 std::string LockClips() {
     std::string out;
@@ -58,18 +62,25 @@ std::string LockRoom() {
     for (const AimRow& row : LockRowsInOrder()) {
         const std::string tag = row.tag;
         std::string comps = R"({"type": "BoxCollider", "size": [0.3, 0.3, 0.3]})";
-        if (tag == "plankavind" || tag == "hanglockgarage" || tag == "phpadlock")
+        if (tag == "plankavind" || tag == "hanglockgarage" || tag == "phpadlock" || tag == "hanglock" ||
+            tag == "dpadlock" || tag == "planka")
             comps += R"(, {"type": "Rigidbody", "isKinematic": true, "mass": 1})";
+        if (tag == "planka") comps += R"(, {"type": "HingeJoint", "anchor": [-0.15, 0, 0], "axis": [0, 0, 1]})";
         for (const char* c : kLockClipNames)
             if ((tag == "safedoor" && std::string(c) == "safeDoorOpen") ||
                 (tag == "vapenskopdoor" && std::string(c) == "VapenDoorOpen") ||
                 ((tag == "screw1") && std::string(c) == "Screw1Open") || (tag == "screw2" && std::string(c) == "Screw2Open") ||
                 (tag.rfind("screwout", 0) == 0 && std::string(c) == "ELscrew") ||
-                (tag.rfind("sprint", 0) == 0 && std::string(c) == "sprintAnim"))
+                (tag.rfind("sprint", 0) == 0 && std::string(c) == "sprintAnim") ||
+                (tag == "batteryholder" && std::string(c) == "BatteryLockOpen") || (tag == "spak" && std::string(c) == "Spak"))
                 comps += std::string(R"(, {"type": "Animation", "clips": [")") + c + R"("]})";
         out += R"({"name": "L_)" + tag + R"(", "tag": ")" + tag + R"(", "active": false, "position": [0, 2.2, 2], "components": [)" +
                comps + "]},";
     }
+    // A second plank on the exit door.
+    out += R"({"name": "L_planka2", "tag": "planka", "active": false, "position": [0, 2.2, 2], "components": [
+        {"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}, {"type": "Rigidbody", "isKinematic": true, "mass": 1},
+        {"type": "HingeJoint", "anchor": [-0.15, 0, 0], "axis": [0, 0, 1]}]},)";
     const char* source = R"(, {"type": "AudioSource", "spatial": false})";
     out += Animated("fan", "FanSpinn") + Plain("fanCollider") + Plain("KabelVind") + Plain("avklipptKabelVind", false);
     out += Plain("kamera") + Plain("kameraBroken", false) + Plain("kameraSeeTrigger") +
@@ -89,7 +100,14 @@ std::string LockRoom() {
     out += Plain("spider", true, R"({"type": "spiderControll"})") + Plain("meatOnPlate", false) + Plain("spiderTrigger") +
            Plain("crow", true, R"({"type": "CrowControl"})");
     out += Plain("prisonDoor", true, R"({"type": "prisonDoorOpenClose", "enabled": false})") + Plain("playhouseDoor") +
-           Plain("doorRayHolder", true, R"({"type": "openDoors", "enabled": false})") + Animated("batterySpak", "BattSpakNotOK");
+           Plain("doorRayHolder", true, R"({"type": "openDoors", "enabled": false})") +
+           Plain("batterySpak", true, R"({"type": "Animation", "clips": ["BattSpakNotOK", "BattSpakOK"]})");
+    // The exit door's parts.
+    const char* lamp = R"({"type": "MeshRenderer", "materials": [{"color": [1, 0, 0, 1]}]})";
+    out += Plain("Bom", true, R"({"type": "BoxCollider", "size": [1, 0.1, 0.1]}, {"type": "Rigidbody", "isKinematic": true, "mass": 1})") +
+           Plain("LampaDoor1", true, lamp) + Plain("LampaDoor2", true, lamp) + Plain("avklipptKabel", false) +
+           Plain("avklipptKabelCellar", false) + Animated("DdoorLock", "DlockAnim") + Plain("batteryOnPlace", false) +
+           Plain("extremeLockOn") + Plain("extremeLockOff", false);
     return out;
 }
 
@@ -108,7 +126,12 @@ protected:
         p.safeDoordoorLocked = clip("SafeLocked"), p.safeDoorOpen = clip("SafeOpen"), p.vapenDoorOpen = clip("CabinetOpen");
         p.hitCam = clip("HitCam"), p.placebrunnsvev = clip("PlaceCrank"), p.placeMelon = clip("PlaceMelon");
         p.meatPlate = clip("Meat"), p.vind2Lockopen = clip("LockOpen"), p.vind2Dooropen = clip("DoorOpen");
-        p.fillSeed = clip("Seed");
+        p.fillSeed = clip("Seed"), p.placeBattery = clip("Battery"), p.drarIspak = clip("Lever");
+        // The exit door rides on the game controller too, its set-up off.
+        exitDoor = controller->AddComponent<CheckExitDoor>();
+        exitDoor->SetEnabled(false);
+        exitDoor->CantopenDoorYetText = find("CantopenDoorYetText");
+        exitDoor->seeHolder = &pickup->gameObject();
         for (auto [field, name] : std::initializer_list<std::pair<Ref<GameObject> P::*, const char*>>{
                  {&P::fan, "fan"}, {&P::fanCollider, "fanCollider"}, {&P::KabelVind, "KabelVind"},
                  {&P::avklipptKabelVind, "avklipptKabelVind"}, {&P::kamera, "kamera"}, {&P::kameraBroken, "kameraBroken"},
@@ -122,7 +145,11 @@ protected:
                  {&P::secretWall, "secretWall"}, {&P::bookInPlace, "bookInPlace"}, {&P::MorvaStartPos, "MorvaStartPos"},
                  {&P::spider, "spider"}, {&P::meatOnPlate, "meatOnPlate"}, {&P::spiderTrigger, "spiderTrigger"},
                  {&P::crow, "crow"}, {&P::prisonDoor, "prisonDoor"}, {&P::playhouseDoor, "playhouseDoor"},
-                 {&P::doorRayHolder, "doorRayHolder"}, {&P::batterySpak, "batterySpak"}})
+                 {&P::doorRayHolder, "doorRayHolder"}, {&P::batterySpak, "batterySpak"}, {&P::Bom, "Bom"},
+                 {&P::LampaDoor1, "LampaDoor1"}, {&P::LampaDoor2, "LampaDoor2"}, {&P::avklipptKabel, "avklipptKabel"},
+                 {&P::avklipptKabelCellar, "avklipptKabelCellar"}, {&P::DdoorLock, "DdoorLock"},
+                 {&P::batteryOnPlace, "batteryOnPlace"}, {&P::extremeLockOn, "extremeLockOn"},
+                 {&P::extremeLockOff, "extremeLockOff"}})
             p.*field = find(name);
         world.Find("fan")->GetComponent<Animation>()->Play("FanSpinn");
     }
@@ -144,6 +171,7 @@ protected:
     }
     GameObject* Hud(const char* name) { return world.FindIncludingInactive(name); }
     startNewDay* day = nullptr;
+    CheckExitDoor* exitDoor = nullptr;
 };
 
 // One row of the lock table: the item it needs, its hint and refusal, and what its effect shows.
@@ -176,24 +204,50 @@ T* On(World& w, const char* n) {
     return w.FindIncludingInactive(n)->GetComponent<T>();
 }
 bool Nothing(World&) { return false; }
+CheckExitDoor& Door(World& w) { return *On<CheckExitDoor>(w, "GameController"); }
+bool Green(World& w, const char* lamp) {
+    const Color c = On<MeshRenderer>(w, lamp)->material().color;
+    return c.r == 0 && c.g == 1 && c.b == 0;
+}
 
 const LockCase kCases[] = {
-    {"bluekabel", Item::avbitare, "NeedAvbitarTongText", nullptr, nullptr, false, false, Nothing},
-    {"bluekabelcellar", Item::avbitare, "NeedAvbitarTongText", nullptr, nullptr, false, false, Nothing},
+    {"bluekabel", Item::avbitare, "NeedAvbitarTongText", nullptr, "Cut", false, false,
+     [](World& w) {
+         return Door(w).lampa1ok && !Door(w).lampa2ok && Green(w, "LampaDoor1") && !Green(w, "LampaDoor2") &&
+                Gone(w, "L_bluekabel") && IsOn(w, "avklipptKabel");
+     }},
+    {"bluekabelcellar", Item::avbitare, "NeedAvbitarTongText", nullptr, "Cut", false, false,
+     [](World& w) {
+         return Door(w).lampa2ok && !Door(w).lampa1ok && Green(w, "LampaDoor2") && !Green(w, "LampaDoor1") &&
+                Gone(w, "L_bluekabelcellar") && IsOn(w, "avklipptKabelCellar");
+     }},
     {"bluekabelvind", Item::avbitare, "NeedAvbitarTongText", nullptr, "Cut", false, false,
      [](World& w) {
          return !ClipPlays(w, "fan", "FanSpinn") && !IsOn(w, "fanCollider") && Gone(w, "KabelVind") &&
                 IsOn(w, "avklipptKabelVind");
      }},
-    {"planka", Item::hammare, "NeedhammerText", nullptr, nullptr, false, false, Nothing},
-    {"exitdoor", Item::exitKey, "NeedHusnyckelText", "Locked", nullptr, false, false, Nothing},
-    {"hanglock", Item::hanglockKey, "NeedhangLockKeyText", nullptr, nullptr, false, false, Nothing},
+    // The first blow only frees the plank: it keeps its tag and its nail.
+    {"planka", Item::hammare, "NeedhammerText", nullptr, "PlankOff", false, false,
+     [](World& w) {
+         return Door(w).planka1Bort && !Door(w).planka2Bort && Falls(w, "L_planka") &&
+                On<HingeJoint>(w, "L_planka") != nullptr;
+     }},
+    // Every lock still on: the door says so.
+    {"exitdoor", Item::exitKey, "NeedHusnyckelText", "Locked", nullptr, false, false,
+     [](World& w) { return IsOn(w, "CantopenDoorYetText"); }},
+    {"hanglock", Item::hanglockKey, "NeedhangLockKeyText", nullptr, "Cut", true, false,
+     [](World& w) { return Door(w).hangLockBort && Falls(w, "L_hanglock") && Falls(w, "Bom"); }},
     {"hanglockgarage", Item::hanglockKey, "NeedhangLockKeyText", nullptr, "Cut", true, false,
      [](World& w) { return Falls(w, "L_hanglockgarage") && On<openDoors>(w, "doorRayHolder")->garageportLock; }},
     {"phpadlock", Item::playhouseKey, "NeedplayhouseKeyText", nullptr, "Cut", true, false,
      [](World& w) { return Falls(w, "L_phpadlock") && w.FindIncludingInactive("playhouseDoor")->tag() == "innerdoorClosed"; }},
-    {"dpadlock", Item::padlockCode, "NeedpadlockCodeText", nullptr, nullptr, false, false, Nothing},
-    {"batteryholder", Item::battery, "NeedbatteryText", nullptr, nullptr, false, false, Nothing},
+    {"dpadlock", Item::padlockCode, "NeedpadlockCodeText", nullptr, "Cut", true, false,
+     [](World& w) { return Door(w).DpadlockBort && Falls(w, "L_dpadlock") && ClipPlays(w, "DdoorLock", "DlockAnim"); }},
+    {"batteryholder", Item::battery, "NeedbatteryText", nullptr, "Battery", true, true,
+     [](World& w) {
+         return Door(w).batteryLockOk && ClipPlays(w, "L_batteryholder", "BatteryLockOpen") &&
+                ClipPlays(w, "batterySpak", "BattSpakOK") && IsOn(w, "batteryOnPlace");
+     }},
     {"safedoor", Item::safeKey, "NeedsafeKeyText", "SafeLocked", "SafeOpen", true, false,
      [](World& w) { return ClipPlays(w, "L_safedoor", "safeDoorOpen"); }},
     {"vapenskopdoor", Item::weaponKey, "NeedweaponKeyText", "SafeLocked", "CabinetOpen", true, false,
@@ -234,6 +288,11 @@ const LockCase kCases[] = {
      }},
     {"bookplace", Item::book, "MaybePutSomethingHereText", nullptr, nullptr, true, true,
      [](World& w) { return ClipPlays(w, "secretWall", "fakeWallMove") && IsOn(w, "bookInPlace"); }},
+    {"spak", Item::Count, nullptr, nullptr, "Lever", true, false,
+     [](World& w) {
+         return Door(w).extremeLockOk && ClipPlays(w, "L_spak", "Spak") && !IsOn(w, "extremeLockOn") &&
+                IsOn(w, "extremeLockOff");
+     }},
     {"lockmotor", Item::Count, "NeedFindSwitchText", nullptr, nullptr, false, false, Nothing},
     {"remoteLock", Item::remote, "NeedRemoteControlText", nullptr, nullptr, false, false, Nothing},
     {"birdseedplate", Item::birdSeed, "emptyBowlText", nullptr, "Seed", true, false,
@@ -293,6 +352,39 @@ TEST_P(LockRows, WithoutTheItemTheHintShowsTwoSecondsAndWithItTheEffectRunsOnceP
         EXPECT_FALSE(Hud("pickUpButton")->activeSelf());
         EXPECT_FALSE(Hud("mittenRing")->activeSelf());
     }
+}
+
+TEST_F(LockRoomTest, ASecondBlowOnTheFirstPlankCountsAsTheSecondPlank) {
+    Hold(Item::hammare);
+    GameObject* plank = Target("planka");
+    Press();
+    world.Step(0.02f);
+    EXPECT_TRUE(exitDoor->planka1Bort);
+    EXPECT_FALSE(exitDoor->planka2Bort);
+    EXPECT_EQ(plank->tag(), "planka");
+    plank->GetComponent<Rigidbody>()->isKinematic = true;  // held where the ray finds it again
+    Press();
+    world.Step(0.02f);
+    EXPECT_TRUE(exitDoor->planka2Bort);
+    EXPECT_EQ(plank->tag(), "Untagged");
+    EXPECT_EQ(plank->GetComponent<HingeJoint>(), nullptr);
+    EXPECT_EQ(Plays("PlankOff"), 2);
+}
+
+TEST_F(LockRoomTest, TheOtherPlankAfterTheFirstComesOffItsNailAndFalls) {
+    Hold(Item::hammare);
+    GameObject* first = Target("planka");
+    Press();
+    world.Step(0.02f);
+    first->SetActive(false);
+    GameObject* second = Target("planka2");
+    Press();
+    world.Step(0.02f);
+    EXPECT_TRUE(exitDoor->planka2Bort);
+    EXPECT_EQ(second->tag(), "Untagged");
+    EXPECT_EQ(second->GetComponent<HingeJoint>(), nullptr);
+    EXPECT_TRUE(Falls(world, "L_planka2"));
+    EXPECT_EQ(Plays("PlankOff"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LockRows, ::testing::ValuesIn(kCases),

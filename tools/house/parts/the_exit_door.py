@@ -122,9 +122,24 @@ def clips():
 
 
 def sounds():
-    return {"ExitDoorOpen": {"layers": [
-        {"synth": "creak", "seconds": 1.6, "frequency": 110, "volume": 0.6, "seed": 251},
-        {"synth": "thump", "seconds": 0.3, "frequency": 70, "frequencyEnd": 40, "volume": 0.6, "release": 0.25}]}}
+    return {
+        "ExitDoorOpen": {"layers": [
+            {"synth": "creak", "seconds": 1.6, "frequency": 110, "volume": 0.6, "seed": 251},
+            {"synth": "thump", "seconds": 0.3, "frequency": 70, "frequencyEnd": 40, "volume": 0.6, "release": 0.25}]},
+        "CutCable": {"layers": [
+            {"synth": "noise", "seconds": 0.08, "lowpass": 8000, "volume": 0.5, "release": 0.06, "seed": 253},
+            {"synth": "thump", "seconds": 0.06, "frequency": 900, "frequencyEnd": 500, "volume": 0.3}]},
+        "PlankOff": {"layers": [
+            {"synth": "thump", "seconds": 0.25, "frequency": 140, "frequencyEnd": 70, "volume": 0.7, "release": 0.2},
+            {"synth": "creak", "seconds": 0.4, "frequency": 180, "volume": 0.4, "seed": 255}]},
+        "ExitDoorLocked": {"layers": [
+            {"synth": "thump", "seconds": 0.1, "frequency": 220, "frequencyEnd": 120, "volume": 0.5},
+            {"synth": "noise", "seconds": 0.15, "lowpass": 3000, "volume": 0.25, "release": 0.1, "seed": 257}]},
+        "PlaceBattery": {"synth": "thump", "seconds": 0.12, "frequency": 420, "frequencyEnd": 260, "volume": 0.4},
+        "LeverPull": {"layers": [
+            {"synth": "creak", "seconds": 0.35, "frequency": 260, "volume": 0.4, "seed": 259},
+            {"synth": "thump", "seconds": 0.1, "frequency": 300, "frequencyEnd": 150, "volume": 0.5}]},
+    }
 
 
 def assets():
@@ -170,3 +185,17 @@ def adjust(scene, find, component):
     if find(hud["children"], "trapBar/removeBar") is not None:
         door["removeBar"] = "HUD/trapBar/removeBar"
     component(find(objects, "GameController"), "CheckExitDoor").update(door)
+
+    # The item ray works the locks: their parts and sounds.
+    pickup = component(find(objects, "Player"), "PickUp")
+    pickup.update({
+        "Bom": LOCKS + "/Bom", "LampaDoor1": LOCKS + "/LampaDoor1", "LampaDoor2": LOCKS + "/LampaDoor2",
+        "avklipptKabel": LOCKS + "/avklipptKabel", "avklipptKabelCellar": CELLAR + "/avklipptKabelCellar",
+        "DdoorLock": LOCKS + "/extraLock/DdoorLock", "batterySpak": LOCKS + "/extraLockHard/batterySpak",
+        "batteryOnPlace": LOCKS + "/extraLockHard/batteryOnPlace",
+        "extremeLockOn": LOCKS + "/extraLockExtreme/extremeLockOn",
+        "extremeLockOff": LOCKS + "/extraLockExtreme/extremeLockOff"})
+    for field, sound in (("klippKabel", "CutCable"), ("taBortPlanka", "PlankOff"), ("doorLocked", "ExitDoorLocked"),
+                         ("placeBattery", "PlaceBattery"), ("drarIspak", "LeverPull")):
+        if pickup.get(field) is None:
+            pickup[field] = sound
