@@ -54,6 +54,8 @@ public:
     float remainingDistance() const;
     // True while it has somewhere to go; pathStatus tells whether the path reaches it.
     bool hasPath() const;
+    // Partial once the search for the current destination has ended short of it; a
+    // destination whose search has not ended yet counts as reached by its path.
     NavMeshPathStatus pathStatus() const;
     // Puts the agent at the navigable point nearest `position` at once, clearing its path.
     bool Warp(Vec3 position);

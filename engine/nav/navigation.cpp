@@ -853,9 +853,14 @@ float Navigation::RemainingDistance(const AgentSlot& s) const {
 NavMeshPathStatus Navigation::PathStatus(const AgentSlot& s) const {
     if (!s.hasTarget || !crowd_ || s.crowdIndex < 0) return NavMeshPathStatus::Invalid;
     if (s.arrived) return NavMeshPathStatus::Complete;
+    // A destination sent since the last step has no search yet: what the crowd holds
+    // belongs to the path before it.
+    if (s.requestPending) return NavMeshPathStatus::Complete;
     const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
     if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::Invalid;
-    return ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+    // Partial only once the search for this destination has ended short of it.
+    const bool searched = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return searched && ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
 }
 
 // ---------------- obstacles ----------------

@@ -238,6 +238,31 @@ TEST_F(NavTest, ACarvingDoorBlocksTheWayAndTheAgentPassesOnceCarvingIsOff) {
     EXPECT_LT(Distance(at(), {5, 0, 0}), 0.15f);
 }
 
+// A path that ended short tells nothing of the next destination: until the search for the
+// new one has ended short, the agent does not report a partial path.
+TEST_F(NavTest, ANewDestinationIsNotReportedPartialFromTheLastPathsEnd) {
+    Load(std::string(kTwoRooms) + "," + Agent({-5, 0, 0}));
+    auto* door = world.Find("Door")->GetComponent<NavMeshObstacle>();
+    door->SetCarving(true);
+    world.Step(kDt);
+    agent->SetDestination({5, 0, 0});
+    Run(5);
+    ASSERT_EQ(agent->pathStatus(), NavMeshPathStatus::Partial);  // at the door, the way shut
+
+    // Sent back into its own room: the new path is searched from the next step on.
+    agent->SetDestination({-5, 0, 3});
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
+    world.Step(kDt);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
+    Run(4);
+    EXPECT_LT(Distance(at(), {-5, 0, 3}), 0.15f);
+
+    // Sent through the shut door again: partial once its search has ended.
+    agent->SetDestination({5, 0, 0});
+    Run(1);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Partial);
+}
+
 TEST_F(NavTest, TheCutOutFollowsADoorLeafSwungByAClip) {
     Load(kTwoRooms);
     GameObject* leaf = world.Find("Door");
