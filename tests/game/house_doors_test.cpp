@@ -12,6 +12,7 @@
 #include "engine/nav/nav_obstacle.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "game/daycycle/capture.h"
 #include "game/daycycle/day_end.h"
 #include "game/daycycle/day_start.h"
@@ -180,6 +181,55 @@ TEST_F(HouseDoors, AClosedDoorwayStaysWalkableAndTheOpenLeafIsCutOut) {
     RunFor(0.1);
     EXPECT_FALSE(state->Innerdoor->isCarved());
     EXPECT_TRUE(joined(bedroom, landing));
+}
+
+// A hinged door in a wall: its closed leaf stands in its doorway, not inside the wall beside
+// it, and open it leaves the doorway walkable for Morva. A leaf hung from the wrong jamb
+// shuts nothing closed and, swung open, lies across the doorway, where its cut-out takes
+// the room off her walkable area: she then walks to the floor above or below the room.
+TEST_F(HouseDoors, EveryHingedDoorShutsItsDoorwayClosedAndLeavesItWalkableOpen) {
+    LoadHouse();
+    ASSERT_TRUE(NavMesh::isBuilt());
+    auto joined = [](Vec3 a, Vec3 b) {
+        Vec3 sa, sb;
+        std::vector<Vec3> corners;
+        if (!NavMesh::SamplePosition(a, sa, 0.6f) || !NavMesh::SamplePosition(b, sb, 0.6f)) return false;
+        return NavMesh::CalculatePath(sa, sb, corners) && !corners.empty() && Distance(corners.back(), sb) < 0.3f;
+    };
+    int checked = 0;
+    for (OpenCloseDoorBase* d : Doors()) {
+        const DoorRow& row = d->row();
+        // The room doors (cupboards, wardrobes and cabinets have no doorway).
+        const std::string& tag = d->gameObject().tag();
+        if (tag.rfind("innerdoor", 0) != 0 && tag.rfind("smalldoor", 0) != 0) continue;
+        if (!row.cutsWhileOpen || !row.moves[0].openClip) continue;
+        ASSERT_NE(d->Innerdoor.get(), nullptr) << d->gameObject().Path();
+        GameObject* leaf = &d->Innerdoor->gameObject();
+        const Vec3 centre = leaf->transform().position();
+        const Vec3 across = leaf->transform().rotation() * Vec3::Forward();
+        const Vec3 feet = d->gameObject().transform().position();
+        if (centre.y - feet.y < 0.9f) continue;  // a hatch on a wall, not a door in a doorway
+        // Closed: a ray at the leaf's middle from either side meets the leaf before anything else.
+        for (float side : {1.0f, -1.0f}) {
+            const Vec3 from = centre + across * (0.6f * side);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(from, across * -side, hit, 1.0f)) << d->gameObject().Path();
+            // Planks nailed across a door are loose things on it, not a wall.
+            const bool onTheLeaf = hit.gameObject == leaf || !hit.gameObject->isStatic();
+            EXPECT_TRUE(onTheLeaf) << d->gameObject().Path() << ": from " << ToString(from) << " the ray meets "
+                                            << hit.gameObject->Path() << ", not the closed leaf";
+        }
+        // Open: the rooms on either side stay joined past the leaf's cut-out.
+        const Vec3 a = Vec3(centre.x, feet.y, centre.z) + across * 0.9f;
+        const Vec3 b = Vec3(centre.x, feet.y, centre.z) - across * 0.9f;
+        d->gameObject().GetComponent<Animation>()->Play(row.moves[0].openClip);
+        RunFor(row.wait + 0.2);
+        EXPECT_TRUE(d->Innerdoor->isCarved()) << d->gameObject().Path();
+        EXPECT_TRUE(joined(a, b)) << d->gameObject().Path() << ": the open leaf blocks its own doorway between "
+                                  << ToString(a) << " and " << ToString(b);
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(HouseDoors, TheSteelRoomsSlidingDoorOpensWhileThePlayerStandsOnThePlate) {

@@ -244,7 +244,11 @@ def lamp(name, pos, intensity=0.9, rng=6.5):
 # ------------------------------------------------------------ doors, furniture
 
 def door(name, hinge, yaw, tag, width=DOOR_W, height=DOOR_H, look="darkwood", thickness=0.05, active=True):
-    """A door placeholder: a pivot at the hinge with a leaf, a trigger volume and an obstacle."""
+    """A door placeholder: a pivot at the hinge with a leaf, a trigger volume and an obstacle.
+
+    The leaf runs from the hinge along the door's right: +x at yaw 0, -z at yaw 90, +z at yaw -90,
+    so the hinge sits on the jamb the leaf starts from and the closed leaf fills its doorway.
+    """
     leaf = {"name": "Leaf", "position": r3([width / 2, height / 2, 0]),
             "components": [renderer("box", [width, height, thickness], look),
                            box_collider([width, height, thickness])]}
@@ -491,13 +495,13 @@ def ground_floor():
     bath = group("Bathroom", [
         solid("Tub", [14.5, y + 0.3, 10.5], [1.6, 0.6, 0.8], "tiles"),
         solid("Sink", [11.0, y + 0.85, 11.6], [0.6, 0.15, 0.45], "tiles"),
-        door("door5", [10.0, y, 10.7], 90, "smalldoorClosed"),
+        door("door5", [10.0, y, 11.85], 90, "smalldoorClosed"),
         light("BathLight", [13, y + 2.7, 9], 0.5, 5, (0.85, 0.9, 1.0)),
     ])
     parts += [hall, living, kitchen, utility, bath]
-    parts += [door("door1", [6.0, y, 2.2], 90, "innerdoorClosed", width=1.6),
+    parts += [door("door1", [6.0, y, 3.8], 90, "innerdoorClosed", width=1.6),
               door("door6", [6.0, y, 8.5], -90, "smalldoorClosed"),
-              door("door3", [10.0, y, 2.5], 90, "innerdoorClosed"),
+              door("door3", [10.0, y, 3.65], 90, "innerdoorClosed"),
               door("backDoor", [2.5, y, 12.0], 0, "innerdoorClosed")]
     return group("GroundFloor", parts, static=True)
 
@@ -540,7 +544,7 @@ def upper_floor():
     ])
     room3 = group("Room3", [
         bed("bed3", [14.8, y, 2.0], 0, 3, look_side=-1),  # against the east wall: she looks from the west
-        door("door2", [10.0, y, 1.25], 90, "innerdoorClosed"),
+        door("door2", [10.0, y, 2.55], 90, "innerdoorClosed"),
         cabinet("Desk", [12.5, y, 0.45], [1.4, 0.75, 0.6], look="wood",
                 children=[drawer("loda11", [0.3, 0.1, 0.31], 0, "loda1Closed"),
                           drawer("loda12", [-0.3, 0.1, 0.31], 0, "loda2Closed")]),
@@ -550,7 +554,7 @@ def upper_floor():
          "components": [{"type": "NavMeshObstacle", "carving": True, "size": r3([0.6, 2.4, ROOF_WINDOW[1]])}]},
     ])
     nursery = group("Nursery", [
-        door("door4", [10.0, y, 10.7], 90, "innerdoorClosed"),
+        door("door4", [10.0, y, 11.85], 90, "innerdoorClosed"),
         group("cradle", [solid("Basket", [0, 0.45, 0], [0.6, 0.3, 1.0], "wood"),
                          solid("Stand", [0, 0.15, 0], [0.5, 0.3, 0.8], "wood"),
                          {"name": "CradleTrigger", "static": True, "position": [0, 0.7, 0],
