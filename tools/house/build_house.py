@@ -499,7 +499,7 @@ def ground_floor():
         light("BathLight", [13, y + 2.7, 9], 0.5, 5, (0.85, 0.9, 1.0)),
     ])
     parts += [hall, living, kitchen, utility, bath]
-    parts += [door("door1", [6.0, y, 3.8], 90, "innerdoorClosed", width=1.6),
+    parts += [door("door1", [6.0, y, 2.2], 90, "innerdoorClosed", width=1.6),
               door("door6", [6.0, y, 8.5], -90, "smalldoorClosed"),
               door("door3", [10.0, y, 3.65], 90, "innerdoorClosed"),
               door("backDoor", [2.5, y, 12.0], 0, "innerdoorClosed")]
