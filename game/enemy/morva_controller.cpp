@@ -14,6 +14,7 @@
 #include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_voice.h"
 #include "game/enemy/music_faders.h"
+#include "game/enemy/noise.h"
 #include "game/enemy/perception.h"
 
 namespace morva {
@@ -318,7 +319,7 @@ void EnemyAIMorva::StepSteering() {
     waypointStop = true;
     waypointStart = false;
     timer = 0;
-    if (TargetNamed("TempNavObjects(Clone)")) {
+    if (TargetNamed(noise::kMarkerName)) {
         startTimerSearch = MorvaSearching = true;
         StartRoutine(cleaning());
     } else if (TargetNamed("TempNav(Clone)")) {
@@ -442,8 +443,8 @@ void EnemyAIMorva::StepHeardPlayerAlarm() {
 
 void EnemyAIMorva::StepNoiseAlarm() {
     if (!morvaHearObject || seePlayer || morvaIsFollow) return;
-    GameObject* newest = Find("TempNavObjects(Clone)");
-    GameObject* old = Find("TempNavObjects(Clone)Old");
+    GameObject* newest = Find(noise::kMarkerName);
+    GameObject* old = Find(noise::kOldMarkerName);
     if (old && !newest)
         target = nav1;
     else if (newest)
