@@ -110,6 +110,31 @@ TEST_F(HouseLocks, TheWellsHandleFitsAndCrankingBringsTheBucketUpToTheMarker) {
     EXPECT_FALSE(button->activeSelf());
 }
 
+TEST_F(HouseLocks, TheVentPlateFallsOnceBothScrewsAreUndoneAndShowsTheDart) {
+    const std::string vent = "House/UpperFloor/Bedroom/ventPlate";
+    GameObject* plate = world.FindPath(vent);
+    ASSERT_NE(plate, nullptr);
+    const float top = plate->transform().position().y;
+    Hold(Item::screwdriver);
+    for (const char* screw : {"/Screw1", "/Screw2"}) {
+        const Vec3 at = world.FindPath(vent + screw)->transform().position();
+        const Vec3 from = at + Vec3(1.0f, 0.4f, 0);
+        LookStep(from, at);
+        LookStep(from, at);
+        pickup->pickUp = true;
+        LookStep(from, at);
+    }
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_EQ(world.FindPath(vent + "/Screw1"), nullptr);
+    EXPECT_EQ(world.FindPath(vent + "/Screw2"), nullptr);
+    EXPECT_TRUE(inventory->havescrewdriver);
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_LT(plate->transform().position().y, top - 0.2f) << "the plate fell";
+    GameObject* dartInside = world.FindPath("House/UpperFloor/Bedroom/ventDart");
+    ASSERT_NE(dartInside, nullptr);
+    EXPECT_EQ(dartInside->tag(), "arrow");
+}
+
 TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {
     GameObject* tavla = world.FindIncludingInactive("tavla");
     ASSERT_NE(tavla, nullptr);

@@ -1,8 +1,10 @@
 """The locks and mechanisms the player works with the held item (the item ray's targets): the wall safe in the
 bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the padlock on the garage
 door's handle; the well's crank place, crank, winch, rope and bucket with the crank button and its creak; the picture frame in the living room that takes the four pieces; the spot on the plank laid over
-the hole; the sounds of the targets on the item ray."""
+the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the
+sounds of the targets on the item ray."""
 from build_house import UPPER, WALL, box_collider, r3
+from parts.player_items import dart
 
 BEDROOM = "House/UpperFloor/Bedroom"
 # The wall safe on the bedroom's east wall, right of the shelf; its floor sits at the eye's height of a
@@ -156,6 +158,33 @@ def crank_button():
                             "brunnsLjud": f"{WELL}/brunnsLjud", "key": "E"}]}
 
 
+# The vent in the bedroom's west wall (x = 0), low by the nightstand.
+VENT = (WALL / 2, UPPER + 0.45, 4.6)
+
+
+def vent_plate():
+    """The plate is a kinematic body over the niche; its two screws are the item ray's targets."""
+    x, y, z = VENT
+    w, h = 0.42, 0.3
+    screws = [{"name": f"Screw{k}", "tag": f"screw{k}", "position": r3([0.02, 0, dz]),
+               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.035, 0.02, 0.035],
+                               "materials": [{"texture": "plaster", "color": [0.8, 0.8, 0.82],
+                                              "emission": [0.08, 0.08, 0.08]}]},
+                              box_collider([0.03, 0.05, 0.05]), {"type": "Animation", "clips": [f"Screw{k}Open"]}]}
+              for k, dz in ((1, -w / 2 + 0.04), (2, w / 2 - 0.04))]
+    plate = {"name": "ventPlate", "position": r3([x + 0.012, y, z]),
+             "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([0.02, h, w]), "materials": [METAL]},
+                            box_collider([0.02, h, w]), {"type": "Rigidbody", "isKinematic": True, "mass": 1.5},
+                            {"type": "skruvplatta", "Screw1": f"{BEDROOM}/ventPlate/Screw1",
+                             "Screw2": f"{BEDROOM}/ventPlate/Screw2"}],
+             "children": screws + [mesh(f"Slot{i}", [0.012, -0.09 + 0.06 * i, 0], "box", [0.004, 0.02, 0.3], DARK)
+                                   for i in range(4)]}
+    niche = {"name": "ventNiche", "static": True, "position": r3([x - 0.02, y, z]),
+             "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([0.02, h - 0.02, w - 0.02]),
+                             "materials": [DARK]}]}
+    return [niche, plate, dart("ventDart", (x + 0.17, y - h / 2 + 0.01, z))]
+
+
 def sounds():
     return {
         "CrankCreak": {"layers": [
@@ -180,9 +209,11 @@ def sounds():
 
 
 def clips():
-    # The safe's door swings out towards the room.
+    # The safe's door swings out towards the room; an undone screw turns out of its hole.
+    screw = {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 720, 0, 0]]}]}
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
-                             "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]}}
+                             "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
+            "Screw1Open": screw, "Screw2Open": screw}
 
 
 def assets():
@@ -193,6 +224,7 @@ def adjust(scene, find, component):
     objects = scene["objects"]
     bedroom = find(objects, BEDROOM)
     bedroom["children"].append(wall_safe())
+    bedroom["children"] += vent_plate()
 
     # The weapon-cabinet key lies in the safe, across its floor.
     key = find(objects, "Items/WeaponKey")
@@ -226,5 +258,5 @@ def adjust(scene, find, component):
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff",
-                   "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
+                   "skruvPlatta": f"{BEDROOM}/ventPlate", "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
                    "brunnsvevInPlace": f"{WELL}/brunnsvev", "brunnsvevsHolder": f"{WELL}/brunnsvevsHolder"})
