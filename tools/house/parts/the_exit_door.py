@@ -77,17 +77,17 @@ def hall_locks():
         part("Dpadlock", [8.45, GROUND + 1.3, fy + 0.07], [0.1, 0.12, 0.05], [0.3, 0.5, 0.3], tag="dpadlock",
              body=True)]}
     battery = {"name": "extraLockHard", "active": False, "children": [
-        part("BatteryLock", [7.2, GROUND + 1.2, fy + 0.06], [0.18, 0.26, 0.1], [0.25, 0.25, 0.3],
+        part("BatteryLock", [6.9, GROUND + 1.2, fy + 0.06], [0.18, 0.26, 0.1], [0.25, 0.25, 0.3],
              tag="batteryholder", extra=[anim(["BatteryLockOpen"])]),
-        part("batteryOnPlace", [7.2, GROUND + 1.2, fy + 0.12], [0.08, 0.14, 0.05], [0.2, 0.3, 0.7],
+        part("batteryOnPlace", [6.9, GROUND + 1.2, fy + 0.12], [0.08, 0.14, 0.05], [0.2, 0.3, 0.7],
              collider=False, active=False),
-        part("batterySpak", [7.2, GROUND + 1.45, fy + 0.06], [0.03, 0.16, 0.03], [0.7, 0.1, 0.1],
+        part("batterySpak", [6.9, GROUND + 1.45, fy + 0.06], [0.03, 0.16, 0.03], [0.7, 0.1, 0.1],
              collider=False, extra=[anim(["BattSpakOK", "BattSpakNotOK"])])]}
     lever = {"name": "extraLockExtreme", "active": False, "children": [
-        part("Spak", [9.0, GROUND + 1.0, fy + 0.08], [0.05, 0.3, 0.05], [0.35, 0.35, 0.38], tag="spak",
+        part("Spak", [6.5, GROUND + 1.0, fy + 0.08], [0.05, 0.3, 0.05], [0.35, 0.35, 0.38], tag="spak",
              extra=[anim(["Spak"])]),
-        part("extremeLockOn", [9.0, GROUND + 1.3, fy + 0.03], [0.08, 0.08, 0.03], [0.9, 0.1, 0.1], collider=False),
-        part("extremeLockOff", [9.0, GROUND + 1.3, fy + 0.03], [0.08, 0.08, 0.03], [0.1, 0.9, 0.1],
+        part("extremeLockOn", [6.5, GROUND + 1.3, fy + 0.03], [0.08, 0.08, 0.03], [0.9, 0.1, 0.1], collider=False),
+        part("extremeLockOff", [6.5, GROUND + 1.3, fy + 0.03], [0.08, 0.08, 0.03], [0.1, 0.9, 0.1],
              collider=False, active=False)]}
     return {"name": "exitDoorLocks", "children": [
         part("Bom", [8.0, GROUND + 1.1, fy + 0.04], [1.5, 0.1, 0.06], [0.4, 0.28, 0.18], body=True),
@@ -95,8 +95,8 @@ def hall_locks():
              body=True),
         plank("plank1", 1.75, -0.7),
         plank("plank2", 0.5, 0.7),
-        cable("blueKabel", [9.05, GROUND + 2.2, fy + 0.03], 1.6, "bluekabel"),
-        cut_cable("avklipptKabel", [9.05, GROUND + 2.2, fy + 0.03], 1.6),
+        cable("blueKabel", [7.15, GROUND + 2.2, fy + 0.03], 1.6, "bluekabel"),
+        cut_cable("avklipptKabel", [7.15, GROUND + 2.2, fy + 0.03], 1.6),
         lamp("LampaDoor1", 7.8),
         lamp("LampaDoor2", 8.2),
         code, battery, lever]}
