@@ -41,37 +41,114 @@ void __libc_free(void* p);
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+
+// Blocks allocated while `g_watching` is set, until they are freed: what a reload
+// leaves behind is what it allocated and is still there reloads later. An
+// open-addressed table from the heap's own allocator, guarded by a spin lock,
+// since other threads allocate too.
+struct Watched {
+    void* p;
+    size_t size;
+};
+constexpr size_t kWatchSlots = size_t(1) << 21;
+void* const kGone = reinterpret_cast<void*>(1);
+Watched* g_watched = nullptr;
+std::atomic<bool> g_watching{false};
+std::atomic<bool> g_everWatched{false};
+std::atomic_flag g_watchLock = ATOMIC_FLAG_INIT;
+size_t g_watchOverflow = 0;
+
+size_t WatchSlot(void* p) { return (reinterpret_cast<uintptr_t>(p) >> 4) * 11400714819323198485ull >> (64 - 21); }
+void LockWatch() { while (g_watchLock.test_and_set(std::memory_order_acquire)) {} }
+void UnlockWatch() { g_watchLock.clear(std::memory_order_release); }
+}  // namespace
+
+
+namespace {
+void Watch(void* p, size_t size) {
+    if (!p || !g_watching.load(std::memory_order_relaxed)) return;
+    LockWatch();
+    size_t i = WatchSlot(p);
+    for (size_t probes = 0; g_watched[i].p && g_watched[i].p != kGone; ++probes) {
+        if (probes == kWatchSlots) { ++g_watchOverflow; UnlockWatch(); return; }
+        i = (i + 1) & (kWatchSlots - 1);
+    }
+    g_watched[i] = {p, size};
+    UnlockWatch();
 }
+void Unwatch(void* p) {
+    if (!p || !g_everWatched.load(std::memory_order_relaxed)) return;
+    LockWatch();
+    for (size_t i = WatchSlot(p); g_watched[i].p; i = (i + 1) & (kWatchSlots - 1))
+        if (g_watched[i].p == p) {
+            g_watched[i].p = kGone;
+            break;
+        }
+    UnlockWatch();
+}
+void StartWatching() {
+    if (!g_watched) g_watched = static_cast<Watched*>(__libc_calloc(kWatchSlots, sizeof(Watched)));
+    g_everWatched = true;
+    g_watching = true;
+}
+void StopWatching() { g_watching = false; }
+// Bytes and blocks still allocated of those watched.
+void WatchedLeft(size_t& bytes, size_t& blocks) {
+    bytes = blocks = 0;
+    LockWatch();
+    for (size_t i = 0; i < kWatchSlots; ++i)
+        if (g_watched[i].p && g_watched[i].p != kGone) {
+            bytes += g_watched[i].size;
+            ++blocks;
+        }
+    UnlockWatch();
+}
+}  // namespace
 
 extern "C" {
 void* malloc(size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
+    void* p = __libc_malloc(size);
+    Watch(p, size);
+    return p;
 }
 void* calloc(size_t count, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
+    void* p = __libc_calloc(count, size);
+    Watch(p, count * size);
+    return p;
 }
 void* realloc(void* p, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
+    Unwatch(p);
+    void* q = __libc_realloc(p, size);
+    Watch(q, size);
+    return q;
 }
 void* memalign(size_t alignment, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
+    void* p = __libc_memalign(alignment, size);
+    Watch(p, size);
+    return p;
 }
 void* aligned_alloc(size_t alignment, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
+    void* p = __libc_memalign(alignment, size);
+    Watch(p, size);
+    return p;
 }
 int posix_memalign(void** out, size_t alignment, size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     void* p = __libc_memalign(alignment, size);
+    Watch(p, size);
     if (!p) return 12;  // ENOMEM
     *out = p;
     return 0;
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    Unwatch(p);
+    __libc_free(p);
+}
 }
 
 namespace morva {
@@ -438,7 +515,10 @@ namespace morva {
 namespace {
 
 // Loading the house again and again in one world, as the game does from the menu:
-// the heap in use after each reload should not grow (bytes_left_per_reload).
+// the heap in use after each reload should not grow (bytes_left_per_reload, which
+// also moves with what the scene holds at that moment), and nothing the middle
+// reloads allocate may still be there after the last ones replaced their scene
+// (bytes_outliving_reloads, blocks_outliving_reloads).
 void BM_HouseReload(benchmark::State& state) {
     World world;
     auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
@@ -456,10 +536,20 @@ void BM_HouseReload(benchmark::State& state) {
     const double before = inUse();
     int reloads = 0;
     for (auto _ : state) {
+        if (reloads == 1) StartWatching();
         reload();
+        if (reloads == 4) StopWatching();
         ++reloads;
     }
+    StopWatching();
     const double after = inUse();
+    if (reloads >= 7) {
+        size_t bytes = 0, blocks = 0;
+        WatchedLeft(bytes, blocks);
+        state.counters["bytes_outliving_reloads"] = static_cast<double>(bytes);
+        state.counters["blocks_outliving_reloads"] = static_cast<double>(blocks);
+        if (g_watchOverflow) state.SkipWithError("the watch table filled up");
+    }
     state.counters["bytes_left_per_reload"] = reloads ? (after - before) / reloads : 0;
     state.SetLabel("load the house again in the same world, then 0.2 s of it");
 }
