@@ -64,5 +64,62 @@ TEST_F(HousePatrol, APointOnTheFloorAboveIsNotReachedFromBelowIt) {
     EXPECT_EQ(enemy->target.get(), bedroom);
 }
 
+// One seed per case, so the three twenty-minute runs go side by side.
+class HousePatrolLong : public HousePatrol, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(HousePatrolLong, OverTwentyMinutesSheReachesEveryPointSheSetsOutForAndNeverStandsPastHerLongestWait) {
+    LoadHouse(GetParam());
+    ParkThePlayer();
+    const double start = world.time();
+    std::string heading;     // the place she walks to
+    bool reached = false;    // she has been within her arrival distance of it, on its storey
+    double stillSince = -1;  // when she last stopped, or began a new wait standing
+    bool waiting = false;    // she waits at the place she has reached
+    int waitsAgain = 0;      // a place drawn again while she stands at it: a second wait there
+    double longestStill = 0;
+    std::string stillAt;
+    std::map<std::string, int> missed;
+    std::set<std::string> reachedPoints;
+    while (world.time() < start + 1200) {
+        world.Step(0.02f);
+        ASSERT_FALSE(enemy->seePlayer) << "she saw the parked player from " << ToString(her->transform().position()) << " at " << world.time() << " player " << ToString(player->transform().position());
+        const std::string now = enemy->target ? enemy->target->name() : "";
+        if (now != heading) {
+            if (heading.rfind("Nav", 0) == 0 && !reached) ++missed[heading];
+            heading = now;
+            reached = false;
+        }
+        if (enemy->target) {
+            Vec3 to = enemy->target->transform().position() - her->transform().position();
+            if (to.Length() < kArrival && std::fabs(to.y) < kOtherStorey) reached = true;
+        }
+        if (reached && heading.rfind("Nav", 0) == 0) reachedPoints.insert(heading);
+        // Each draw is one of 32 with two to a point, so now and then she draws the place she
+        // stands at and waits there once more: each wait is timed on its own.
+        const bool waitBegins = enemy->waypointStop && !waiting;
+        waiting = enemy->waypointStop;
+        if (agent->velocity() == Vec3()) {
+            if (stillSince >= 0 && waitBegins) {
+                ++waitsAgain;
+                stillSince = world.time();
+            }
+            if (stillSince < 0) stillSince = world.time();
+            if (world.time() - stillSince > longestStill) {
+                longestStill = world.time() - stillSince;
+                stillAt = ToString(her->transform().position()) + " heading for " + heading;
+            }
+        } else {
+            stillSince = -1;
+        }
+    }
+    for (const auto& [point, times] : missed) ADD_FAILURE() << "left " << point << " unreached " << times << " times";
+    EXPECT_LE(longestStill, kLongestWait + 0.5) << "stood " << longestStill << " s at " << stillAt << " (" << waitsAgain
+                                            << " waits begun again where she stood)";
+    // About 45 draws of 16 points: most of the house, upstairs and down, in every run.
+    EXPECT_GE(reachedPoints.size(), 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HousePatrolLong, ::testing::Values(1u, 2u, 3u));
+
 }  // namespace
 }  // namespace morva
