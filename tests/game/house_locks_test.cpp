@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemy/morva_controller.h"
+#include "game/enemy/animals.h"
 #include "game/escape/door_button.h"
 #include "game/escape/well_crank.h"
 #include "game/player/inventory.h"
@@ -133,6 +134,24 @@ TEST_F(HouseLocks, TheVentPlateFallsOnceBothScrewsAreUndoneAndShowsTheDart) {
     GameObject* dartInside = world.FindPath("House/UpperFloor/Bedroom/ventDart");
     ASSERT_NE(dartInside, nullptr);
     EXPECT_EQ(dartInside->tag(), "arrow");
+}
+
+TEST_F(HouseLocks, SeedInTheCrowsBowlSetsTheCrowEatingAndTheSeedStaysInTheHand) {
+    GameObject* bowl = world.FindPath("House/Backyard/crowCage/seedPlate");
+    ASSERT_NE(bowl, nullptr);
+    const Vec3 at = bowl->transform().position();
+    const Vec3 from = at + Vec3(-0.8f, 0.6f, -0.8f);
+    LookStep(from, at);
+    LookStep(from, at);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->emptyBowlText->activeSelf());
+    Hold(Item::birdSeed);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(world.FindPath("House/Backyard/crowCage/Crow")->GetComponent<CrowControl>()->CrowStartEat);
+    EXPECT_EQ(bowl->tag(), "Untagged");
+    EXPECT_TRUE(inventory->havebirdSeed);
 }
 
 TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {

@@ -1,8 +1,8 @@
 """The locks and mechanisms the player works with the held item (the item ray's targets): the wall safe in the
 bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the padlock on the garage
 door's handle; the well's crank place, crank, winch, rope and bucket with the crank button and its creak; the picture frame in the living room that takes the four pieces; the spot on the plank laid over
-the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the
-sounds of the targets on the item ray."""
+the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the seed bowl on
+the crow's cage; the sounds of the targets on the item ray."""
 from build_house import UPPER, WALL, box_collider, r3
 from parts.player_items import dart
 
@@ -187,6 +187,8 @@ def vent_plate():
 
 def sounds():
     return {
+        "SeedPoured": {"synth": "noise", "seconds": 0.7, "lowpass": 7000, "volume": 0.3, "attack": 0.05,
+                       "release": 0.4, "seed": 313},
         "CrankCreak": {"layers": [
             {"synth": "creak", "seconds": 0.9, "frequency": 95, "volume": 0.5, "seed": 307},
             {"synth": "noise", "seconds": 0.9, "lowpass": 900, "volume": 0.15, "release": 0.3, "seed": 309}]},
@@ -256,7 +258,16 @@ def adjust(scene, find, component):
         well(well_group)
         find(objects, "HUD")["children"].append(crank_button())
 
+    # The crow's seed bowl, off to the side of the cage's roof where the crow does not hide it.
+    bowl = find(objects, "House/Backyard/crowCage/seedPlate")
+    if bowl is not None:
+        bowl["tag"] = "birdseedplate"
+        bowl["position"] = r3([-0.22, 1.215, -0.22])
+        bowl["components"] = [c for c in bowl["components"] if c["type"] != "BoxCollider"] + [
+            box_collider([0.3, 0.03, 0.3])]
+
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff",
-                   "skruvPlatta": f"{BEDROOM}/ventPlate", "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
+                   "skruvPlatta": f"{BEDROOM}/ventPlate", "crow": "House/Backyard/crowCage/Crow",
+                   "fillSeed": "SeedPoured", "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
                    "brunnsvevInPlace": f"{WELL}/brunnsvev", "brunnsvevsHolder": f"{WELL}/brunnsvevsHolder"})
