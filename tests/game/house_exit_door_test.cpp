@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/exit_door.h"
@@ -125,6 +126,33 @@ TEST_F(HouseExitDoor, PracticeWithBothLocksTheToolsOpenEveryLockAndTheKeyTheDoor
     EXPECT_NE(world.sceneName(), "EndScene");
     RunUntil(opened + 5.1);
     EXPECT_EQ(world.sceneName(), "EndScene");
+}
+
+TEST_F(HouseExitDoor, EveryNoteAndBatteryPlaceLiesOnAFloorWithinReach) {
+    world.FindIncludingInactive("MorvaParent")->SetActive(false);
+    for (int i = 1; i <= 5; ++i)
+        for (const auto& [place, item] : {std::pair{"padlockCodePL", Item::padlockCode}, std::pair{"battery", Item::battery}}) {
+            const std::string name = place + std::to_string(i);
+            SCOPED_TRACE(name);
+            GameObject* group = world.FindIncludingInactive(name);
+            ASSERT_NE(group, nullptr);
+            group->SetActive(true);
+            ASSERT_EQ(group->children().size(), 1u);
+            GameObject* loose = group->children().front();
+            // Something solid right under it: it lies on a floor or a table.
+            RaycastHit below;
+            const Vec3 at = loose->transform().position();
+            auto* own = loose->GetComponent<Collider>();
+            own->SetEnabled(false);
+            world.Step(0.02f);
+            EXPECT_TRUE(Physics::Raycast(at + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), below, 0.4f) &&
+                        std::abs(below.point.y - (at.y - 0.005f)) < 0.1f)
+                << "nothing under " << at.x << " " << at.y << " " << at.z;
+            own->SetEnabled(true);
+            inventory->Have(item) = false;
+            PressAt(at + Vec3(0, 0.8f, 0), Vec3(0, -1, 0));
+            EXPECT_TRUE(inventory->Have(item)) << "not taken";
+        }
 }
 
 }  // namespace
