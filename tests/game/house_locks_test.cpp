@@ -154,6 +154,29 @@ TEST_F(HouseLocks, SeedInTheCrowsBowlSetsTheCrowEatingAndTheSeedStaysInTheHand) 
     EXPECT_TRUE(inventory->havebirdSeed);
 }
 
+TEST_F(HouseLocks, CuttingTheAtticFansCableStopsItAndOpensTheWayToTheWindow) {
+    const std::string fan = "House/Attic/atticFan/";
+    GameObject* cable = world.FindPath(fan + "KabelVind");
+    ASSERT_NE(cable, nullptr);
+    EXPECT_TRUE(world.FindPath(fan + "fan")->GetComponent<Animation>()->IsPlaying("FanSpinn"));
+    const Vec3 at = cable->transform().position();
+    const Vec3 from = at + Vec3(0, 1.5f, -1.0f);
+    LookStep(from, at);
+    LookStep(from, at);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->NeedAvbitarTongText->activeSelf());
+    EXPECT_TRUE(world.FindPath(fan + "fanCollider") != nullptr);
+    Hold(Item::avbitare);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    world.Step(0.02f);
+    EXPECT_FALSE(world.FindPath(fan + "fan")->GetComponent<Animation>()->IsPlaying("FanSpinn"));
+    EXPECT_EQ(world.FindPath(fan + "fanCollider"), nullptr);
+    EXPECT_EQ(world.FindPath(fan + "KabelVind"), nullptr);
+    EXPECT_NE(world.FindPath(fan + "avklipptKabelVind"), nullptr);
+}
+
 TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {
     GameObject* tavla = world.FindIncludingInactive("tavla");
     ASSERT_NE(tavla, nullptr);

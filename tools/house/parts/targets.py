@@ -2,8 +2,9 @@
 bedroom beside the shelf, opened with the safe key, with the weapon-cabinet key inside; the padlock on the garage
 door's handle; the well's crank place, crank, winch, rope and bucket with the crank button and its creak; the picture frame in the living room that takes the four pieces; the spot on the plank laid over
 the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the seed bowl on
-the crow's cage; the sounds of the targets on the item ray."""
-from build_house import UPPER, WALL, box_collider, r3
+the crow's cage; the attic fan spinning in front of the
+north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
+from build_house import ATTIC, UPPER, WALL, box_collider, r3
 from parts.player_items import dart
 
 BEDROOM = "House/UpperFloor/Bedroom"
@@ -185,6 +186,30 @@ def vent_plate():
     return [niche, plate, dart("ventDart", (x + 0.17, y - h / 2 + 0.01, z))]
 
 
+def attic_fan():
+    """The fan's blades turn in front of the window; its collider bars the way until the cable is cut."""
+    x, z = 8.0, 11.5
+    blades = [mesh(f"Blade{k}", [0, 0, 0], "box", [0.9, 0.12, 0.02], METAL, rotation=[0, 0, 60 * k]) for k in range(3)]
+    return {"name": "atticFan", "children": [
+        mesh("Stand", [x, ATTIC + 0.5, z], "box", [0.08, 1.0, 0.08], METAL),
+        mesh("Foot", [x, ATTIC + 0.02, z], "box", [0.5, 0.04, 0.5], METAL),
+        {"name": "fan", "position": r3([x, ATTIC + 1.3, z + 0.05]),
+         "components": [{"type": "Animation", "clip": "FanSpinn", "clips": ["FanSpinn"], "playOnEnable": True}],
+         "children": blades + [mesh("Hub", [0, 0, 0], "cylinder", [0.14, 0.08, 0.14], DARK, rotation=[90, 0, 0])]},
+        {"name": "fanCollider", "static": True, "position": r3([x, ATTIC + 1.0, z]),
+         "components": [box_collider([1.3, 2.0, 0.4])]},
+        # The cable from the fan to the socket by the window: the wire cutter's target.
+        {"name": "KabelVind", "tag": "bluekabelvind", "position": r3([x + 0.8, ATTIC + 0.03, z + 0.2]),
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.5, 0.03, 0.03],
+                         "materials": [{"texture": "plaster", "color": [0.15, 0.25, 0.8], "emission": [0.02, 0.04, 0.12]}]},
+                        box_collider([1.5, 0.06, 0.08])]},
+        {"name": "avklipptKabelVind", "active": False, "position": r3([x + 0.8, ATTIC + 0.03, z + 0.2]),
+         "children": [mesh("End1", [-0.4, 0, 0], "box", [0.65, 0.03, 0.03],
+                           {"texture": "plaster", "color": [0.15, 0.25, 0.8]}),
+                      mesh("End2", [0.45, 0, 0.05], "box", [0.6, 0.03, 0.03],
+                           {"texture": "plaster", "color": [0.15, 0.25, 0.8]})]}]}
+
+
 def sounds():
     return {
         "SeedPoured": {"synth": "noise", "seconds": 0.7, "lowpass": 7000, "volume": 0.3, "attack": 0.05,
@@ -215,7 +240,9 @@ def clips():
     screw = {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 720, 0, 0]]}]}
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
-            "Screw1Open": screw, "Screw2Open": screw}
+            "Screw1Open": screw, "Screw2Open": screw,
+            "FanSpinn": {"length": 0.5, "wrap": "loop", "curves": [{"rotation": [[0, 0, 0, 0], [0.25, 0, 0, 180],
+                                                                                 [0.5, 0, 0, 360]]}]}}
 
 
 def assets():
@@ -266,8 +293,15 @@ def adjust(scene, find, component):
         bowl["components"] = [c for c in bowl["components"] if c["type"] != "BoxCollider"] + [
             box_collider([0.3, 0.03, 0.3])]
 
+    # The attic fan in front of the north window.
+    attic = find(objects, "House/Attic")
+    if attic is not None:
+        attic["children"].append(attic_fan())
+
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff",
                    "skruvPlatta": f"{BEDROOM}/ventPlate", "crow": "House/Backyard/crowCage/Crow",
-                   "fillSeed": "SeedPoured", "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
+                   "fillSeed": "SeedPoured", "fan": "House/Attic/atticFan/fan",
+                   "fanCollider": "House/Attic/atticFan/fanCollider", "KabelVind": "House/Attic/atticFan/KabelVind",
+                   "avklipptKabelVind": "House/Attic/atticFan/avklipptKabelVind", "doorRayHolder": "Player", "placebrunnsvev": "CrankFitted",
                    "brunnsvevInPlace": f"{WELL}/brunnsvev", "brunnsvevsHolder": f"{WELL}/brunnsvevsHolder"})
