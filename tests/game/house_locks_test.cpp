@@ -177,6 +177,27 @@ TEST_F(HouseLocks, CuttingTheAtticFansCableStopsItAndOpensTheWayToTheWindow) {
     EXPECT_NE(world.FindPath(fan + "avklipptKabelVind"), nullptr);
 }
 
+TEST_F(HouseLocks, TheHammerKnocksTheAtticPlankLooseAndItCanBeCarried) {
+    GameObject* plank = world.FindPath("House/Attic/atticPlank");
+    ASSERT_NE(plank, nullptr);
+    const Vec3 at = plank->transform().position();
+    const Vec3 from = at + Vec3(0, 0.3f, -1.5f);
+    LookStep(from, at);
+    LookStep(from, at);
+    Hold(Item::hammare);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_EQ(plank->tag(), "plankawalk");
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    const Vec3 down = plank->transform().position();
+    EXPECT_LT(down.y, at.y - 0.5f) << "it fell";
+    LookStep(down + Vec3(0, 0.8f, 0), down);
+    LookStep(down + Vec3(0, 0.8f, 0), down);
+    pickup->pickUp = true;
+    LookStep(down + Vec3(0, 0.8f, 0), down);
+    EXPECT_TRUE(inventory->haveplanka);
+}
+
 TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {
     GameObject* tavla = world.FindIncludingInactive("tavla");
     ASSERT_NE(tavla, nullptr);

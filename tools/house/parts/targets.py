@@ -212,6 +212,9 @@ def attic_fan():
 
 def sounds():
     return {
+        "PlankOff": {"layers": [
+            {"synth": "creak", "seconds": 0.4, "frequency": 180, "volume": 0.45, "seed": 315},
+            {"synth": "thump", "seconds": 0.15, "frequency": 140, "frequencyEnd": 80, "volume": 0.4}]},
         "SeedPoured": {"synth": "noise", "seconds": 0.7, "lowpass": 7000, "volume": 0.3, "attack": 0.05,
                        "release": 0.4, "seed": 313},
         "CrankCreak": {"layers": [
@@ -293,13 +296,19 @@ def adjust(scene, find, component):
         bowl["components"] = [c for c in bowl["components"] if c["type"] != "BoxCollider"] + [
             box_collider([0.3, 0.03, 0.3])]
 
-    # The attic fan in front of the north window.
+    # The attic fan in front of the north window, and a plank nailed across the store room's doorway: the
+    # hammer knocks it loose and it becomes a plank to carry.
     attic = find(objects, "House/Attic")
     if attic is not None:
         attic["children"].append(attic_fan())
+        attic["children"].append(
+            {"name": "atticPlank", "tag": "plankavind", "position": r3([12.0, ATTIC + 1.1, 6.0 - WALL / 2 - 0.03]),
+             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.2, 0.16, 0.04],
+                             "materials": [{"texture": "wood", "color": [0.55, 0.4, 0.26]}]},
+                            box_collider([1.2, 0.16, 0.04]), {"type": "Rigidbody", "isKinematic": True, "mass": 1.5}]})
 
     pickup = component(find(objects, "Player"), "PickUp")
-    pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff",
+    pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
                    "skruvPlatta": f"{BEDROOM}/ventPlate", "crow": "House/Backyard/crowCage/Crow",
                    "fillSeed": "SeedPoured", "fan": "House/Attic/atticFan/fan",
                    "fanCollider": "House/Attic/atticFan/fanCollider", "KabelVind": "House/Attic/atticFan/KabelVind",
