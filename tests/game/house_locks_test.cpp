@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/animals.h"
@@ -211,6 +212,51 @@ TEST_F(HouseLocks, ThePictureFrameAsksForItsPieces) {
     pickup->pickUp = true;
     LookStep(at + Vec3(0, 0, 1.5f), at);
     EXPECT_TRUE(pickup->missinTavelbitarText->activeSelf());
+}
+
+// The cell's camera, struck with the hammer from where the player stands.
+class HousePrisonCamera : public HouseLocks {
+protected:
+    void Strike(Vec3 from) {
+        GameObject* camera = world.FindPath(std::string(kCell) + "/kamera");
+        ASSERT_NE(camera, nullptr);
+        const Vec3 at = camera->transform().position();
+        LookStep(from, at);
+        LookStep(from, at);
+        ASSERT_NE(pickup->aimed(), nullptr);
+        EXPECT_STREQ(pickup->aimed()->tag, "camera");
+        pickup->pickUp = true;
+        LookStep(from, at);
+        EXPECT_TRUE(pickup->NeedhammerText->activeSelf()) << "without the hammer";
+        EXPECT_TRUE(camera->activeSelf());
+        Hold(Item::hammare);
+        pickup->pickUp = true;
+        LookStep(from, at);
+    }
+    static constexpr const char* kCell = "House/Basement/PrisonCell";
+    GameObject* Part(const char* name) { return world.FindIncludingInactive(name); }
+};
+
+TEST_F(HousePrisonCamera, StruckFromOutsideTheCellItBreaksAndStopsWatching) {
+    const Vec3 camera = world.FindPath(std::string(kCell) + "/kamera")->transform().position();
+    pickup->playerInPrison = false;
+    Strike(Vec3(3.0f, camera.y - 0.9f, 4.4f));
+    EXPECT_FALSE(Part("kamera")->activeSelf());
+    EXPECT_TRUE(Part("kameraBroken")->activeSelf());
+    EXPECT_FALSE(Part("cameraSee")->activeSelf());
+    EXPECT_FALSE(Part("prisonGallerColliders")->activeSelf());
+    EXPECT_TRUE(Part("prisonGaller")->GetComponent<Collider>()->enabled());
+    EXPECT_EQ(Part("kamera")->tag(), "Untagged");
+}
+
+TEST_F(HousePrisonCamera, StruckFromInsideTheCellItBreaksButTheCellStaysShut) {
+    const Vec3 camera = world.FindPath(std::string(kCell) + "/kamera")->transform().position();
+    pickup->playerInPrison = true;  // as the camera's volume sets it with the player in the cell
+    Strike(Vec3(3.2f, camera.y - 1.0f, 2.0f));
+    EXPECT_FALSE(Part("kamera")->activeSelf());
+    EXPECT_TRUE(Part("kameraBroken")->activeSelf());
+    EXPECT_TRUE(Part("cameraSee")->activeSelf());
+    EXPECT_FALSE(Part("prisonGaller")->GetComponent<Collider>()->enabled());
 }
 
 }  // namespace

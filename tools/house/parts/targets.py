@@ -4,7 +4,7 @@ door's handle; the well's crank place, crank, winch, rope and bucket with the cr
 the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the seed bowl on
 the crow's cage; the attic fan spinning in front of the
 north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
-from build_house import ATTIC, UPPER, WALL, box_collider, r3
+from build_house import ATTIC, BASEMENT, UPPER, WALL, box_collider, r3
 from parts.player_items import dart
 
 BEDROOM = "House/UpperFloor/Bedroom"
@@ -210,8 +210,31 @@ def attic_fan():
                            {"texture": "plaster", "color": [0.15, 0.25, 0.8]})]}]}
 
 
+CELL = "House/Basement/PrisonCell"
+
+
+def prison_camera(cell, see):
+    """The camera in the cell's corner, which the hammer breaks: the whole camera is the ray's target, and the broken
+    one hangs in its place afterwards. Its watching volume stays on the see-trigger beside it."""
+    see["components"] = [c for c in see["components"] if c["type"] != "MeshRenderer"]
+    at = see["position"]
+    lens = {"texture": "plaster", "color": [0.05, 0.05, 0.06], "emission": [0.02, 0.02, 0.04]}
+    cell["children"] += [
+        {"name": "kamera", "tag": "camera", "static": True, "position": at,
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.2, 0.15, 0.3], "materials": [METAL]},
+                        box_collider([0.26, 0.22, 0.36])],
+         "children": [mesh("Lens", [0, -0.01, 0.17], "cylinder", [0.08, 0.05, 0.08], lens, rotation=[90, 0, 0])]},
+        {"name": "kameraBroken", "active": False, "position": at, "rotation": [25, 0, 15],
+         "children": [mesh("Body", [0, -0.06, 0], "box", [0.2, 0.15, 0.24], METAL),
+                      mesh("Cracked", [0.03, -0.02, 0.12], "box", [0.12, 0.08, 0.04], DARK),
+                      mesh("Wire", [0, 0.06, -0.1], "box", [0.015, 0.12, 0.015], DARK)]}]
+
+
 def sounds():
     return {
+        "CameraSmash": {"layers": [
+            {"synth": "thump", "seconds": 0.15, "frequency": 220, "frequencyEnd": 90, "volume": 0.5},
+            {"synth": "noise", "seconds": 0.45, "lowpass": 9000, "volume": 0.35, "release": 0.35, "seed": 317}]},
         "PlankOff": {"layers": [
             {"synth": "creak", "seconds": 0.4, "frequency": 180, "volume": 0.45, "seed": 315},
             {"synth": "thump", "seconds": 0.15, "frequency": 140, "frequencyEnd": 80, "volume": 0.4}]},
@@ -306,6 +329,16 @@ def adjust(scene, find, component):
              "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.2, 0.16, 0.04],
                              "materials": [{"texture": "wood", "color": [0.55, 0.4, 0.26]}]},
                             box_collider([1.2, 0.16, 0.04]), {"type": "Rigidbody", "isKinematic": True, "mass": 1.5}]})
+
+    # The cell's camera, broken with the hammer.
+    cell = find(objects, CELL)
+    see = find(objects, f"{CELL}/cameraSee")
+    if cell is not None and see is not None:
+        prison_camera(cell, see)
+        component(find(objects, "Player"), "PickUp").update({
+            "kamera": f"{CELL}/kamera", "kameraBroken": f"{CELL}/kameraBroken", "kameraSeeTrigger": f"{CELL}/cameraSee",
+            "galler": f"{CELL}/prisonGaller", "gallerColliders": f"{CELL}/prisonGallerColliders",
+            "hitCam": "CameraSmash"})
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
