@@ -85,9 +85,7 @@ void playerCaught::TurnTowards(const Ref<GameObject>& target) {
 void playerCaught::StopPlayer() {
     if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "footstepScriptHolder")) steps->stopwalk();
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "player (playerCaught)")) {
-        controller->forwardSpeed = 0;
-        controller->backwardSpeed = 0;
-        controller->sidestepSpeed = 0;
+        controller->SetWalkSpeeds(FPSControllerNEW::kStoppedSpeeds);
     }
 }
 

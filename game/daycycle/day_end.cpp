@@ -132,9 +132,7 @@ void endDay::RestoreThePlayersView() {
 // The player's walk speeds and head as on a fresh morning.
 void endDay::RestoreTheWalkAndHead() {
     if (auto* controller = ComponentOf<FPSControllerNEW>(Player, "Player (endDay)")) {
-        controller->forwardSpeed = 5;
-        controller->backwardSpeed = 4;
-        controller->sidestepSpeed = 5;
+        controller->SetWalkSpeeds(FPSControllerNEW::kStandingSpeeds);
     }
     if (GameObject* head = playerHead.get()) head->transform().SetLocalRotation(Quat::Identity());
 }

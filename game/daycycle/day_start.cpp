@@ -243,23 +243,12 @@ void startNewDay::EnableBlock() {
     SetActive(allBedButtons, true, "allBedButtons");
     auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva");
     if (enemy) enemy->SetEnabled(true);
-    if (auto* eye = ComponentOf<EnemyEye>(MorvaEye, "MorvaEye")) eye->seeRange = 200;
-    if (enemy) {
-        enemy->timerBed = 0;
-        enemy->playerNearMorva = false;
-        enemy->playerHaveTeddy = false;
-    }
-    if (auto* eyeColour = ComponentOf<MeshRenderer>(MorvaEyeColor, "MorvaEyeColor"))
-        eyeColour->material().color = Color(0.588f, 0.588f, 0.588f, 1);
+    auto* eye = ComponentOf<EnemyEye>(MorvaEye, "MorvaEye");
+    auto* eyeColour = ComponentOf<MeshRenderer>(MorvaEyeColor, "MorvaEyeColor");
+    if (enemy) enemy->ResetForNewDay(eye, eyeColour);
+    else EnemyAIMorva::ResetEyeForNewDay(eye, eyeColour);
     SetActive(mittPrick, true, "mittPrick");
     SetActive(kliverUrBedLjud, false, "kliverUrBedLjud");
-    if (enemy) {
-        enemy->playerHiding = false;
-        enemy->morvaInBastu = false;
-        enemy->bastuTimer = 15;
-        enemy->bastuDoorTimer = 20;
-        enemy->bastuTimeOff = false;
-    }
 }
 
 void startNewDay::AdRequest() {

@@ -30,6 +30,12 @@ constexpr float kWaitAtPoint = 10.0f;        // seconds at a patrol point
 constexpr float kSafetyReroute = 80.0f;      // seconds without a new order
 constexpr float kLostSight = 6.0f;           // seconds before she gives up a chase
 constexpr float kSearchTime = 8.0f;
+// Metres from the camera to her eye. Inside close contact a following Morva
+// turns to face the player (raising it makes her turn from further away);
+// inside keeps-contact the player stays "near" her (raising it makes the
+// contact last longer as the player backs off).
+constexpr float kCloseContact = 4.0f;
+constexpr float kKeepsContact = 6.0f;
 constexpr float kTeddyEyesLinger = 7.0f;     // seconds her eyes stay red after the teddy
 constexpr Color kEyeRed{0.2264f, 0, 0, 1};
 constexpr Color kEyeGrey{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
@@ -152,15 +158,15 @@ void EnemyAIMorva::facePlayerBed() {
 void EnemyAIMorva::MorvaDecisions() {
     if (KnockedOut()) return;
     if (morvaIsFollow) {
-        if (distance < 4.0f) {
+        if (distance < kCloseContact) {
             facePlayer();
             return;
         }
-        if (distance <= 6.0f) return;
+        if (distance <= kKeepsContact) return;
         playerNearMorva = false;
         return;
     }
-    if (distance <= 6.0f || (target && target == player) || MorvaGonnaSmack) return;
+    if (distance <= kKeepsContact || (target && target == player) || MorvaGonnaSmack) return;
     playerNearMorva = false;
 }
 
@@ -521,6 +527,23 @@ void EnemyAIMorva::SetStoppingDistance(float metres) {
 }
 
 bool EnemyAIMorva::TargetNamed(const char* name) const { return target && target->name() == name; }
+
+void EnemyAIMorva::ResetForNewDay(EnemyEye* eye, MeshRenderer* eyeColour) {
+    timerBed = 0;
+    playerNearMorva = false;
+    playerHaveTeddy = false;
+    playerHiding = false;
+    morvaInBastu = false;
+    bastuTimer = kNewDayBastuTimer;
+    bastuDoorTimer = kNewDayBastuDoorTimer;
+    bastuTimeOff = false;
+    ResetEyeForNewDay(eye, eyeColour);
+}
+
+void EnemyAIMorva::ResetEyeForNewDay(EnemyEye* eye, MeshRenderer* eyeColour) {
+    if (eye) eye->seeRange = kNewDaySeeRange;
+    if (eyeColour) eyeColour->material().color = kNewDayEyeColor;
+}
 
 void EnemyAIMorva::SetEyeColor(Color color) {
     if (auto* eye = ComponentOf<MeshRenderer>(morvaEyeColor, "morvaEyeColor"))

@@ -12,6 +12,9 @@
 
 namespace morva {
 
+class EnemyEye;
+class MeshRenderer;
+
 class EnemyAIMorva : public Behaviour {
 public:
     // Scene objects stand for positions below; their transforms are read each step.
@@ -155,6 +158,19 @@ public:
     virtual void followPlayer();
     virtual void newNav();
     virtual Routine cleaning();
+
+    // Her sight range in metres and her eye colour at the start of a day.
+    static constexpr float kNewDaySeeRange = 200;
+    static constexpr Color kNewDayEyeColor{0.588f, 0.588f, 0.588f, 1};
+    // Seconds of sauna heat and seconds until she works the sauna door open, at the start of a day.
+    static constexpr float kNewDayBastuTimer = 15;
+    static constexpr float kNewDayBastuDoorTimer = 20;
+
+    // A fresh day: nobody near her, hiding or holding the teddy, the sauna timers
+    // full, and (when given) her eye's sight range and colour back to the morning's.
+    void ResetForNewDay(EnemyEye* eye, MeshRenderer* eyeColour);
+    // Her eye's sight range and colour back to the morning's (either may be null).
+    static void ResetEyeForNewDay(EnemyEye* eye, MeshRenderer* eyeColour);
 
     // True while any knock-out flag is set: she takes no decision, does not move and does not catch.
     bool KnockedOut() const {

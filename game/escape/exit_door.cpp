@@ -127,9 +127,7 @@ void CheckExitDoor::StopPlayer() {
     if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "footstepScriptHolder (CheckExitDoor)"))
         steps->stopwalk();
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "player (CheckExitDoor)")) {
-        controller->forwardSpeed = 0;
-        controller->backwardSpeed = 0;
-        controller->sidestepSpeed = 0;
+        controller->SetWalkSpeeds(FPSControllerNEW::kStoppedSpeeds);
     }
 }
 

@@ -55,9 +55,7 @@ void playerCrawl::SetCapsuleHeight(float height) {
 void playerCrawl::Crouch() {
     SetCapsuleHeight(kCrouchHeight);
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
-        controller->forwardSpeed = kCrouchSpeed;
-        controller->backwardSpeed = kCrouchSpeed;
-        controller->sidestepSpeed = kCrouchSpeed;
+        controller->SetWalkSpeeds(FPSControllerNEW::kCrouchedSpeeds);
         controller->playerCrouch = true;
     }
     if (GameObject* head = Present(playerHead, "playerCrawl.playerHead")) head->transform().SetLocalPosition({0, kCrouchHead, 0});
@@ -68,9 +66,7 @@ void playerCrawl::Crouch() {
 void playerCrawl::Stand() {
     SetCapsuleHeight(kStandHeight);
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
-        controller->forwardSpeed = kStandForward;
-        controller->backwardSpeed = kStandBackward;
-        controller->sidestepSpeed = kStandSideways;
+        controller->SetWalkSpeeds(FPSControllerNEW::kStandingSpeeds);
         controller->playerCrouch = false;
     }
     if (GameObject* head = Present(playerHead, "playerCrawl.playerHead")) head->transform().SetLocalPosition({0, kStandHead, 0});

@@ -15,13 +15,12 @@ class Collider;
 
 class playerCrawl : public Behaviour {
 public:
-    // Capsule heights in metres, head heights above the body's centre, and speeds.
+    // Capsule heights in metres and head heights above the body's centre (the
+    // walk speeds that go with them are FPSControllerNEW's standing and crouched sets).
     static constexpr float kStandHeight = 2.76f;
     static constexpr float kCrouchHeight = 1.8f;
     static constexpr float kStandHead = 0.786f;
     static constexpr float kCrouchHead = 0.016f;
-    static constexpr float kStandForward = 5.0f, kStandBackward = 4.0f, kStandSideways = 5.0f;
-    static constexpr float kCrouchSpeed = 1.0f;
     // Keys that press the crouch button while it shows (a controller's B comes as C).
     static constexpr Key kCrouchKeys[] = {Key::LeftControl, Key::RightControl, Key::C};
 

@@ -159,9 +159,13 @@ void FPSControllerNEW::DeadlyLanding() {
     }
     if (auto* caught = ComponentOf<playerCaught>(Player, "FPSControllerNEW.Player"))
         caught->StartRoutine(caught->fallingDead());
-    forwardSpeed = 0;
-    backwardSpeed = 0;
-    sidestepSpeed = 0;
+    SetWalkSpeeds(kStoppedSpeeds);
+}
+
+void FPSControllerNEW::SetWalkSpeeds(const WalkSpeeds& speeds) {
+    if (speeds.forward) forwardSpeed = *speeds.forward;
+    if (speeds.backward) backwardSpeed = *speeds.backward;
+    if (speeds.sidestep) sidestepSpeed = *speeds.sidestep;
 }
 
 void FPSControllerNEW::PadOrTiltLook(float dt) {

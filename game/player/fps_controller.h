@@ -4,11 +4,21 @@
 // the optional double-tap jump and pad or tilt look.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/registry.h"
 #include "engine/input/touch_controls.h"
 #include "engine/physics/character_controller.h"
 
 namespace morva {
+
+// The player's three walk speeds in metres per second at full input; a speed
+// left empty is kept as it is when the set is applied.
+struct WalkSpeeds {
+    std::optional<float> forward;
+    std::optional<float> backward;
+    std::optional<float> sidestep;
+};
 
 class FPSControllerNEW : public Behaviour {
 public:
@@ -20,13 +30,19 @@ public:
     static constexpr float kGroundProbeLength = 5.0f;
     // Seconds in the air (once armed) that a landing does not survive.
     static constexpr float kDeadlyAirTime = 0.5f;
+    // Walking upright through the house (a fresh morning, standing up from a crouch).
+    static constexpr WalkSpeeds kStandingSpeeds{5.0f, 4.0f, 5.0f};
+    // Ducked under the furniture and through the crawl spaces.
+    static constexpr WalkSpeeds kCrouchedSpeeds{1.0f, 1.0f, 1.0f};
+    // Held still: caught, frozen, dead after a fall, at the exit door.
+    static constexpr WalkSpeeds kStoppedSpeeds{0.0f, 0.0f, 0.0f};
 
     // The movement stick: the jump pad when there is no look pad; switched off by OnEndGame.
     Ref<TouchStick> moveTouchPad;
     // Optional look pad: turns the body and pitches `cameraPivot`, and is the jump pad.
     Ref<TouchLookArea> rotateTouchPad;
     Ref<GameObject> cameraPivot;
-    // Metres per second at full input (other scripts write 0 to stop the player).
+    // Metres per second at full input; other scripts set them together with SetWalkSpeeds.
     float forwardSpeed = 4.0f;
     float backwardSpeed = 1.0f;
     float sidestepSpeed = 1.0f;
@@ -72,6 +88,8 @@ public:
     void FixedUpdate() override;
     // Switches the pads and this script off.
     void OnEndGame();
+    // Sets the walk speeds of `speeds` together (an empty one is kept).
+    void SetWalkSpeeds(const WalkSpeeds& speeds);
 
     // The head-bob clip of the current day.
     const char* HeadBobClip() const;

@@ -28,9 +28,7 @@ void PlayerFreeze::playerFreezeStuck() {
     if (!knockedOut && eyeObject && eyeObject->activeInHierarchy())
         if (auto* eye = eyeObject->GetComponent<EnemyEye>()) eye->seeRange = kFrozenSeeRange;
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, "PlayerFreeze.player")) {
-        controller->forwardSpeed = 0;
-        controller->backwardSpeed = 0;
-        controller->sidestepSpeed = 0;
+        controller->SetWalkSpeeds(FPSControllerNEW::kStoppedSpeeds);
     }
     if (enemy) {
         enemy->morvaHearObject = true;
@@ -92,13 +90,9 @@ void PlayerFreeze::playerFreezeFree() {
         // The speeds that go with the capsule: standing, crouched, or none for any other height.
         if (cc && controller) {
             if (cc->height == playerCrawl::kStandHeight) {
-                controller->forwardSpeed = playerCrawl::kStandForward;
-                controller->backwardSpeed = playerCrawl::kStandBackward;
-                controller->sidestepSpeed = playerCrawl::kStandSideways;
+                controller->SetWalkSpeeds(FPSControllerNEW::kStandingSpeeds);
             } else if (cc->height == playerCrawl::kCrouchHeight) {
-                controller->forwardSpeed = playerCrawl::kCrouchSpeed;
-                controller->backwardSpeed = playerCrawl::kCrouchSpeed;
-                controller->sidestepSpeed = playerCrawl::kCrouchSpeed;
+                controller->SetWalkSpeeds(FPSControllerNEW::kCrouchedSpeeds);
             }
         }
     }

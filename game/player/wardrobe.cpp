@@ -21,11 +21,8 @@ void PlayOn(GameObject* leaf, const char* clip, const char* what) {
     else Log::WarnOnce("wardrobe leaf \"" + leaf->Path() + "\" has no clips");
 }
 
-void SetSteps(const Ref<GameObject>& player, float forward, float sidestep, const char* what) {
-    if (auto* walk = ComponentOf<FPSControllerNEW>(player, what)) {
-        walk->forwardSpeed = forward;
-        walk->sidestepSpeed = sidestep;
-    }
+void SetSteps(const Ref<GameObject>& player, const WalkSpeeds& speeds, const char* what) {
+    if (auto* walk = ComponentOf<FPSControllerNEW>(player, what)) walk->SetWalkSpeeds(speeds);
 }
 
 void SetFollowerHiding(const Ref<GameObject>& nos, bool hiding) {
@@ -45,7 +42,7 @@ void triggerCloseGarderobdoor::OnTriggerEnter(Collider& other) {
     for (const Ref<GameObject>* leaf : {&doorV, &doorH})
         if (GameObject* o = leaf->get())
             if (auto* script = o->GetComponent<WardrobeLeaf>()) script->doorsClosed = true;
-    SetSteps(player, kShutInSpeed, kShutInSpeed, "triggerCloseGarderobdoor.player");
+    SetSteps(player, kShutInSpeeds, "triggerCloseGarderobdoor.player");
     SetFollowerHiding(nos, true);
     if (GameObject* o = doorV.get()) o->SetTag("garderobDoorV");
     if (GameObject* o = doorH.get()) o->SetTag("garderobDoorH");
@@ -71,7 +68,7 @@ void WardrobeLeaf::Update() {
     if (GameObject* o = doorV.get()) o->SetTag("Untagged");
     if (GameObject* o = doorH.get()) o->SetTag("Untagged");
     SetFollowerHiding(nos, false);
-    SetSteps(player, kForwardAfter, kSidestepAfter, "wardrobe leaf's player");
+    SetSteps(player, kOutSpeeds, "wardrobe leaf's player");
     SetActive(doorButton, false, "wardrobe leaf's doorButton");
     OnOpened();
 }

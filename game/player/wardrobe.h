@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/registry.h"
+#include "game/player/fps_controller.h"
 
 namespace morva {
 
@@ -13,7 +14,8 @@ class Collider;
 // The volume inside the wardrobe.
 class triggerCloseGarderobdoor : public Behaviour {
 public:
-    static constexpr float kShutInSpeed = 1.0f;
+    // Slow steps inside; the backward speed stays what it was.
+    static constexpr WalkSpeeds kShutInSpeeds{1.0f, std::nullopt, 1.0f};
 
     Ref<GameObject> doorV, doorH;  // the left and right leaves
     bool playerInLocker = false;
@@ -29,8 +31,8 @@ public:
 // other leaf opens too and the player may walk out fast.
 class WardrobeLeaf : public Behaviour {
 public:
-    static constexpr float kForwardAfter = 8.0f;
-    static constexpr float kSidestepAfter = 6.0f;
+    // Fast steps out of the opened wardrobe; the backward speed stays what it was.
+    static constexpr WalkSpeeds kOutSpeeds{8.0f, std::nullopt, 6.0f};
 
     Ref<GameObject> doorButton, nos, doorV, doorH, player;
     bool doorsClosed = true;
