@@ -478,6 +478,8 @@ struct Renderer::Impl {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
             glGenerateMipmap(GL_TEXTURE_2D);
             g.version = t.version();
+            // The GPU has it now; a pattern or file texture is made again if it must be uploaded again.
+            t.ReleasePixels();
             g.filterQuality = -1;
         }
         if (g.filterQuality != quality || g.repeat != t.repeat) {

@@ -25,16 +25,16 @@ Texture::Texture(int width, int height)
     : width_(width), height_(height), pixels_(size_t(width) * height * 4, 255), id_(nextTextureId++) {}
 
 Texture::Texture(TexturePattern pattern, int size, uint32_t seed, Color tint)
-    : width_(size), height_(size), id_(nextTextureId++), pending_(true), pattern_(pattern), seed_(seed), tint_(tint) {}
+    : width_(size), height_(size), id_(nextTextureId++), pending_(true), pattern_(pattern), seed_(seed),
+      tint_(tint), generated_(true) {}
 
 Color Texture::GetPixel(int x, int y) const {
-    MakePixels();
-    const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels()[(size_t(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-    MakePixels();
+    MakeOwnPixels();
     uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     p[0] = uint8_t(Clamp01(c.r) * 255 + 0.5f);
     p[1] = uint8_t(Clamp01(c.g) * 255 + 0.5f);
@@ -173,15 +173,18 @@ Color PatternTexel(TexturePattern pattern, const NoiseGenerator& noise, float u,
 
 namespace {
 
-// Every generated pattern made in this process, by what it was made from: a reload of the
-// house, or a second world, copies them instead of making them again.
-const std::vector<uint8_t>& GeneratedPixels(TexturePattern pattern, int size, uint32_t seed, Color tint) {
+// Every generated pattern still held by a texture, by what it was made from: a reload of the
+// house, or a second world, shares them instead of making them again. Pixels no texture holds
+// any more (released once a renderer has them) are made again when next read.
+std::shared_ptr<const std::vector<uint8_t>> GeneratedPixels(TexturePattern pattern, int size, uint32_t seed,
+                                                            Color tint) {
     using Key = std::tuple<int, int, uint32_t, float, float, float, float>;
     static std::mutex mutex;
-    static std::map<Key, std::vector<uint8_t>> made;
+    static std::map<Key, std::weak_ptr<const std::vector<uint8_t>>> made;
     std::lock_guard lock(mutex);
     const Key key{static_cast<int>(pattern), size, seed, tint.r, tint.g, tint.b, tint.a};
-    if (auto it = made.find(key); it != made.end()) return it->second;
+    if (auto it = made.find(key); it != made.end())
+        if (auto held = it->second.lock()) return held;
     Texture scratch(size, size);
     NoiseGenerator noise(seed * 2654435761U + uint32_t(pattern));
     for (int y = 0; y < size; ++y)
@@ -189,15 +192,49 @@ const std::vector<uint8_t>& GeneratedPixels(TexturePattern pattern, int size, ui
             Color c = PatternTexel(pattern, noise, (x + 0.5f) / size, (y + 0.5f) / size, size);
             scratch.SetPixel(x, y, Mul(c, tint));
         }
-    return made.emplace(key, scratch.pixels()).first->second;
+    auto pixels = std::make_shared<const std::vector<uint8_t>>(scratch.pixels());
+    made[key] = pixels;
+    return pixels;
 }
 
 }  // namespace
 
+Texture::Source Texture::source() const {
+    if (generated_ && version_ == 1) return Source::Pattern;
+    if (!sourceFile_.empty() && version_ == fileVersion_) return Source::File;
+    return Source::None;
+}
+
+bool Texture::canReleasePixels() const { return source() != Source::None; }
+
+void Texture::ReleasePixels() const {
+    if (pending_ || source() == Source::None) return;
+    std::vector<uint8_t>().swap(pixels_);
+    shared_.reset();
+    pending_ = true;
+}
+
 void Texture::MakePixels() const {
     if (!pending_) return;
     pending_ = false;
-    pixels_ = GeneratedPixels(pattern_, width_, seed_, tint_);
+    if (source() == Source::Pattern) {
+        shared_ = GeneratedPixels(pattern_, width_, seed_, tint_);
+        return;
+    }
+    // Read again from its file; one that has since gone or changed size leaves the texture white.
+    pixels_.assign(size_t(width_) * height_ * 4, 255);
+    int w = 0, h = 0, channels = 0;
+    if (stbi_uc* data = stbi_load(sourceFile_.c_str(), &w, &h, &channels, 4)) {
+        if (w == width_ && h == height_) std::copy(data, data + pixels_.size(), pixels_.begin());
+        stbi_image_free(data);
+    }
+}
+
+void Texture::MakeOwnPixels() {
+    MakePixels();
+    if (!shared_) return;
+    pixels_ = *shared_;
+    shared_.reset();
 }
 
 std::unique_ptr<Texture> GenerateTexture(TexturePattern pattern, int size, uint32_t seed, Color tint) {
@@ -214,6 +251,7 @@ std::unique_ptr<Texture> LoadTextureFile(const std::string& path, std::string& e
     auto tex = std::make_unique<Texture>(w, h);
     std::copy(data, data + size_t(w) * h * 4, tex->mutablePixels());
     stbi_image_free(data);
+    tex->SetSourceFile(path);
     return tex;
 }
 

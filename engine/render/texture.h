@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,15 +36,23 @@ public:
     // Rows from the top, 4 bytes per pixel (RGBA).
     const std::vector<uint8_t>& pixels() const {
         MakePixels();
-        return pixels_;
+        return shared_ ? *shared_ : pixels_;
     }
     uint8_t* mutablePixels() {
-        MakePixels();
+        MakeOwnPixels();
         ++version_;
         return pixels_.data();
     }
-    // False while a generated texture's pixels are still to be made.
+    // False while a generated texture's pixels are still to be made, or after they were released.
     bool hasPixels() const { return !pending_; }
+    // True when the pixels can be made again exactly as they are: a generated pattern or an image
+    // file, never changed since. A renderer that has its own copy may then release the CPU one.
+    bool canReleasePixels() const;
+    // Frees the CPU copy of a texture that canReleasePixels(); the next read makes it again (the
+    // pattern generated, the file read) with the same bytes. Nothing happens for any other texture.
+    void ReleasePixels() const;
+    // Marks a texture as read from `path`, so that released pixels are read from it again.
+    void SetSourceFile(std::string path) { sourceFile_ = std::move(path); fileVersion_ = version_; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Bumped on every change (the GPU copy follows).
@@ -54,7 +63,10 @@ public:
     bool repeat = true;
 
 private:
+    enum class Source { None, Pattern, File };
+    Source source() const;
     void MakePixels() const;
+    void MakeOwnPixels();
     int width_, height_;
     mutable std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
@@ -64,6 +76,12 @@ private:
     TexturePattern pattern_ = TexturePattern::Wood;
     uint32_t seed_ = 0;
     Color tint_ = Color::White();
+    // A generated pattern's pixels, shared with every texture made from the same pattern while
+    // none of them changes its own (the first change copies them into pixels_).
+    mutable std::shared_ptr<const std::vector<uint8_t>> shared_;
+    std::string sourceFile_;
+    uint64_t fileVersion_ = 0;
+    bool generated_ = false;
 };
 
 // Pattern by name ("wood", "wallpaper", "plaster", "concrete", "gravel",

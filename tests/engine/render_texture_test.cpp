@@ -184,5 +184,50 @@ TEST(GeneratedTextures, PixelsAreMadeOnFirstReadAndEachTextureOwnsItsCopy) {
     EXPECT_EQ(c->pixels(), painted);
 }
 
+TEST(GeneratedTextures, ReleasedPixelsAreMadeAgainWithTheSameBytes) {
+    auto a = GenerateTexture(TexturePattern::Plaster, 32, 9);
+    const std::vector<uint8_t> first = a->pixels();
+    const uint64_t version = a->version();
+    EXPECT_TRUE(a->canReleasePixels());
+    a->ReleasePixels();
+    EXPECT_FALSE(a->hasPixels()) << "the CPU copy is gone";
+    EXPECT_EQ(a->version(), version) << "releasing changes nothing a renderer would upload again";
+    EXPECT_EQ(a->pixels(), first);
+    EXPECT_TRUE(a->hasPixels());
+    // Released while another texture of the same pattern still holds its pixels: they are shared.
+    auto b = GenerateTexture(TexturePattern::Plaster, 32, 9);
+    EXPECT_EQ(b->pixels(), first);
+    a->ReleasePixels();
+    EXPECT_EQ(b->pixels(), first);
+    EXPECT_EQ(a->pixels(), first);
+    // Once painted, a texture can no longer be made again: its pixels stay.
+    b->SetPixel(2, 3, Color{0, 1, 0, 1});
+    const std::vector<uint8_t> painted = b->pixels();
+    EXPECT_FALSE(b->canReleasePixels());
+    b->ReleasePixels();
+    EXPECT_TRUE(b->hasPixels());
+    EXPECT_EQ(b->pixels(), painted);
+    EXPECT_EQ(a->pixels(), first) << "painting one after a release leaves the other as made";
+    // A texture made in memory has nothing to be made again from.
+    Texture plain(4, 4);
+    plain.SetPixel(0, 0, Color{1, 0, 0, 1});
+    EXPECT_FALSE(plain.canReleasePixels());
+    plain.ReleasePixels();
+    EXPECT_EQ(plain.GetPixel(0, 0).r, 1.0f);
+}
+
+TEST(FileTextures, ReleasedPixelsAreReadAgainFromTheFile) {
+    std::string error;
+    auto tex = LoadTextureFile(std::string(MORVA_DEFAULT_CONTENT_DIR) + "/textures/ui/icon_take.png", error);
+    ASSERT_TRUE(tex) << error;
+    const std::vector<uint8_t> first = tex->pixels();
+    EXPECT_TRUE(tex->canReleasePixels());
+    tex->ReleasePixels();
+    EXPECT_FALSE(tex->hasPixels());
+    EXPECT_EQ(tex->pixels(), first);
+    tex->SetPixel(0, 0, Color{0, 0, 1, 1});
+    EXPECT_FALSE(tex->canReleasePixels()) << "a painted file texture keeps its pixels";
+}
+
 }  // namespace
 }  // namespace morva
