@@ -26,6 +26,16 @@
 
 namespace morva {
 
+namespace {
+
+// The capture zoom narrows the stopped camera's field of view at this rate in
+// degrees per second (raising it zooms in faster) until it reaches the end
+// field of view in degrees (raising it ends the zoom wider, sooner).
+constexpr float kCaptureZoomEndFov = 30.0f;
+constexpr float kCaptureZoomRate = 100.0f;
+
+}  // namespace
+
 // ---------------------------------------------------------------- playerCaught
 
 void playerCaught::Start() {
@@ -63,12 +73,12 @@ void playerCaught::Update() {
 void playerCaught::ZoomStep() {
     auto* cam = ComponentOf<Camera>(playerStop, "playerStop (Main Camera)");
     if (!cam) return;
-    if (cam->fieldOfView <= 30) {
+    if (cam->fieldOfView <= kCaptureZoomEndFov) {
         Log::Info("StopFov True in PlayerCaught in Player");
         stopFOV = true;
         startFOV = false;
     } else if (!stopFOV) {
-        cam->fieldOfView -= 100 * Time::deltaTime();
+        cam->fieldOfView -= kCaptureZoomRate * Time::deltaTime();
     }
 }
 

@@ -20,6 +20,18 @@
 namespace morva {
 
 namespace {
+
+// How far the player's camera draws on a fresh morning, in metres, with the
+// darker fog on and off (raising either shows more of the house beyond the fog).
+constexpr float kFarClipInFog = 18.0f;
+constexpr float kFarClipClear = 35.0f;
+// The practice-mode advertising counter counts one a call: at the request
+// count an advert is asked for (raising it asks later), and past the show
+// count it starts again and shows the advert if one has loaded (raising it
+// shows adverts less often).
+constexpr int kAdRequestCount = 80;
+constexpr int kAdShowCount = 100;
+
 using GroupMember = Ref<GameObject> startNewDay::*;
 const std::vector<std::vector<GroupMember>> kPlacementGroups = {
         {&startNewDay::OP1, &startNewDay::OP1_2, &startNewDay::OP1_3, &startNewDay::OP1_4, &startNewDay::OP1_5, &startNewDay::OP1_6, &startNewDay::OP1_7},
@@ -174,7 +186,7 @@ Routine startNewDay::WakeUpDay1() {
     SetActive(playerInBed, false, "playerInBed");
     SetActive(Player, true, "Player");
     if (auto* cam = ComponentOf<Camera>(clipPlaneHolder, "clipPlaneHolder"))
-        cam->farClipPlane = GetSetting(keys::fogOnOff) == 1 ? 18.0f : 35.0f;
+        cam->farClipPlane = GetSetting(keys::fogOnOff) == 1 ? kFarClipInFog : kFarClipClear;
     SetActive(joystick, true, "joystick");
     co_await FadeJoy(0, 0.5f, 1);
     if (Image* stick = joystickTexture.get()) stick->SetAlpha(1);
@@ -384,8 +396,8 @@ void startNewDay::Update() {
 void startNewDay::AdsTimerVoid() {
     AdsTimer += 1;
     Log::Info(std::to_string(AdsTimer));
-    if (AdsTimer == 80) AdRequest();
-    if (AdsTimer > 100) {
+    if (AdsTimer == kAdRequestCount) AdRequest();
+    if (AdsTimer > kAdShowCount) {
         AdsTimer = 0;
         if (AdsManager* manager = ads.get(); manager && manager->isInterstLoaded) {
             manager->ShowInterstitial();

@@ -14,6 +14,38 @@
 
 namespace morva {
 
+namespace {
+
+// A band of the forward stick (v, -1 to 1) while it outweighs the sideways one:
+// the walk speed it uses and the head-bob clip speed upright and crouched.
+// Raising a band's bob speed makes the head bob faster while walking in it.
+struct HeadBobBand {
+    float low;
+    bool lowIncluded;
+    float high;
+    bool highIncluded;
+    bool backward;  // walks at the backward speed instead of the forward one
+    float uprightBob;
+    float crouchedBob;
+
+    bool Contains(float v) const {
+        return (lowIncluded ? v >= low : v > low) && (highIncluded ? v <= high : v < high);
+    }
+};
+
+constexpr HeadBobBand kHeadBobBands[] = {
+        // Small inputs, backwards too, walk at the forward speed.
+        {-0.3f, false, 0.4f, false, false, 0.6f, 0.6f},
+        {0.4f, true, 0.8f, false, false, 0.7f, 0.6f},
+        {0.8f, true, 1.5f, false, false, 1.0f, 0.6f},
+        {-1.5f, false, -0.3f, true, true, 0.6f, 0.6f},
+};
+// Head-bob clip speed while the sideways stick outweighs the forward one.
+constexpr float kSidestepBobUpright = 0.7f;
+constexpr float kSidestepBobCrouched = 0.6f;
+
+}  // namespace
+
 const char* FPSControllerNEW::HeadBobClip() const {
     if (day2) return kHeadBobDay2;
     if (day3) return kHeadBobDay3;
@@ -73,23 +105,15 @@ Vec3 FPSControllerNEW::InputMovement(float h, float v) {
 void FPSControllerNEW::ApplySpeedBands(Vec3& movement, float h, float v) {
     const float ah = std::fabs(h), av = std::fabs(v);
     if (av > ah) {
-        if (v > -0.3f && v < 0.4f) {
-            // Small inputs, backwards too, walk at the forward speed.
-            movement *= forwardSpeed * av;
-            SetHeadBobSpeed(0.6f);
-        } else if (v >= 0.4f && v < 0.8f) {
-            movement *= forwardSpeed * av;
-            SetHeadBobSpeed(playerCrouch ? 0.6f : 0.7f);
-        } else if (v >= 0.8f && v < 1.5f) {
-            movement *= forwardSpeed * av;
-            SetHeadBobSpeed(playerCrouch ? 0.6f : 1.0f);
-        } else if (v > -1.5f && v <= -0.3f) {
-            movement *= backwardSpeed * av;
-            SetHeadBobSpeed(0.6f);
+        for (const HeadBobBand& band : kHeadBobBands) {
+            if (!band.Contains(v)) continue;
+            movement *= (band.backward ? backwardSpeed : forwardSpeed) * av;
+            SetHeadBobSpeed(playerCrouch ? band.crouchedBob : band.uprightBob);
+            break;
         }
     } else if (ah > av) {
         movement *= sidestepSpeed * ah;
-        SetHeadBobSpeed(playerCrouch ? 0.6f : 0.7f);
+        SetHeadBobSpeed(playerCrouch ? kSidestepBobCrouched : kSidestepBobUpright);
     }
     // Equal magnitudes: the normalised direction as it is, head-bob untouched.
 }
