@@ -10,6 +10,7 @@
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/animals.h"
 #include "game/escape/door_button.h"
+#include "game/escape/small_locks.h"
 #include "game/escape/well_crank.h"
 #include "game/player/inventory.h"
 #include "game/player/pickup.h"
@@ -257,6 +258,48 @@ TEST_F(HousePrisonCamera, StruckFromInsideTheCellItBreaksButTheCellStaysShut) {
     EXPECT_TRUE(Part("kameraBroken")->activeSelf());
     EXPECT_TRUE(Part("cameraSee")->activeSelf());
     EXPECT_FALSE(Part("prisonGaller")->GetComponent<Collider>()->enabled());
+}
+
+TEST_F(HouseLocks, ADartDrawsTheSteelDoorsBoltAndThenTheDoorButtonOpensIt) {
+    const std::string room = "House/Basement/SteelRoom/";
+    GameObject* door = world.FindPath(room + "steelDoor");
+    GameObject* keeper = world.FindPath(room + "skjutLock/Skjutplatta");
+    GameObject* bolt = world.FindPath(room + "skjutLock/skjutBolt");
+    ASSERT_TRUE(door && keeper && bolt);
+    const Vec3 leaf = door->transform().position() + Vec3(0.6f, 1.4f, 0);
+    const Vec3 before = leaf + Vec3(0, 0, -1.2f);  // in the corridor, facing the door
+    EXPECT_EQ(door->tag(), "innerdoorLocked") << "at the start";
+    // Bolted: the door button only rattles it.
+    doors->openTheDoor = true;
+    LookStep(before, leaf);
+    LookStep(before, leaf);
+    EXPECT_FALSE(door->GetComponent<Animation>()->IsPlaying("InnerdoorOpen_d2"));
+    doors->openTheDoor = false;  // the press is let go
+    for (int i = 0; i < 100; ++i) LookStep(before, before + Vec3(0, -1, 0.2f));  // the rattle ends; looking away
+    EXPECT_EQ(door->tag(), "innerdoorLocked");
+    // A dart flies up into the bolt from the corridor.
+    GameObject* dart = world.CreateObject("flyingDart");
+    dart->SetTag("arrow");
+    dart->AddComponent<BoxCollider>()->size = Vec3(0.04f, 0.04f, 0.3f);
+    dart->AddComponent<Rigidbody>()->isKinematic = true;
+    const Vec3 aim = keeper->transform().position();
+    const Vec3 start = aim + Vec3(0, -1.2f, -1.6f);
+    const Vec3 boltAt = bolt->transform().position();
+    for (int i = 0; i <= 10; ++i) {
+        dart->transform().SetPosition(start + (aim - start) * (i / 10.0f));
+        world.Step(0.02f);
+    }
+    EXPECT_TRUE(keeper->GetComponent<SkjutplattaDoor>()->doorUnlockedArrow);
+    EXPECT_EQ(door->tag(), "innerdoorClosed");
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_EQ(world.FindPath(room + "skjutLock/Skjutplatta"), nullptr) << "the keeper goes";
+    EXPECT_LT(bolt->transform().position().x, boltAt.x - 0.25f) << "the bolt slid back";
+    EXPECT_NE(world.FindPath(room + "steelDoor"), nullptr);
+    // Now an ordinary door.
+    doors->openTheDoor = true;
+    LookStep(before, leaf);
+    LookStep(before, leaf);
+    EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("InnerdoorOpen_d2"));
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ def basement():
         light("GuillotineLight", [4.5, y + 2.7, 10], 0.4, 5),
     ])
     steel = group("SteelRoom", [
-        door("steelDoor", [11.4, y, 8.0], 0, "Untagged", width=1.2, look="metal"),
+        door("steelDoor", [11.4, y, 8.0], 0, "innerdoorClosed", width=1.2, look="metal"),
         solid("slidingPlate", [12, y + 1.0, 8.12], [1.2, 0.3, 0.02], "metal", static=False),
         solid("pressurePlate", [12, y + 0.02, 10], [0.8, 0.04, 0.8], "metal"),
         door("pressurePlateDoor", [15.9, y, 10.5], -90, "Untagged", look="metal"),

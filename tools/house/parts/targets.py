@@ -230,8 +230,40 @@ def prison_camera(cell, see):
                       mesh("Wire", [0, 0.06, -0.1], "box", [0.015, 0.12, 0.015], DARK)]}]
 
 
+STEEL_ROOM = "House/Basement/SteelRoom"
+BOLT_KNOB = (-0.08, 0.05, 0.0)  # the knob on the bolt, in the lock's frame
+
+
+def steel_door_bolt():
+    """A slide bolt high on the corridor side of the steel door, out of the hand's reach: a dart (or a shot) draws
+    it. The keeper on the frame carries the bolt's script and goes once the bolt is drawn; the bar and its knob
+    slide back and stay."""
+    x, y, z = 12.45, BASEMENT + 2.75, 8.0 - WALL / 2 - 0.05
+    lock = f"{STEEL_ROOM}/skjutLock"
+    return {"name": "skjutLock", "position": r3([x, y, z]), "children": [
+        {"name": "Skjutplatta", "tag": "skjutplatta", "position": [0.2, 0, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.08, 0.12, 0.07], "materials": [METAL]},
+                        box_collider([0.1, 0.14, 0.08]),
+                        {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.3, 0.3]},
+                        {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                        {"type": "SkjutplattaDoor", "steelDoor": f"{STEEL_ROOM}/steelDoor",
+                         "lockDel1": f"{lock}/skjutBolt", "lockDel2": f"{lock}/skjutKnob", "unlockLjud": "BoltDrawn"}]},
+        {"name": "skjutBolt", "position": [0, 0, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.4, 0.05, 0.05], "materials": [METAL]},
+                        {"type": "Animation", "clips": ["skjutPlatta"]}]},
+        {"name": "skjutKnob", "position": list(BOLT_KNOB),
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.03, 0.07, 0.03], "materials": [DARK]},
+                        {"type": "Animation", "clips": ["skjutPlattaDel1"]}]},
+        {"name": "skjutBoltRail", "position": [-0.1, 0, 0.02],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.45, 0.09, 0.02], "materials": [DARK]}]}]}
+
+
 def sounds():
     return {
+        "BoltDrawn": {"layers": [
+            {"synth": "noise", "seconds": 0.35, "lowpass": 3000, "volume": 0.35, "attack": 0.02, "release": 0.1,
+             "seed": 319},
+            {"synth": "thump", "seconds": 0.12, "frequency": 420, "frequencyEnd": 200, "volume": 0.45}]},
         "CameraSmash": {"layers": [
             {"synth": "thump", "seconds": 0.15, "frequency": 220, "frequencyEnd": 90, "volume": 0.5},
             {"synth": "noise", "seconds": 0.45, "lowpass": 9000, "volume": 0.35, "release": 0.35, "seed": 317}]},
@@ -267,6 +299,10 @@ def clips():
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
             "Screw1Open": screw, "Screw2Open": screw,
+            # The drawn bolt slides out of its keeper, and its knob with it.
+            "skjutPlatta": {"length": 0.5, "wrap": "once", "curves": [{"position": [[0, 0, 0, 0], [0.5, -0.3, 0, 0]]}]},
+            "skjutPlattaDel1": {"length": 0.5, "wrap": "once", "curves": [{"position": [
+                [0, *BOLT_KNOB], [0.5, BOLT_KNOB[0] - 0.3, BOLT_KNOB[1], BOLT_KNOB[2]]]}]},
             "FanSpinn": {"length": 0.5, "wrap": "loop", "curves": [{"rotation": [[0, 0, 0, 0], [0.25, 0, 0, 180],
                                                                                  [0.5, 0, 0, 360]]}]}}
 
@@ -339,6 +375,13 @@ def adjust(scene, find, component):
             "kamera": f"{CELL}/kamera", "kameraBroken": f"{CELL}/kameraBroken", "kameraSeeTrigger": f"{CELL}/cameraSee",
             "galler": f"{CELL}/prisonGaller", "gallerColliders": f"{CELL}/prisonGallerColliders",
             "hitCam": "CameraSmash"})
+
+    # The steel door is bolted shut from the corridor until a dart draws the bolt.
+    steel_room = find(objects, STEEL_ROOM)
+    steel_door = find(objects, f"{STEEL_ROOM}/steelDoor")
+    if steel_room is not None and steel_door is not None:
+        steel_door["tag"] = "innerdoorLocked"
+        steel_room["children"].append(steel_door_bolt())
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
