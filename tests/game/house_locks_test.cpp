@@ -302,5 +302,37 @@ TEST_F(HouseLocks, ADartDrawsTheSteelDoorsBoltAndThenTheDoorButtonOpensIt) {
     EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("InnerdoorOpen_d2"));
 }
 
+TEST_F(HouseLocks, TheToyHousesHatchOpensOnlyOnceBothCogsAreOnTheirMount) {
+    const std::string living = "House/GroundFloor/LivingRoom/";
+    GameObject* mount = world.FindPath(living + "cogMount");
+    GameObject* hatch = world.FindPath(living + "playHouseLucka");
+    ASSERT_TRUE(mount && hatch);
+    const Vec3 at = mount->transform().position();
+    const Vec3 from = at + Vec3(0.2f, 1.1f, 1.0f);  // standing in front of it, looking down
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "stortkugg");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->SomethingMissingHereText->activeSelf());
+    // The first cog goes on; the hatch stays shut.
+    Hold(Item::kugg1);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(world.FindIncludingInactive("kugg1inPlace")->activeSelf());
+    EXPECT_FALSE(inventory->havekugg1);
+    EXPECT_FALSE(hatch->GetComponent<Animation>()->IsPlaying("openToyLock"));
+    EXPECT_EQ(mount->tag(), "stortkugg");
+    // The second opens it.
+    Hold(Item::kugg2);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(world.FindIncludingInactive("kugg2inPlace")->activeSelf());
+    EXPECT_FALSE(inventory->havekugg2);
+    EXPECT_TRUE(hatch->GetComponent<Animation>()->IsPlaying("openToyLock"));
+    EXPECT_EQ(mount->tag(), "Untagged");
+}
+
 }  // namespace
 }  // namespace morva

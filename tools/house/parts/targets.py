@@ -110,6 +110,11 @@ def mesh(name, position, shape, size, material, rotation=None):
     return o
 
 
+def hidden(o):
+    o["active"] = False
+    return o
+
+
 def well(group):
     """The winch between the posts turns on its axis (the local z axis of the crank and the winch runs along the
     posts); the rope hangs from it with the bucket down the shaft, and the marker at the top stops it."""
@@ -258,6 +263,25 @@ def steel_door_bolt():
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.45, 0.09, 0.02], "materials": [DARK]}]}]}
 
 
+def toy_house():
+    """On the toy house's front: the mount the two cogs fit on (the ray's target; the fitted cogs wait hidden on it),
+    and the hatch beside it, hinged on its left, that swings open once both cogs turn."""
+    x, y, z = 4.5, 0.25, 1.25   # the front face's centre (the toy house sits on the living-room floor)
+    cog = {"texture": "plaster", "color": [0.72, 0.6, 0.3], "emission": [0.06, 0.05, 0.02]}
+    return [
+        {"name": "cogMount", "tag": "stortkugg", "position": r3([x - 0.15, y + 0.05, z + 0.015]),
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.24, 0.24, 0.02], "materials": [DARK]},
+                        box_collider([0.26, 0.26, 0.05])],
+         "children": [
+             hidden(mesh("kugg1inPlace", [-0.04, 0.03, 0.02], "cylinder", [0.2, 0.03, 0.2], cog, rotation=[90, 0, 0])),
+             hidden(mesh("kugg2inPlace", [0.07, -0.07, 0.025], "cylinder", [0.14, 0.03, 0.14], cog, rotation=[90, 0, 0]))]},
+        mesh("hatchHole", [x + 0.16, y + 0.02, z + 0.005], "box", [0.17, 0.21, 0.01], DARK),
+        {"name": "playHouseLucka", "position": r3([x + 0.065, y + 0.02, z + 0.015]),
+         "components": [{"type": "Animation", "clips": ["openToyLock"]}],
+         "children": [mesh("Leaf", [0.095, 0, 0], "box", [0.19, 0.23, 0.015], WOOD),
+                      mesh("Knob", [0.16, 0, 0.015], "sphere", [0.025, 0.025, 0.025], METAL)]}]
+
+
 def sounds():
     return {
         "BoltDrawn": {"layers": [
@@ -299,6 +323,8 @@ def clips():
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
             "Screw1Open": screw, "Screw2Open": screw,
+            # The toy house's hatch swings out on its left hinge.
+            "openToyLock": {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 0, -110, 0]]}]},
             # The drawn bolt slides out of its keeper, and its knob with it.
             "skjutPlatta": {"length": 0.5, "wrap": "once", "curves": [{"position": [[0, 0, 0, 0], [0.5, -0.3, 0, 0]]}]},
             "skjutPlattaDel1": {"length": 0.5, "wrap": "once", "curves": [{"position": [
@@ -382,6 +408,14 @@ def adjust(scene, find, component):
     if steel_room is not None and steel_door is not None:
         steel_door["tag"] = "innerdoorLocked"
         steel_room["children"].append(steel_door_bolt())
+
+    # The toy house's cog mount and hatch.
+    living = find(objects, LIVING)
+    if living is not None and find(objects, f"{LIVING}/toyHouse") is not None:
+        living["children"] += toy_house()
+        component(find(objects, "Player"), "PickUp").update({
+            "kugg1inPlace": f"{LIVING}/cogMount/kugg1inPlace", "kugg2inPlace": f"{LIVING}/cogMount/kugg2inPlace",
+            "playHouseLucka": f"{LIVING}/playHouseLucka"})
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
