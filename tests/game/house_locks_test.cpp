@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/daycycle/day_start.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/animals.h"
 #include "game/escape/door_button.h"
@@ -332,6 +333,36 @@ TEST_F(HouseLocks, TheToyHousesHatchOpensOnlyOnceBothCogsAreOnTheirMount) {
     EXPECT_FALSE(inventory->havekugg2);
     EXPECT_TRUE(hatch->GetComponent<Animation>()->IsPlaying("openToyLock"));
     EXPECT_EQ(mount->tag(), "Untagged");
+}
+
+TEST_F(HouseLocks, TheBookOnItsShelfSlidesTheFalseWallAsideAndSendsMorvaBack) {
+    const std::string room = "House/Basement/GuillotineRoom/";
+    GameObject* place = world.FindPath(room + "bookPlace");
+    GameObject* wall = world.FindPath(room + "secretWall");
+    ASSERT_TRUE(place && wall);
+    GameObject* morva = world.FindIncludingInactive("Morva");
+    morva->transform().SetPosition(morva->transform().position() + Vec3(1.5f, 0, 0));
+    const Vec3 at = place->transform().position();
+    const Vec3 from = at + Vec3(0.3f, 0.4f, -1.5f);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "bookplace");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->MaybePutSomethingHereText->activeSelf());
+    const Vec3 shut = wall->transform().position();
+    Hold(Item::book);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_FALSE(inventory->havebook);
+    EXPECT_TRUE(world.FindIncludingInactive("bookInPlace")->activeSelf());
+    EXPECT_EQ(place->tag(), "Untagged");
+    EXPECT_LT((morva->transform().position() - world.FindIncludingInactive("MorvaStartPos")->transform().position()).Length(),
+              1e-3f) << "she is sent back to her start";
+    EXPECT_TRUE(pickup->gameController->GetComponent<startNewDay>()->veylaMomAppeard);
+    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    EXPECT_GT(wall->transform().position().x, shut.x + 1.0f) << "the wall slid aside";
 }
 
 }  // namespace

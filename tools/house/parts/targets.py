@@ -282,6 +282,32 @@ def toy_house():
                       mesh("Knob", [0.16, 0, 0.015], "sphere", [0.025, 0.025, 0.025], METAL)]}]
 
 
+GUILLOTINE_ROOM = "House/Basement/GuillotineRoom"
+# The false panel on the guillotine room's north wall, and where it slides to along the wall.
+FAKE_WALL = (2.4, BASEMENT + 1.2, 12.0 - WALL / 2 - 0.03)
+FAKE_WALL_SLIDE = 1.05
+
+
+def book_place():
+    """A bare wall shelf with a gap where a book belongs, and beside it a false panel of the wall that slides aside
+    along the wall when the book goes in, showing the dark recess behind it."""
+    x, y, z = FAKE_WALL
+    concrete = {"texture": "concrete", "color": [0.62, 0.6, 0.57]}
+    return [
+        {"name": "bookPlace", "tag": "bookplace", "position": r3([1.2, BASEMENT + 1.3, 12.0 - WALL / 2 - 0.12]),
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.5, 0.03, 0.22], "materials": [WOOD]},
+                        box_collider([0.5, 0.3, 0.24])],
+         "children": [
+             mesh("BookEndL", [-0.23, 0.12, 0], "box", [0.03, 0.22, 0.2], WOOD),
+             mesh("BookEndR", [0.23, 0.12, 0], "box", [0.03, 0.22, 0.2], WOOD),
+             hidden(mesh("bookInPlace", [0, 0.15, 0], "box", [0.06, 0.28, 0.2],
+                         {"texture": "plaster", "color": [0.35, 0.12, 0.1]}))]},
+        mesh("secretRecess", [x, y, z + 0.025], "box", [0.95, 1.95, 0.005], DARK),
+        {"name": "secretWall", "position": r3([x, y, z]),
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.0, 2.0, 0.05], "materials": [concrete]},
+                        box_collider([1.0, 2.0, 0.05]), {"type": "Animation", "clips": ["fakeWallMove"]}]}]
+
+
 def sounds():
     return {
         "BoltDrawn": {"layers": [
@@ -323,6 +349,9 @@ def clips():
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
             "Screw1Open": screw, "Screw2Open": screw,
+            # The false wall slides aside along the wall (keys in the room's frame).
+            "fakeWallMove": {"length": 1.6, "wrap": "once", "curves": [{"position": [
+                [0, *FAKE_WALL], [1.6, FAKE_WALL[0] + FAKE_WALL_SLIDE, FAKE_WALL[1], FAKE_WALL[2]]]}]},
             # The toy house's hatch swings out on its left hinge.
             "openToyLock": {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 0, -110, 0]]}]},
             # The drawn bolt slides out of its keeper, and its knob with it.
@@ -416,6 +445,13 @@ def adjust(scene, find, component):
         component(find(objects, "Player"), "PickUp").update({
             "kugg1inPlace": f"{LIVING}/cogMount/kugg1inPlace", "kugg2inPlace": f"{LIVING}/cogMount/kugg2inPlace",
             "playHouseLucka": f"{LIVING}/playHouseLucka"})
+
+    # The book's place and the false wall in the guillotine room.
+    guillotine = find(objects, GUILLOTINE_ROOM)
+    if guillotine is not None:
+        guillotine["children"] += book_place()
+        component(find(objects, "Player"), "PickUp").update({
+            "secretWall": f"{GUILLOTINE_ROOM}/secretWall", "bookInPlace": f"{GUILLOTINE_ROOM}/bookPlace/bookInPlace"})
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
