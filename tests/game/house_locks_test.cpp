@@ -6,6 +6,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/daycycle/day_start.h"
 #include "game/enemy/morva_controller.h"
@@ -363,6 +364,25 @@ TEST_F(HouseLocks, TheBookOnItsShelfSlidesTheFalseWallAsideAndSendsMorvaBack) {
     EXPECT_TRUE(pickup->gameController->GetComponent<startNewDay>()->veylaMomAppeard);
     for (int i = 0; i < 100; ++i) world.Step(0.02f);
     EXPECT_GT(wall->transform().position().x, shut.x + 1.0f) << "the wall slid aside";
+}
+
+TEST_F(HouseLocks, TheTunnelsFlapSwingsOutForThePlayerCrawlingIntoIt) {
+    GameObject* flap = world.FindPath("House/Attic/tunnelLock");
+    ASSERT_NE(flap, nullptr);
+    auto* lock = flap->GetComponent<moveTunnellock>();
+    Collider* body = player->GetComponent<Collider>();
+    ASSERT_TRUE(lock && body);
+    const Vec3 mouth = flap->transform().position();
+    // Crawling along the tunnel towards its mouth.
+    for (int i = 0; i < 10 && !lock->LockMoved; ++i) {
+        player->transform().SetPosition(Vec3(mouth.x, mouth.y - 1.0f, mouth.z - 1.5f + i * 0.15f));
+        world.Step(0.02f);
+    }
+    EXPECT_TRUE(lock->LockMoved);
+    EXPECT_TRUE(flap->GetComponent<Animation>()->IsPlaying("TunnelLock"));
+    for (Collider* own : flap->GetComponents<Collider>()) EXPECT_TRUE(Physics::GetIgnoreCollision(*own, *body));
+    for (int i = 0; i < 1010; ++i) world.Step(0.02f);
+    EXPECT_EQ(world.FindPath("House/Attic/tunnelLock"), nullptr) << "gone after twenty seconds";
 }
 
 }  // namespace

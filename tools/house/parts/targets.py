@@ -308,8 +308,32 @@ def book_place():
                         box_collider([1.0, 2.0, 0.05]), {"type": "Animation", "clips": ["fakeWallMove"]}]}]
 
 
+ATTIC_TUNNEL = (0.7, 9.45)  # the low tunnel's north mouth along the attic's west wall (x, z)
+TUNNEL_FLAP = [1.1, 1.9, 0.05]
+
+
+def tunnel_lock():
+    """A wooden flap hung from its top edge across the tunnel's north mouth: crawling into it swings it out and lets
+    the player through, and it is gone a while later."""
+    x, z = ATTIC_TUNNEL
+    w, h, t = TUNNEL_FLAP
+    return {"name": "tunnelLock", "position": r3([x, ATTIC + 1.97, z]),
+            "components": [{"type": "BoxCollider", "center": r3([0, -h / 2, 0]), "size": r3(TUNNEL_FLAP)},
+                           {"type": "BoxCollider", "isTrigger": True, "center": r3([0, -h / 2, -0.3]),
+                            "size": r3([w - 0.05, h - 0.1, 0.6])},
+                           {"type": "Rigidbody", "isKinematic": True, "mass": 3},
+                           {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                           {"type": "Animation", "clips": ["TunnelLock"]},
+                           {"type": "moveTunnellock", "ObjectLjud": "FlapSwing"}],
+            "children": [mesh("Flap", [0, -h / 2, 0], "box", TUNNEL_FLAP, WOOD),
+                         mesh("Latch", [0.4, -h + 0.25, -0.04], "box", [0.12, 0.05, 0.03], METAL)]}
+
+
 def sounds():
     return {
+        "FlapSwing": {"layers": [
+            {"synth": "creak", "seconds": 0.8, "frequency": 140, "volume": 0.45, "seed": 325},
+            {"synth": "thump", "seconds": 0.12, "frequency": 160, "frequencyEnd": 90, "volume": 0.3}]},
         "BoltDrawn": {"layers": [
             {"synth": "noise", "seconds": 0.35, "lowpass": 3000, "volume": 0.35, "attack": 0.02, "release": 0.1,
              "seed": 319},
@@ -349,6 +373,8 @@ def clips():
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
             "Screw1Open": screw, "Screw2Open": screw,
+            # The tunnel's flap swings out and up on its top edge.
+            "TunnelLock": {"length": 0.7, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.7, -85, 0, 0]]}]},
             # The false wall slides aside along the wall (keys in the room's frame).
             "fakeWallMove": {"length": 1.6, "wrap": "once", "curves": [{"position": [
                 [0, *FAKE_WALL], [1.6, FAKE_WALL[0] + FAKE_WALL_SLIDE, FAKE_WALL[1], FAKE_WALL[2]]]}]},
@@ -415,6 +441,7 @@ def adjust(scene, find, component):
     attic = find(objects, "House/Attic")
     if attic is not None:
         attic["children"].append(attic_fan())
+        attic["children"].append(tunnel_lock())
         attic["children"].append(
             {"name": "atticPlank", "tag": "plankavind", "position": r3([12.0, ATTIC + 1.1, 6.0 - WALL / 2 - 0.03]),
              "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.2, 0.16, 0.04],
