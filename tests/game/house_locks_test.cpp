@@ -385,5 +385,45 @@ TEST_F(HouseLocks, TheTunnelsFlapSwingsOutForThePlayerCrawlingIntoIt) {
     EXPECT_EQ(world.FindPath("House/Attic/tunnelLock"), nullptr) << "gone after twenty seconds";
 }
 
+TEST_F(HouseLocks, TheFuseBoxPlateOutsideFallsOnceAllFourScrewsAreOutAndShowsTheShell) {
+    const std::string box = "House/Backyard/fuseBox/";
+    GameObject* plate = world.FindPath(box + "fusePlate");
+    ASSERT_NE(plate, nullptr);
+    const float top = plate->transform().position().y;
+    const Vec3 s1 = world.FindPath(box + "fusePlate/Screw1")->transform().position();
+    LookStep(s1 + Vec3(0, 0.5f, 1.0f), s1);
+    LookStep(s1 + Vec3(0, 0.5f, 1.0f), s1);
+    pickup->pickUp = true;
+    LookStep(s1 + Vec3(0, 0.5f, 1.0f), s1);
+    EXPECT_TRUE(pickup->NeedscrewdriverText->activeSelf()) << "without the screwdriver";
+    Hold(Item::screwdriver);
+    for (int k = 1; k <= 4; ++k) {
+        const std::string screw = box + "fusePlate/Screw" + std::to_string(k);
+        const Vec3 at = world.FindPath(screw)->transform().position();
+        const Vec3 from = at + Vec3(0, 0.5f, 1.0f);
+        LookStep(from, at);
+        LookStep(from, at);
+        ASSERT_NE(pickup->aimed(), nullptr);
+        EXPECT_EQ(std::string(pickup->aimed()->tag), "screwout" + std::to_string(k));
+        pickup->pickUp = true;
+        LookStep(from, at);
+        if (k < 4) EXPECT_TRUE(plate->GetComponent<Rigidbody>()->isKinematic) << "held by the screws left";
+    }
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(world.FindPath(box + "fusePlate/Screw" + std::to_string(k)), nullptr);
+    EXPECT_TRUE(inventory->havescrewdriver);
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_LT(plate->transform().position().y, top - 0.2f) << "the plate fell";
+    // The shell inside can be taken.
+    GameObject* inside = world.FindPath(box + "fuseShell");
+    ASSERT_NE(inside, nullptr);
+    const Vec3 at = inside->transform().position();
+    const Vec3 from = at + Vec3(0, 0.6f, 1.2f);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "ammo");
+}
+
 }  // namespace
 }  // namespace morva

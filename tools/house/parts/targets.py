@@ -5,7 +5,7 @@ the hole; the vent plate held by two screws in the bedroom's west wall, with a d
 the crow's cage; the attic fan spinning in front of the
 north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
 from build_house import ATTIC, BASEMENT, UPPER, WALL, box_collider, r3
-from parts.player_items import dart
+from parts.player_items import dart, shell
 
 BEDROOM = "House/UpperFloor/Bedroom"
 # The wall safe on the bedroom's east wall, right of the shelf; its floor sits at the eye's height of a
@@ -329,6 +329,43 @@ def tunnel_lock():
                          mesh("Latch", [0.4, -h + 0.25, -0.04], "box", [0.12, 0.05, 0.03], METAL)]}
 
 
+BACKYARD = "House/Backyard"
+# The fuse box on the house's north outside wall, between the back door and the kitchen window.
+FUSE_BOX = (8.0, 0.8, 12.0 + WALL / 2)   # the middle of its floor, against the wall
+FUSE_W, FUSE_H, FUSE_D = 0.5, 0.4, 0.18
+
+
+def fuse_box():
+    """An open metal box on the wall with a shell left inside; its front is a plate held by four screws, a kinematic
+    body that falls once they are all out."""
+    x, y, z = FUSE_BOX
+    t = 0.02
+    front = z + FUSE_D
+    cy = y + FUSE_H / 2
+    body = [
+        panel("FuseFloor", [x, y - t / 2, z + FUSE_D / 2], [FUSE_W + 2 * t, t, FUSE_D], STEEL),
+        panel("FuseTop", [x, y + FUSE_H + t / 2, z + FUSE_D / 2], [FUSE_W + 2 * t, t, FUSE_D], STEEL),
+        panel("FuseSideW", [x - FUSE_W / 2 - t / 2, cy, z + FUSE_D / 2], [t, FUSE_H, FUSE_D], STEEL),
+        panel("FuseSideE", [x + FUSE_W / 2 + t / 2, cy, z + FUSE_D / 2], [t, FUSE_H, FUSE_D], STEEL),
+        mesh("FuseBack", [x, cy, z + 0.005], "box", [FUSE_W, FUSE_H, 0.01], DARK)]
+    screws = [{"name": f"Screw{k + 1}", "tag": f"screwout{k + 1}", "position": r3([dx, dy, 0.02]),
+               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.035, 0.02, 0.035],
+                               "materials": [{"texture": "plaster", "color": [0.8, 0.8, 0.82],
+                                              "emission": [0.08, 0.08, 0.08]}]},
+                              box_collider([0.05, 0.05, 0.03]), {"type": "Animation", "clips": ["ELscrew"]}]}
+              for k, (dx, dy) in enumerate([(-0.21, 0.17), (0.21, 0.17), (-0.21, -0.17), (0.21, -0.17)])]
+    plate_size = [FUSE_W + 0.06, FUSE_H + 0.06, 0.02]
+    plate = {"name": "fusePlate", "position": r3([x, cy, front + 0.01]),
+             "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3(plate_size), "materials": [METAL]},
+                            box_collider(plate_size), {"type": "Rigidbody", "isKinematic": True, "mass": 1.5},
+                            {"type": "skruvplattaOutside",
+                             **{f"Screw{k}": f"{BACKYARD}/fuseBox/fusePlate/Screw{k}" for k in range(1, 5)}}],
+             "children": screws + [mesh("Warning", [0, 0.02, 0.011], "box", [0.12, 0.1, 0.002],
+                                        {"texture": "plaster", "color": [0.9, 0.75, 0.1],
+                                         "emission": [0.08, 0.06, 0.01]})]}
+    return {"name": "fuseBox", "children": body + [plate, shell("fuseShell", (x, y, z + FUSE_D / 2))]}
+
+
 def sounds():
     return {
         "FlapSwing": {"layers": [
@@ -372,7 +409,7 @@ def clips():
     screw = {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 720, 0, 0]]}]}
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
-            "Screw1Open": screw, "Screw2Open": screw,
+            "Screw1Open": screw, "Screw2Open": screw, "ELscrew": screw,
             # The tunnel's flap swings out and up on its top edge.
             "TunnelLock": {"length": 0.7, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.7, -85, 0, 0]]}]},
             # The false wall slides aside along the wall (keys in the room's frame).
@@ -479,6 +516,12 @@ def adjust(scene, find, component):
         guillotine["children"] += book_place()
         component(find(objects, "Player"), "PickUp").update({
             "secretWall": f"{GUILLOTINE_ROOM}/secretWall", "bookInPlace": f"{GUILLOTINE_ROOM}/bookPlace/bookInPlace"})
+
+    # The fuse box outside, its plate held by four screws.
+    backyard = find(objects, BACKYARD)
+    if backyard is not None:
+        backyard["children"].append(fuse_box())
+        component(find(objects, "Player"), "PickUp")["skruvPlattaOutside"] = f"{BACKYARD}/fuseBox/fusePlate"
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
