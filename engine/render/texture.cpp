@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -187,11 +188,25 @@ std::shared_ptr<const std::vector<uint8_t>> GeneratedPixels(TexturePattern patte
         if (auto held = it->second.lock()) return held;
     Texture scratch(size, size);
     NoiseGenerator noise(seed * 2654435761U + uint32_t(pattern));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            Color c = PatternTexel(pattern, noise, (x + 0.5f) / size, (y + 0.5f) / size, size);
-            scratch.SetPixel(x, y, Mul(c, tint));
-        }
+    uint8_t* out = scratch.mutablePixels();
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < size; ++x) {
+                Color c = Mul(PatternTexel(pattern, noise, (x + 0.5f) / size, (y + 0.5f) / size, size), tint);
+                uint8_t* p = out + (size_t(y) * size + x) * 4;
+                p[0] = uint8_t(Clamp01(c.r) * 255 + 0.5f);
+                p[1] = uint8_t(Clamp01(c.g) * 255 + 0.5f);
+                p[2] = uint8_t(Clamp01(c.b) * 255 + 0.5f);
+                p[3] = uint8_t(Clamp01(c.a) * 255 + 0.5f);
+            }
+    };
+    // Each row depends on nothing else, so a large pattern is made by a few threads at once (the same
+    // bytes as one thread makes): a texture released after upload is made again quickly.
+    const int threads = size >= 128 ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(rows, size * t / threads, size * (t + 1) / threads);
+    rows(0, size / threads);
+    for (std::thread& h : helpers) h.join();
     auto pixels = std::make_shared<const std::vector<uint8_t>>(scratch.pixels());
     made[key] = pixels;
     return pixels;
