@@ -7,9 +7,9 @@ namespace morva {
 
 void FetchAds::toMainMenu() {
     Time::SetTimeScale(1);
-    SetActive(blackScreen, true, "FetchAds.blackScreen");
-    SetActive(optionMenu, false, "FetchAds.optionMenu");
-    SetActive(morva, false, "FetchAds.morva");
+    SetActive(blackScreen, true, *this);
+    SetActive(optionMenu, false, *this);
+    SetActive(morva, false, *this);
     LoadScene("Menu");
 }
 

@@ -48,7 +48,7 @@ void playerCaught::Start() {
 void playerCaught::Update() {
     // 1. While the player walks, none of the enemy's hiding flags holds.
     if (GameObject* p = player.get(); p && p->activeInHierarchy())
-        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)")) {
+        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) {
             enemy->playerHidingUnderBed = enemy->playerHidingInCoffin = enemy->playerHidingInCoffinBackyard = false;
             enemy->playerHidingInCar = false;
             enemy->hidingUnderBed1 = enemy->hidingUnderBed2 = enemy->hidingUnderBed3 = false;
@@ -61,10 +61,10 @@ void playerCaught::Update() {
         StartRoutine(faceMorva());
     } else if (spiderBitePlayer) {
         StartRoutine(faceSpider());
-        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)")) enemy->dontHitPlayer = true;
+        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->dontHitPlayer = true;
     } else if (explodingPlayer) {
         StartRoutine(playerExplode());
-        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)")) enemy->dontHitPlayer = true;
+        if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->dontHitPlayer = true;
     }
     // 5. The capture zoom.
     if (startFOV) ZoomStep();
@@ -93,47 +93,47 @@ void playerCaught::TurnTowards(const Ref<GameObject>& target) {
 }
 
 void playerCaught::StopPlayer() {
-    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "footstepScriptHolder")) steps->stopwalk();
-    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "player (playerCaught)")) {
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, *this)) steps->stopwalk();
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) {
         controller->SetWalkSpeeds(FPSControllerNEW::kStoppedSpeeds);
     }
 }
 
 void playerCaught::HideControls(bool hidingButtonsToo) {
-    SetActive(joystick, false, "joystick (playerCaught)");
-    SetActive(swipe, false, "swipe (playerCaught)");
-    SetActive(duckaKnapp, false, "duckaKnapp");
-    SetActive(optionButton, false, "optionButton (playerCaught)");
+    SetActive(joystick, false, *this);
+    SetActive(swipe, false, *this);
+    SetActive(duckaKnapp, false, *this);
+    SetActive(optionButton, false, *this);
     if (CameraFollowExample* look = playerStopscript.get()) look->SetEnabled(false);
-    SetActive(trapButton, false, "trapButton (playerCaught)");
+    SetActive(trapButton, false, *this);
     if (Image* bar = removeBar.get()) bar->SetFillAmount(0);
-    SetActive(trapBar, false, "trapBar (playerCaught)");
-    SetActive(bedButton1, false, "bedButton1 (playerCaught)");
-    SetActive(bedButton2, false, "bedButton2 (playerCaught)");
-    SetActive(bedButton3, false, "bedButton3 (playerCaught)");
+    SetActive(trapBar, false, *this);
+    SetActive(bedButton1, false, *this);
+    SetActive(bedButton2, false, *this);
+    SetActive(bedButton3, false, *this);
     if (hidingButtonsToo) {
-        SetActive(CoffinButton1, false, "CoffinButton1");
-        SetActive(CoffinButton2, false, "CoffinButton2");
-        SetActive(CarButton, false, "CarButton");
+        SetActive(CoffinButton1, false, *this);
+        SetActive(CoffinButton2, false, *this);
+        SetActive(CarButton, false, *this);
     }
 }
 
 void playerCaught::BlockInteraction() {
-    if (auto* doors = ComponentOf<openDoors>(dooropener, "dooropener")) doors->playerTaken = true;
-    if (auto* pickup = ComponentOf<PickUp>(seeHolder, "seeHolder")) pickup->playerTaken = true;
-    if (auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (InventoryController)"))
+    if (auto* doors = ComponentOf<openDoors>(dooropener, *this)) doors->playerTaken = true;
+    if (auto* pickup = ComponentOf<PickUp>(seeHolder, *this)) pickup->playerTaken = true;
+    if (auto* inventory = ComponentOf<InventoryController>(gameController, *this))
         inventory->CheckInventory();
 }
 
 void playerCaught::FallOver() {
-    if (auto* anim = ComponentOf<Animation>(MainCam, "MainCam")) {
+    if (auto* anim = ComponentOf<Animation>(MainCam, *this)) {
         anim->SetSpeed("PlayerDie", 1);
         anim->CrossFade("PlayerDie");
     }
 }
 
 bool playerCaught::LastCatch() {
-    auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)");
+    auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this);
     return enemy && enemy->playerCaughtLastTime;
 }
 
@@ -142,19 +142,19 @@ Routine playerCaught::Finish() {
     morvaTakePlayer = false;
     spiderBitePlayer = false;
     explodingPlayer = false;
-    if (auto* end = ComponentOf<endDay>(gameController, "gameController (endDay)")) StartRoutine(end->EndDay());
+    if (auto* end = ComponentOf<endDay>(gameController, *this)) StartRoutine(end->EndDay());
 }
 
 // The view turns to her, the controls go, her blow lands.
 Routine playerCaught::faceMorva() {
     TurnTowards(morvaEye);
     StopPlayer();
-    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "gameController (playerInBeartrap)")) blood->playerHit();
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, *this)) blood->playerHit();
     HideControls(true);
     BlockInteraction();
     if (!soundPlaying) {
         soundPlaying = true;
-        if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (soundEffects)")) {
+        if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) {
             if (NightmareOn())
                 sounds->playerCaughtNightmare();
             else
@@ -172,13 +172,13 @@ Routine playerCaught::faceMorva() {
 // A deadly fall: the player goes down where they landed.
 Routine playerCaught::fallingDead() {
     StopPlayer();
-    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "gameController (playerInBeartrap)")) blood->playerStuck();
-    if (auto* crawl = ComponentOf<playerCrawl>(playerHukaKnapp, "playerHukaKnapp")) crawl->standUp();
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, *this)) blood->playerStuck();
+    if (auto* crawl = ComponentOf<playerCrawl>(playerHukaKnapp, *this)) crawl->standUp();
     HideControls(false);
     BlockInteraction();
     FallOver();
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "morva (playerCaught)"); enemy && enemy->ragdollSpawn)
-        if (auto* restart = ComponentOf<morvaRestart>(gameController, "gameController (morvaRestart)"))
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this); enemy && enemy->ragdollSpawn)
+        if (auto* restart = ComponentOf<morvaRestart>(gameController, *this))
             restart->playerFallDead = true;
     co_await Finish();
 }
@@ -270,7 +270,7 @@ void playerCaughtUnderBed::LetOutOfBeds() {
 // inactive player) would fire as soon as the player is switched on again and
 // end the next day too: this day end is the capture, so the flags go.
 void playerCaughtUnderBed::DropPendingCapture() {
-    auto* capture = ComponentOf<playerCaught>(Player, "Player (playerCaught, under bed)");
+    auto* capture = ComponentOf<playerCaught>(Player, *this);
     if (!capture) return;
     capture->morvaTakePlayer = capture->spiderBitePlayer = capture->explodingPlayer = false;
     capture->startFOV = false;
@@ -285,27 +285,27 @@ Routine playerCaughtUnderBed::EndDayUnderBed() {
     if (guard) guard->enDayStart = true;
 
     // 1.
-    SetActive(mittPrick, false, "mittPrick (under bed)");
+    SetActive(mittPrick, false, *this);
     co_await Wait(1.7f);
     // 2.
-    if (auto* teddy = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, "teddyMusicHolder")) teddy->playerCaught = true;
-    if (auto* hunt = ComponentOf<fadeUpDownMorvaHunt>(morvaHuntMusicHolder, "morvaHuntMusicHolder")) hunt->playerCaught = true;
-    if (Image* black = Present(blackScreenTexture, "blackScreenTexture (under bed)")) black->CrossFadeAlpha(1, 0.2f);
+    if (auto* teddy = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, *this)) teddy->playerCaught = true;
+    if (auto* hunt = ComponentOf<fadeUpDownMorvaHunt>(morvaHuntMusicHolder, *this)) hunt->playerCaught = true;
+    if (Image* black = Present(blackScreenTexture, *this)) black->CrossFadeAlpha(1, 0.2f);
     if (Image* stick = joystickTexture.get()) stick->SetAlpha(0);
     if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(0);
-    SetActive(joystick, false, "joystick (under bed)");
+    SetActive(joystick, false, *this);
     co_await Wait(2.0f);
     // 3.
     if (ShowInterstitialIfLoaded(ads)) Log::Info("Under Bed");
-    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, "soundHolder2 (under bed)")) ambience->fadeDown = true;
+    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, *this)) ambience->fadeDown = true;
     co_await Wait(3.0f);
     // 4.
-    SetActive(allBedButtons, true, "allBedButtons");
+    SetActive(allBedButtons, true, *this);
     LetOutOfBeds();
     DropPendingCapture();
-    SetActive(Player, true, "Player (under bed)");
-    auto* doors = ComponentOf<openDoors>(DoorHolder, "DoorHolder (under bed)");
-    auto* pickup = ComponentOf<PickUp>(PickUpHolder, "PickUpHolder (under bed)");
+    SetActive(Player, true, *this);
+    auto* doors = ComponentOf<openDoors>(DoorHolder, *this);
+    auto* pickup = ComponentOf<PickUp>(PickUpHolder, *this);
     if (doors) doors->playerTaken = true;
     if (pickup) pickup->playerTaken = true;
     if (GameObject* cam = Find("Main Camera"))
@@ -316,36 +316,36 @@ Routine playerCaughtUnderBed::EndDayUnderBed() {
     // 5.
     if (doors) doors->playerTaken = false;
     if (pickup) pickup->playerTaken = false;
-    SetActive(Player, false, "Player (under bed)");
+    SetActive(Player, false, *this);
     DropPendingCapture();
-    SetActive(dropButtonHolder, true, "dropButtonHolder (under bed)");
-    SetActive(shootButtonHolder, true, "shootButtonHolder (under bed)");
-    SetActive(dropButton, false, "dropButton");
-    SetActive(playerInBedCam, true, "playerInBedCam (under bed)");
+    SetActive(dropButtonHolder, true, *this);
+    SetActive(shootButtonHolder, true, *this);
+    SetActive(dropButton, false, *this);
+    SetActive(playerInBedCam, true, *this);
     MoveTo(Player, PlayerStartPos, true);
-    SetActive(Morva, false, "Morva (under bed)");
+    SetActive(Morva, false, *this);
     MoveTo(Morva, MorvaStartPos, false);
-    SetActive(Morva, true, "Morva (under bed)");
-    SetActive(crouchButton, false, "crouchButton (under bed)");
-    SetActive(optionButton, false, "optionButton (under bed)");
-    SetActive(spraySoundholder, false, "spraySoundholder");
-    SetActive(remoteAndSprayButtonParent, true, "remoteAndSprayButtonParent (under bed)");
-    SetActive(allBedButtons, true, "allBedButtons");
-    SetActive(bastuSteamHolder, false, "bastuSteamHolder (under bed)");
+    SetActive(Morva, true, *this);
+    SetActive(crouchButton, false, *this);
+    SetActive(optionButton, false, *this);
+    SetActive(spraySoundholder, false, *this);
+    SetActive(remoteAndSprayButtonParent, true, *this);
+    SetActive(allBedButtons, true, *this);
+    SetActive(bastuSteamHolder, false, *this);
     LetOutOfBeds();
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (under bed)")) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this)) {
         enemy->playerGetCaught = enemy->attackingPlayer = enemy->huntPlayer = false;
         enemy->SetEnabled(false);
         enemy->morvaLookUnderBed = false;
         enemy->hidingUnderBed1 = enemy->hidingUnderBed2 = enemy->hidingUnderBed3 = false;
         enemy->playerHidingUnderBed = enemy->playerInHole = enemy->spiderIsDead = false;
     }
-    SetActive(mittPrick, false, "mittPrick (under bed)");
+    SetActive(mittPrick, false, *this);
     PlayBackToBed(playerBedAnim);
-    if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, "furnitureHolder (under bed)"))
+    if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, *this))
         StartRoutine(restoring->cleanUp());
-    if (auto* days = ComponentOf<startNewDay>(daysCountHolder, "daysCountHolder (under bed)")) StartRoutine(days->newDay());
-    if (auto* reset = ComponentOf<resetDay>(daysCountHolder, "daysCountHolder (resetDay)")) reset->resetDays();
+    if (auto* days = ComponentOf<startNewDay>(daysCountHolder, *this)) StartRoutine(days->newDay());
+    if (auto* reset = ComponentOf<resetDay>(daysCountHolder, *this)) reset->resetDays();
     beartrapDestroy();
     if (guard) guard->enDayStart = false;
 }

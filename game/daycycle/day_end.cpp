@@ -67,7 +67,7 @@ void endDay::beartrapDestroy() { DestroyBearTraps(beartraps); }
 Routine endDay::EndDay() {
     // 1. One day end at a time.
     if (enDayStart) co_return;
-    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, "soundHolder2 (endDay)")) ambience->fadeDown = true;
+    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, *this)) ambience->fadeDown = true;
     enDayStart = true;
     co_await Wait(2.0f);
 
@@ -78,21 +78,21 @@ Routine endDay::EndDay() {
         playerStop = cam;
         playerStopscript = cam->GetComponent<CameraFollowExample>();
     }
-    if (auto* teddy = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, "teddyMusicHolder")) teddy->playerCaught = true;
-    if (auto* hunt = ComponentOf<fadeUpDownMorvaHunt>(morvaHuntMusicHolder, "morvaHuntMusicHolder")) hunt->playerCaught = true;
+    if (auto* teddy = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, *this)) teddy->playerCaught = true;
+    if (auto* hunt = ComponentOf<fadeUpDownMorvaHunt>(morvaHuntMusicHolder, *this)) hunt->playerCaught = true;
     if (CameraFollowExample* look = playerStopscript.get()) look->rotationx = 0;
-    if (auto* freeze = ComponentOf<PlayerFreeze>(gameController, "gameController (PlayerFreeze)")) {
+    if (auto* freeze = ComponentOf<PlayerFreeze>(gameController, *this)) {
         freeze->freezeON = false;
         freeze->freezeOFF = true;
     }
     if (Image* stick = joystickTexture.get()) stick->SetAlpha(0);
     if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(0);
-    SetActive(joystick, false, "joystick (endDay)");
-    if (Image* black = Present(blackScreenTexture, "blackScreenTexture (endDay)")) black->CrossFadeAlpha(1, 0.8f);
+    SetActive(joystick, false, *this);
+    if (Image* black = Present(blackScreenTexture, *this)) black->CrossFadeAlpha(1, 0.8f);
     co_await Wait(2.0f);
 
     // 3. The camera snaps back upright.
-    if (auto* anim = ComponentOf<Animation>(playerCam, "playerCam (endDay)")) {
+    if (auto* anim = ComponentOf<Animation>(playerCam, *this)) {
         anim->SetSpeed("PlayerDie", -50);
         anim->Play("PlayerDie");
     }
@@ -122,16 +122,16 @@ void endDay::PutBack() {
 
 // The bed camera on; the player's look back on, upright, at the default field of view.
 void endDay::RestoreThePlayersView() {
-    SetActive(playerInBedCam, true, "playerInBedCam");
+    SetActive(playerInBedCam, true, *this);
     if (CameraFollowExample* look = playerStopscript.get()) look->SetEnabled(true);
-    if (auto* cam = ComponentOf<Camera>(playerCam, "playerCam (endDay)")) cam->fieldOfView = 60;
-    SetActive(swipe, true, "swipe (endDay)");
+    if (auto* cam = ComponentOf<Camera>(playerCam, *this)) cam->fieldOfView = 60;
+    SetActive(swipe, true, *this);
     if (GameObject* cam = playerCam.get()) cam->transform().SetLocalRotation(Quat::Identity());
 }
 
 // The player's walk speeds and head as on a fresh morning.
 void endDay::RestoreTheWalkAndHead() {
-    if (auto* controller = ComponentOf<FPSControllerNEW>(Player, "Player (endDay)")) {
+    if (auto* controller = ComponentOf<FPSControllerNEW>(Player, *this)) {
         controller->SetWalkSpeeds(FPSControllerNEW::kStandingSpeeds);
     }
     if (GameObject* head = playerHead.get()) head->transform().SetLocalRotation(Quat::Identity());
@@ -139,56 +139,56 @@ void endDay::RestoreTheWalkAndHead() {
 
 // Nothing holds the player any more: the doors, the pickup and the catch sound let go.
 void endDay::ReleaseTheCapture() {
-    if (auto* doors = ComponentOf<openDoors>(DoorHolder, "DoorHolder (endDay)")) doors->playerTaken = false;
-    if (auto* pickup = ComponentOf<PickUp>(PickUpHolder, "PickUpHolder (endDay)")) {
+    if (auto* doors = ComponentOf<openDoors>(DoorHolder, *this)) doors->playerTaken = false;
+    if (auto* pickup = ComponentOf<PickUp>(PickUpHolder, *this)) {
         pickup->playerTaken = false;
         pickup->dropObject = false;
     }
-    if (auto* caught = ComponentOf<playerCaught>(Player, "Player (playerCaught)")) caught->soundPlaying = false;
+    if (auto* caught = ComponentOf<playerCaught>(Player, *this)) caught->soundPlaying = false;
 }
 
 // The player (switched off, in bed) and Morva back at their start places.
 void endDay::PutPlayerAndMorvaAtTheirStarts() {
-    SetActive(Player, false, "Player (endDay)");
+    SetActive(Player, false, *this);
     MoveTo(Player, PlayerStartPos, true);
-    SetActive(Morva, false, "Morva (endDay)");
+    SetActive(Morva, false, *this);
     MoveTo(Morva, MorvaStartPos, false);
-    SetActive(Morva, true, "Morva (endDay)");
+    SetActive(Morva, true, *this);
 }
 
 // The on-screen buttons as a morning starts them.
 void endDay::ResetTheButtons() {
-    SetActive(crouchButton, false, "crouchButton (endDay)");
-    SetActive(optionButton, false, "optionButton (endDay)");
-    SetActive(brunnsvevButton, false, "brunnsvevButton");
-    SetActive(bedButton1, false, "bedButton1 (endDay)");
-    SetActive(bedButton2, false, "bedButton2 (endDay)");
-    SetActive(bedButton3, false, "bedButton3 (endDay)");
-    SetActive(dropButtonHolder, true, "dropButtonHolder");
-    SetActive(shootButtonHolder, true, "shootButtonHolder");
-    SetActive(bastuSteamHolder, false, "bastuSteamHolder");
-    SetActive(spraySoundHolder, false, "spraySoundHolder");
-    SetActive(sprayButton, false, "sprayButton");
-    SetActive(remoteAndSprayButtonParent, true, "remoteAndSprayButtonParent");
-    SetActive(remoteButton, false, "remoteButton");
+    SetActive(crouchButton, false, *this);
+    SetActive(optionButton, false, *this);
+    SetActive(brunnsvevButton, false, *this);
+    SetActive(bedButton1, false, *this);
+    SetActive(bedButton2, false, *this);
+    SetActive(bedButton3, false, *this);
+    SetActive(dropButtonHolder, true, *this);
+    SetActive(shootButtonHolder, true, *this);
+    SetActive(bastuSteamHolder, false, *this);
+    SetActive(spraySoundHolder, false, *this);
+    SetActive(sprayButton, false, *this);
+    SetActive(remoteAndSprayButtonParent, true, *this);
+    SetActive(remoteButton, false, *this);
 }
 
 // Nobody hides in the coffins or the car; the trap button and bar are back.
 void endDay::EmptyTheHidingPlacesAndSetTheTrap() {
-    if (auto* coffin = ComponentOf<coffinButton>(coffinButton1, "coffinButton1")) coffin->PlayerHiding = false;
-    SetActive(coffinButton1, false, "coffinButton1");
-    if (auto* coffin = ComponentOf<coffinButtonBackyard>(coffinButton2, "coffinButton2")) coffin->PlayerHiding = false;
-    SetActive(coffinButton2, false, "coffinButton2");
-    if (auto* car = ComponentOf<insideCarButton>(carButton, "carButton")) car->PlayerHiding = false;
-    SetActive(carButton, false, "carButton");
-    SetActive(trapButton, true, "trapButton (endDay)");
-    SetActive(trapBar, true, "trapBar (endDay)");
+    if (auto* coffin = ComponentOf<coffinButton>(coffinButton1, *this)) coffin->PlayerHiding = false;
+    SetActive(coffinButton1, false, *this);
+    if (auto* coffin = ComponentOf<coffinButtonBackyard>(coffinButton2, *this)) coffin->PlayerHiding = false;
+    SetActive(coffinButton2, false, *this);
+    if (auto* car = ComponentOf<insideCarButton>(carButton, *this)) car->PlayerHiding = false;
+    SetActive(carButton, false, *this);
+    SetActive(trapButton, true, *this);
+    SetActive(trapBar, true, *this);
     if (Image* ui = trapButtonUI.get()) ui->SetEnabled(false);
 }
 
 // Morva's chase and reaction flags cleared and her script off; she is returned for the cell step.
 EnemyAIMorva* endDay::StopMorva() {
-    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (endDay)");
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this);
     if (enemy) {
         enemy->playerGetCaught = enemy->attackingPlayer = enemy->huntPlayer = false;
         enemy->SetEnabled(false);
@@ -201,8 +201,8 @@ EnemyAIMorva* endDay::StopMorva() {
 
 // Her eye lock and blind sensor off; a living spider forgets the catch.
 void endDay::ResetMorvasSensesAndTheSpider() {
-    SetActive(MorvaEyeLock, false, "MorvaEyeLock");
-    SetActive(MorvaBlindSensor, false, "MorvaBlindSensor");
+    SetActive(MorvaEyeLock, false, *this);
+    SetActive(MorvaBlindSensor, false, *this);
     if (GameObject* spider = Spider.get(); spider && spider->activeInHierarchy())
         if (auto* control = spider->GetComponent<spiderControll>()) control->morvaCaughtPlayerReset();
 }
@@ -212,10 +212,10 @@ void endDay::OpenTheCellIfLockedIn(EnemyAIMorva* enemy) {
     if (enemy && enemy->playerInPrison) {
         enemy->playerInPrison = false;
         enemy->prisondoorClosed = false;
-        SetActive(cameraSee, false, "cameraSee");
-        SetActive(prisonDoorTrigger, false, "prisonDoorTrigger");
-        if (auto* bars = ComponentOf<Collider>(prisonGaller, "prisonGaller")) bars->SetEnabled(true);
-        SetActive(prisonGallerColliders, false, "prisonGallerColliders");
+        SetActive(cameraSee, false, *this);
+        SetActive(prisonDoorTrigger, false, *this);
+        if (auto* bars = ComponentOf<Collider>(prisonGaller, *this)) bars->SetEnabled(true);
+        SetActive(prisonGallerColliders, false, *this);
         if (Find("prisonDoor"))
             if (GameObject* door = prisonDoor.get()) door->SetTag("Untagged");
     }
@@ -223,23 +223,23 @@ void endDay::OpenTheCellIfLockedIn(EnemyAIMorva* enemy) {
 
 // The bed animation plays backwards, the player lying down again.
 void endDay::PutThePlayerBackInBed() {
-    SetActive(mittPrick, false, "mittPrick (endDay)");
+    SetActive(mittPrick, false, *this);
     PlayBackToBed(playerBedAnim);
 }
 
 // The room restoring and the next morning run on as this script's own sequences.
 void endDay::StartTheRoomRestoringAndTheNextMorning() {
-    if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, "furnitureHolder"))
+    if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, *this))
         StartRoutine(restoring->cleanUp());
-    if (auto* days = ComponentOf<startNewDay>(daysCountHolder, "daysCountHolder")) StartRoutine(days->newDay());
-    if (auto* reset = ComponentOf<resetDay>(daysCountHolder, "daysCountHolder (resetDay)")) reset->resetDays();
+    if (auto* days = ComponentOf<startNewDay>(daysCountHolder, *this)) StartRoutine(days->newDay());
+    if (auto* reset = ComponentOf<resetDay>(daysCountHolder, *this)) reset->resetDays();
 }
 
 // The house's ambience (Sound1, Sound3) fades down and the wind outside (Sound2) fades up.
 void endDay::SwitchTheAmbience() {
-    if (auto* a = ComponentOf<backgroundSound>(Sound1, "Sound1")) a->fadeDown = true;
-    if (auto* a = ComponentOf<backgroundSound>(Sound3, "Sound3")) a->fadeDown = true;
-    if (auto* a = ComponentOf<backgroundSound>(Sound2, "Sound2")) a->fadeUp = true;
+    if (auto* a = ComponentOf<backgroundSound>(Sound1, *this)) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(Sound3, *this)) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(Sound2, *this)) a->fadeUp = true;
 }
 
 void endDay::Reflect(TypeBuilder<endDay>& t) {
@@ -345,7 +345,7 @@ const ClosingClip kClosingClips[] = {
 
 void resetDay::resetDays() {
     for (const ClosingClip& c : kClosingClips)
-        if (auto* anim = ComponentOf<Animation>(this->*c.door, "a door or drawer of resetDay")) anim->Play(c.clip);
+        if (auto* anim = ComponentOf<Animation>(this->*c.door, *this)) anim->Play(c.clip);
 }
 
 void resetDay::Reflect(TypeBuilder<resetDay>& t) {

@@ -51,7 +51,7 @@ void startNewDay::SetUpHouse() {
     AdsTimer = 0;
     if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
     SetUpDifficulty();
-    if (auto* holder = ComponentOf<saveSensitivityData>(savedValue, "savedValue")) holder->sliderValue = StoredSensitivity();
+    if (auto* holder = ComponentOf<saveSensitivityData>(savedValue, *this)) holder->sliderValue = StoredSensitivity();
     PlaceItemGroup();
     if (daysCounter == 0) daysCounter = 1;
     world().renderSettings().fog = GetSetting(keys::fogOnExtreme) == 1 || GetSetting(keys::fogOnOff) == 1;
@@ -60,26 +60,26 @@ void startNewDay::SetUpHouse() {
 void startNewDay::SetUpDifficulty() {
     switch (StoredMode()) {
         case static_cast<int>(Mode::Normal):
-            SetActive(KnarrandeGolv, true, "KnarrandeGolv");
-            SetActive(tavla, true, "tavla");
+            SetActive(KnarrandeGolv, true, *this);
+            SetActive(tavla, true, *this);
             PlacePicturePiece();
             break;
         case static_cast<int>(Mode::Easy):
-            SetActive(KnarrandeGolv, false, "KnarrandeGolv");
-            SetActive(tavla, true, "tavla");
+            SetActive(KnarrandeGolv, false, *this);
+            SetActive(tavla, true, *this);
             PlacePicturePiece();
             break;
         case static_cast<int>(Mode::Hard):
-            SetActive(KnarrandeGolv, true, "KnarrandeGolv");
+            SetActive(KnarrandeGolv, true, *this);
             break;
         case static_cast<int>(Mode::Extreme):
-            SetActive(KnarrandeGolvExtreme, true, "KnarrandeGolvExtreme");
-            SetActive(KnarrandeGolv, false, "KnarrandeGolv");
+            SetActive(KnarrandeGolvExtreme, true, *this);
+            SetActive(KnarrandeGolv, false, *this);
             break;
         case static_cast<int>(Mode::Practice):
-            SetActive(KnarrandeGolv, true, "KnarrandeGolv");
-            SetActive(tavla, true, "tavla");
-            SetActive(MorvaMessage, true, "MorvaMessage");
+            SetActive(KnarrandeGolv, true, *this);
+            SetActive(tavla, true, *this);
+            SetActive(MorvaMessage, true, *this);
             PlacePicturePiece();
             break;
         default:
@@ -90,9 +90,9 @@ void startNewDay::SetUpDifficulty() {
 void startNewDay::PlacePicturePiece() {
     int place = RandomRange(1, 3);
     RandomNRTavelbitar = static_cast<float>(place);
-    if (place == 1) SetActive(tavelBitPlace1, true, "tavelBitPlace1");
-    if (place == 2) SetActive(tavelBitPlace2, true, "tavelBitPlace2");
-    if (place == 3) SetActive(tavelBitPlace3, true, "tavelBitPlace3");
+    if (place == 1) SetActive(tavelBitPlace1, true, *this);
+    if (place == 2) SetActive(tavelBitPlace2, true, *this);
+    if (place == 3) SetActive(tavelBitPlace3, true, *this);
 }
 
 void startNewDay::PlaceItemGroup() {
@@ -111,7 +111,7 @@ void startNewDay::PlaceItemGroup() {
 }
 
 void startNewDay::SwitchOnGroup(int group) {
-    for (GroupMember member : kPlacementGroups[group - 1]) SetActive(this->*member, true, "placement group object");
+    for (GroupMember member : kPlacementGroups[group - 1]) SetActive(this->*member, true, *this);
 }
 
 // ---------------------------------------------------------------- fades
@@ -170,32 +170,32 @@ Routine startNewDay::WakeUpDay1() {
     fadeTextSpeed = 1;
     SetAmbienceFadeUp();
     co_await FadeText1(1, 0, 1);
-    SetActive(day1Text, false, "day1Text");
-    if (auto* anim = ComponentOf<Animation>(animationHolder, "animationHolder")) anim->CrossFade("PlayerInBed");
-    SetActive(kliverUrBedLjud, true, "kliverUrBedLjud");
-    SetActive(bloodHanging, NightmareOn(), "bloodHanging");
-    SetActive(rats, NightmareOn(), "rats");
+    SetActive(day1Text, false, *this);
+    if (auto* anim = ComponentOf<Animation>(animationHolder, *this)) anim->CrossFade("PlayerInBed");
+    SetActive(kliverUrBedLjud, true, *this);
+    SetActive(bloodHanging, NightmareOn(), *this);
+    SetActive(rats, NightmareOn(), *this);
     if (GetSetting(keys::musikOnOff) == 0) {
         if (NightmareOn())
-            SetActive(musicHolderNightmare, true, "musicHolderNightmare");
+            SetActive(musicHolderNightmare, true, *this);
         else
-            SetActive(musicHolder, true, "musicHolder");
+            SetActive(musicHolder, true, *this);
     }
-    if (Image* black = Present(blackScreenTexture, "blackScreenTexture")) black->CrossFadeAlpha(0, 6);
+    if (Image* black = Present(blackScreenTexture, *this)) black->CrossFadeAlpha(0, 6);
     co_await Wait(11.0f);
-    SetActive(playerInBed, false, "playerInBed");
-    SetActive(Player, true, "Player");
-    if (auto* cam = ComponentOf<Camera>(clipPlaneHolder, "clipPlaneHolder"))
+    SetActive(playerInBed, false, *this);
+    SetActive(Player, true, *this);
+    if (auto* cam = ComponentOf<Camera>(clipPlaneHolder, *this))
         cam->farClipPlane = GetSetting(keys::fogOnOff) == 1 ? kFarClipInFog : kFarClipClear;
-    SetActive(joystick, true, "joystick");
+    SetActive(joystick, true, *this);
     co_await FadeJoy(0, 0.5f, 1);
     if (Image* stick = joystickTexture.get()) stick->SetAlpha(1);
     if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(1);
-    SetActive(crouchButton, true, "crouchButton");
-    SetActive(optionButton, true, "optionButton");
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva")) enemy->SetEnabled(true);
-    SetActive(mittPrick, true, "mittPrick");
-    SetActive(kliverUrBedLjud, false, "kliverUrBedLjud");
+    SetActive(crouchButton, true, *this);
+    SetActive(optionButton, true, *this);
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this)) enemy->SetEnabled(true);
+    SetActive(mittPrick, true, *this);
+    SetActive(kliverUrBedLjud, false, *this);
     AdRequest();
 }
 
@@ -219,7 +219,7 @@ Routine startNewDay::TeddyReturn() {
     if (!left) co_return;
     Destroy(left);
     GameObject* home = TeddyPos.get();
-    if (GameObject* proto = Present(Teddy, "Teddy"))
+    if (GameObject* proto = Present(Teddy, *this))
         Instantiate(*proto, home ? home->transform().position() : Vec3(),
                     home ? home->transform().rotation() : Quat());
     co_await Wait(0.5f);
@@ -227,40 +227,40 @@ Routine startNewDay::TeddyReturn() {
 }
 
 Routine startNewDay::InBed(const char* clip, bool bloody) {
-    if (auto* anim = ComponentOf<Animation>(animationHolder, "animationHolder")) {
+    if (auto* anim = ComponentOf<Animation>(animationHolder, *this)) {
         anim->CrossFade(clip);
         anim->SetSpeed("PlayerInBed", 1);
     }
-    SetActive(kliverUrBedLjud, true, "kliverUrBedLjud");
+    SetActive(kliverUrBedLjud, true, *this);
     if (bloody) {
-        SetActive(bloodscreenDay4, true, "bloodscreenDay4");
-        SetActive(bloodOnBed, true, "bloodOnBed");
+        SetActive(bloodscreenDay4, true, *this);
+        SetActive(bloodOnBed, true, *this);
     }
-    if (Image* black = Present(blackScreenTexture, "blackScreenTexture")) black->CrossFadeAlpha(0, 6);
+    if (Image* black = Present(blackScreenTexture, *this)) black->CrossFadeAlpha(0, 6);
     co_await Wait(11.0f);
 }
 
 Routine startNewDay::GetUp() {
-    SetActive(playerInBed, false, "playerInBed");
-    SetActive(Player, true, "Player");
-    SetActive(joystick, true, "joystick");
+    SetActive(playerInBed, false, *this);
+    SetActive(Player, true, *this);
+    SetActive(joystick, true, *this);
     co_await FadeJoy(0, 0.5f, 1);
 }
 
 void startNewDay::EnableBlock() {
     if (Image* stick = joystickTexture.get()) stick->SetAlpha(1);
     if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(1);
-    SetActive(crouchButton, true, "crouchButton");
-    SetActive(optionButton, true, "optionButton");
-    SetActive(allBedButtons, true, "allBedButtons");
-    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva");
+    SetActive(crouchButton, true, *this);
+    SetActive(optionButton, true, *this);
+    SetActive(allBedButtons, true, *this);
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this);
     if (enemy) enemy->SetEnabled(true);
-    auto* eye = ComponentOf<EnemyEye>(MorvaEye, "MorvaEye");
-    auto* eyeColour = ComponentOf<MeshRenderer>(MorvaEyeColor, "MorvaEyeColor");
+    auto* eye = ComponentOf<EnemyEye>(MorvaEye, *this);
+    auto* eyeColour = ComponentOf<MeshRenderer>(MorvaEyeColor, *this);
     if (enemy) enemy->ResetForNewDay(eye, eyeColour);
     else EnemyAIMorva::ResetEyeForNewDay(eye, eyeColour);
-    SetActive(mittPrick, true, "mittPrick");
-    SetActive(kliverUrBedLjud, false, "kliverUrBedLjud");
+    SetActive(mittPrick, true, *this);
+    SetActive(kliverUrBedLjud, false, *this);
 }
 
 void startNewDay::AdRequest() {
@@ -273,19 +273,19 @@ void startNewDay::Resume() {
 }
 
 void startNewDay::PlayTitleSting() {
-    if (auto* sting = ComponentOf<SoundEffectsPlayerInBed>(soundHolder, "soundHolder")) sting->startTextSound();
+    if (auto* sting = ComponentOf<SoundEffectsPlayerInBed>(soundHolder, *this)) sting->startTextSound();
 }
 
 void startNewDay::SetAmbienceFadeUp() {
-    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, "soundHolder2")) ambience->fadeUp = true;
+    if (auto* ambience = ComponentOf<backgroundSound>(soundHolder2, *this)) ambience->fadeUp = true;
 }
 
 void startNewDay::SetDayFlags(bool dayTwo, bool dayThree) {
-    if (auto* controller = ComponentOf<FPSControllerNEW>(Player, "Player")) {
+    if (auto* controller = ComponentOf<FPSControllerNEW>(Player, *this)) {
         controller->day2 = dayTwo;
         controller->day3 = dayThree;
     }
-    if (auto* steps = ComponentOf<Footsteps>(playerCam, "playerCam")) {
+    if (auto* steps = ComponentOf<Footsteps>(playerCam, *this)) {
         steps->day2 = dayTwo;
         steps->day3 = dayThree;
     }
@@ -297,7 +297,7 @@ Routine startNewDay::TitleWithTeddy(int day) {
     co_await Wait(2.0f);
     co_await TeddyReturn();
     co_await TitleOut(day);
-    SetActive(TitleText(day), false, "day title text");
+    SetActive(TitleText(day), false, *this);
 }
 
 Routine startNewDay::newDay() {
@@ -305,23 +305,23 @@ Routine startNewDay::newDay() {
     if (daysCounter == 2) {
         co_await TitleWithTeddy(2);
         co_await InBed("PlayerInBed2", false);
-        SetActive(playerInBed, false, "playerInBed");
-        SetActive(Player, true, "Player");
-        SetActive(haveToLeaveText, true, "haveToLeaveText");
+        SetActive(playerInBed, false, *this);
+        SetActive(Player, true, *this);
+        SetActive(haveToLeaveText, true, *this);
         SetDayFlags(true, false);
-        SetActive(joystick, true, "joystick");
+        SetActive(joystick, true, *this);
         co_await FadeJoy(0, 0.5f, 1);
         EnableBlock();
         AdRequest();
     } else if (daysCounter == 3) {
         co_await TitleWithTeddy(3);
         if (!IsMode(Mode::Practice))
-            if (GameObject* door = Present(doorRoom2, "doorRoom2")) door->SetTag("innerdoorLocked");
+            if (GameObject* door = Present(doorRoom2, *this)) door->SetTag("innerdoorLocked");
         co_await InBed("PlayerInBed3", false);
-        SetActive(playerInBed, false, "playerInBed");
-        SetActive(Player, true, "Player");
+        SetActive(playerInBed, false, *this);
+        SetActive(Player, true, *this);
         SetDayFlags(false, true);
-        SetActive(joystick, true, "joystick");
+        SetActive(joystick, true, *this);
         co_await FadeJoy(0, 0.5f, 1);
         EnableBlock();
         Resume();
@@ -338,7 +338,7 @@ Routine startNewDay::newDay() {
         co_await TitleIn(title);
         co_await Wait(2.0f);
         co_await TitleOut(title);
-        SetActive(TitleText(title), false, "day 5 title text");
+        SetActive(TitleText(title), false, *this);
         co_await TeddyReturn();
         co_await InBed("PlayerInBed", false);
         co_await GetUp();
@@ -356,7 +356,7 @@ Routine startNewDay::newDay() {
 }
 
 void startNewDay::GameOver() {
-    auto* dead = ComponentOf<playerDead>(gameController, "gameController");
+    auto* dead = ComponentOf<playerDead>(gameController, *this);
     if (!dead) return;
     if (IsMode(Mode::Practice)) {
         dead->StartRoutine(dead->gameOverNoMorva());
@@ -390,7 +390,7 @@ void startNewDay::GameOver() {
 void startNewDay::Update() {
     if (allaTavelbitarOnPlace || !AllPicturePieces()) return;
     allaTavelbitarOnPlace = true;
-    if (auto* message = ComponentOf<MorvaGoneText>(playerGetExtraDay, "playerGetExtraDay")) message->textOnOff = true;
+    if (auto* message = ComponentOf<MorvaGoneText>(playerGetExtraDay, *this)) message->textOnOff = true;
 }
 
 void startNewDay::AdsTimerVoid() {

@@ -28,36 +28,36 @@ void startEndScene::Start() {
 }
 
 void startEndScene::FadeBlack(float alpha, float seconds) {
-    if (Image* black = Present(blackScreen, "startEndScene.blackScreen")) black->CrossFadeAlpha(alpha, seconds);
+    if (Image* black = Present(blackScreen, *this)) black->CrossFadeAlpha(alpha, seconds);
 }
 
 Routine startEndScene::startTheEnd1() {
     const bool practice = IsMode(Mode::Practice);
     // 1. Out of the house; in Practice Morva is at home and the practice text shows.
     if (practice) {
-        SetActive(morva1, false, "startEndScene.morva1");
-        SetActive(morva3Home, true, "startEndScene.morva3Home");
-        SetActive(theEndText2, true, "startEndScene.theEndText2");
+        SetActive(morva1, false, *this);
+        SetActive(morva3Home, true, *this);
+        SetActive(theEndText2, true, *this);
     } else {
-        SetActive(morva1, true, "startEndScene.morva1");
-        SetActive(theEndText1, true, "startEndScene.theEndText1");
-        SetActive(TextBackground, true, "startEndScene.TextBackground");
+        SetActive(morva1, true, *this);
+        SetActive(theEndText1, true, *this);
+        SetActive(TextBackground, true, *this);
     }
-    SetActive(cam1, true, "startEndScene.cam1");
-    SetActive(morva2, false, "startEndScene.morva2");
-    SetActive(cam2, false, "startEndScene.cam2");
+    SetActive(cam1, true, *this);
+    SetActive(morva2, false, *this);
+    SetActive(cam2, false, *this);
     FadeBlack(0, 3);
     co_await Wait(7);
     // 2.-4. The fog closes in and she comes for the camera.
     if (!practice) fog = true;
     co_await Wait(2);
     if (!practice) {
-        if (auto* anim = ComponentOf<Animation>(morva1Anim, "startEndScene.morva1Anim")) anim->Play("MorvaMoveCamera");
-        if (auto* anim = ComponentOf<Animation>(morvaAnim, "startEndScene.morvaAnim")) anim->Play("Look");
+        if (auto* anim = ComponentOf<Animation>(morva1Anim, *this)) anim->Play("MorvaMoveCamera");
+        if (auto* anim = ComponentOf<Animation>(morvaAnim, *this)) anim->Play("Look");
     }
     co_await Wait(1);
     if (practice) co_await Wait(6);
-    else SetActive(soundEffects, true, "startEndScene.soundEffects");
+    else SetActive(soundEffects, true, *this);
     // 5.-6. Black, then the menu.
     FadeBlack(1, 3);
     co_await Wait(7);
@@ -67,22 +67,22 @@ Routine startEndScene::startTheEnd1() {
 Routine startEndScene::startTheEnd2() {
     const bool practice = IsMode(Mode::Practice);
     // 1. The teddy is with the figure; in Practice Morva is at home.
-    SetActive(morva2, true, "startEndScene.morva2");
+    SetActive(morva2, true, *this);
     if (practice) {
-        SetActive(MorvaGoneTeddy, true, "startEndScene.MorvaGoneTeddy");
-        SetActive(morva2Gone, false, "startEndScene.morva2Gone");
-        SetActive(teddy, false, "startEndScene.teddy");
-        SetActive(morva3Home, true, "startEndScene.morva3Home");
-        SetActive(theEndText2, true, "startEndScene.theEndText2");
+        SetActive(MorvaGoneTeddy, true, *this);
+        SetActive(morva2Gone, false, *this);
+        SetActive(teddy, false, *this);
+        SetActive(morva3Home, true, *this);
+        SetActive(theEndText2, true, *this);
     } else {
-        SetActive(theEndText1, true, "startEndScene.theEndText1");
-        SetActive(TextBackground, true, "startEndScene.TextBackground");
-        SetActive(MorvaGoneTeddy, false, "startEndScene.MorvaGoneTeddy");
-        SetActive(teddy, true, "startEndScene.teddy");
+        SetActive(theEndText1, true, *this);
+        SetActive(TextBackground, true, *this);
+        SetActive(MorvaGoneTeddy, false, *this);
+        SetActive(teddy, true, *this);
     }
-    SetActive(cam2, true, "startEndScene.cam2");
-    SetActive(morva1, false, "startEndScene.morva1");
-    SetActive(cam1, false, "startEndScene.cam1");
+    SetActive(cam2, true, *this);
+    SetActive(morva1, false, *this);
+    SetActive(cam1, false, *this);
     FadeBlack(0, 3);
     co_await Wait(7);
     // 2.-3. The figure fades, the fog closes in; the teddy has done its work.
@@ -155,7 +155,7 @@ void teddyInVagga::Start() { shader1_ = Shader::Find("transparent"); }
 
 void teddyInVagga::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("teddy")) return;
-    EnemyAIMorva* enemy = ComponentOf<EnemyAIMorva>(morva, "teddyInVagga.morva");
+    EnemyAIMorva* enemy = ComponentOf<EnemyAIMorva>(morva, *this);
     if (enemy && enemy->playerGetCaught) return;
     // 1. The teddy is laid to rest: Morva goes home unless a dart holds her.
     other.gameObject().SetTag("Untagged");
@@ -163,12 +163,12 @@ void teddyInVagga::OnTriggerEnter(Collider& other) {
     if (enemy && !enemy->hitByArrow) {
         GameObject& her = enemy->gameObject();
         her.SetActive(false);
-        if (GameObject* home = Present(MorvaStartPos, "teddyInVagga.MorvaStartPos")) {
+        if (GameObject* home = Present(MorvaStartPos, *this)) {
             her.transform().SetPosition(home->transform().position());
         }
         her.SetActive(true);
     }
-    if (auto* day = ComponentOf<startNewDay>(gameController, "teddyInVagga.gameController")) day->veylaAppeard = true;
+    if (auto* day = ComponentOf<startNewDay>(gameController, *this)) day->veylaAppeard = true;
 }
 
 void teddyInVagga::Update() {
@@ -191,7 +191,7 @@ void teddyInVagga::Update() {
     }
     if (alpha > 0) return;
     fadeDown = false;
-    SetActive(veyla, true, "teddyInVagga.veyla");
+    SetActive(veyla, true, *this);
     Destroy(teddy);
     SetSetting(keys::teddyInPlace, 1);
 }
@@ -219,7 +219,7 @@ Routine veylaAppear::Appear() {
     co_await Wait(5);
     fadeUpDown = true;
     co_await Wait(3);
-    if (auto* particles = ComponentOf<ParticleSystem>(particleSys, "veylaAppear.particleSys")) {
+    if (auto* particles = ComponentOf<ParticleSystem>(particleSys, *this)) {
         particles->StopEmission();
         particles->Stop();
     }
@@ -245,7 +245,7 @@ void veylaAppear::Reflect(TypeBuilder<veylaAppear>& t) {
 
 void deactivateVeyla::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    SetActive(veyla, false, "deactivateVeyla.veyla");
+    SetActive(veyla, false, *this);
     Destroy(&gameObject());
 }
 

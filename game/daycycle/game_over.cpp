@@ -28,11 +28,11 @@ void GameOverSteps::AdShow(const char* line) {
 }
 
 void GameOverSteps::FadeBlack(float alpha, float seconds) {
-    if (Image* black = Present(blackScreenTexture, "game over: blackScreenTexture")) black->CrossFadeAlpha(alpha, seconds);
+    if (Image* black = Present(blackScreenTexture, *this)) black->CrossFadeAlpha(alpha, seconds);
 }
 
 void GameOverSteps::FadeOutTitle() {
-    if (Image* title = Present(gameOverTexture, "game over: gameOverTexture")) title->CrossFadeAlpha(0, 2.2f);
+    if (Image* title = Present(gameOverTexture, *this)) title->CrossFadeAlpha(0, 2.2f);
 }
 
 void GameOverSteps::RemoveRagdoll() {
@@ -40,7 +40,7 @@ void GameOverSteps::RemoveRagdoll() {
 }
 
 void GameOverSteps::BackToMenu() {
-    if (FetchAds* fetch = ComponentOf<FetchAds>(gameController, "game over: gameController")) fetch->toMainMenu();
+    if (FetchAds* fetch = ComponentOf<FetchAds>(gameController, *this)) fetch->toMainMenu();
 }
 
 void GameOverSteps::MuteBedListener() {
@@ -62,8 +62,8 @@ void GameOverSteps::Reflect(TypeBuilder<GameOverSteps>& t) {
 void playerDead::Start() { FindAds(); }
 
 void playerDead::MusicOff() {
-    SetActive(musicHolder, false, "playerDead.musicHolder");
-    SetActive(musicHolderNM, false, "playerDead.musicHolderNM");
+    SetActive(musicHolder, false, *this);
+    SetActive(musicHolderNM, false, *this);
 }
 
 Routine playerDead::startEndScene() {
@@ -71,12 +71,12 @@ Routine playerDead::startEndScene() {
     Log::Info("startEndScene1");
     RemoveRagdoll();
     endSceneRunning = true;
-    SetActive(playerInBed, false, "playerDead.playerInBed");
-    SetActive(bloodscreenEnd, true, "playerDead.bloodscreenEnd");
-    SetActive(endscene1, true, "playerDead.endscene1");
-    SetActive(cam1, true, "playerDead.cam1");
-    SetActive(cellarDoor, false, "playerDead.cellarDoor");
-    if (GameObject* her = Present(morva, "playerDead.morva")) {
+    SetActive(playerInBed, false, *this);
+    SetActive(bloodscreenEnd, true, *this);
+    SetActive(endscene1, true, *this);
+    SetActive(cam1, true, *this);
+    SetActive(cellarDoor, false, *this);
+    if (GameObject* her = Present(morva, *this)) {
         her->SetActive(false);
         her->transform().SetPositionAndRotation(MorvaEndPos.position, MorvaEndPos.rotation);
         her->SetActive(true);
@@ -85,21 +85,21 @@ Routine playerDead::startEndScene() {
     FadeBlack(0, 2);
     co_await Wait(0.9f);
     // 2. Her blow.
-    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "playerDead.gameController")) blood->playerHit();
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, *this)) blood->playerHit();
     co_await Wait(4);
     // 3.-5. Black, then the second camera.
     FadeBlack(1, 0.5f);
     co_await Wait(2);
-    SetActive(player, false, "playerDead.player");
-    SetActive(cam1, false, "playerDead.cam1");
-    SetActive(cam2, true, "playerDead.cam2");
+    SetActive(player, false, *this);
+    SetActive(cam1, false, *this);
+    SetActive(cam2, true, *this);
     co_await Wait(1);
     FadeBlack(0, 3.5f);
     co_await Wait(3.2f);
     // 6.-7. She bends over the player.
     co_await Wait(4.1f);
-    SetActive(morvaOverPlayer, true, "playerDead.morvaOverPlayer");
-    if (auto* anim = ComponentOf<Animation>(morvaOverPlayerAnim, "playerDead.morvaOverPlayerAnim")) {
+    SetActive(morvaOverPlayer, true, *this);
+    if (auto* anim = ComponentOf<Animation>(morvaOverPlayerAnim, *this)) {
         anim->SetSpeed("GameOverBasement", 3);
     }
     co_await Wait(0.7f);
@@ -107,7 +107,7 @@ Routine playerDead::startEndScene() {
     FadeBlack(1, 0.2f);
     AdRequest();
     co_await Wait(3);
-    SetActive(gameOverText, true, "playerDead.gameOverText");
+    SetActive(gameOverText, true, *this);
     co_await Wait(4);
     AdShow("interstitial in gameOver show EndScene");
     FadeOutTitle();
@@ -121,21 +121,21 @@ Routine playerDead::startEndScene2() {
     MuteBedListener();
     RemoveRagdoll();
     endSceneRunning2 = true;
-    SetActive(playerInBed, false, "playerDead.playerInBed");
-    SetActive(bloodscreenEnd, true, "playerDead.bloodscreenEnd");
-    SetActive(BGnoiceHolder, false, "playerDead.BGnoiceHolder");
-    SetActive(endScene2, true, "playerDead.endScene2");
-    SetActive(cellarDoor, false, "playerDead.cellarDoor");
-    SetActive(morva, false, "playerDead.morva");
+    SetActive(playerInBed, false, *this);
+    SetActive(bloodscreenEnd, true, *this);
+    SetActive(BGnoiceHolder, false, *this);
+    SetActive(endScene2, true, *this);
+    SetActive(cellarDoor, false, *this);
+    SetActive(morva, false, *this);
     MusicOff();
     FadeBlack(0, 6);
     co_await Wait(9.5f);
     // 2.-3. She takes the knife, then pulls the lever.
-    if (auto* anim = ComponentOf<Animation>(morvaAnimHolder, "playerDead.morvaAnimHolder")) anim->CrossFade("Idle_Knife");
+    if (auto* anim = ComponentOf<Animation>(morvaAnimHolder, *this)) anim->CrossFade("Idle_Knife");
     co_await Wait(2.1f);
-    SetActive(giljoSoundHolder, true, "playerDead.giljoSoundHolder");
-    if (auto* blade = ComponentOf<Animation>(giljoAnimHolder, "playerDead.giljoAnimHolder")) blade->Play("giljotinOn");
-    if (auto* anim = ComponentOf<Animation>(morvaAnimHolder, "playerDead.morvaAnimHolder")) {
+    SetActive(giljoSoundHolder, true, *this);
+    if (auto* blade = ComponentOf<Animation>(giljoAnimHolder, *this)) blade->Play("giljotinOn");
+    if (auto* anim = ComponentOf<Animation>(morvaAnimHolder, *this)) {
         anim->CrossFade("VurnePullGiljotin");
     }
     co_await Wait(0.9f);
@@ -143,7 +143,7 @@ Routine playerDead::startEndScene2() {
     FadeBlack(1, 0.1f);
     AdRequest();
     co_await Wait(3);
-    SetActive(gameOverText, true, "playerDead.gameOverText");
+    SetActive(gameOverText, true, *this);
     co_await Wait(4);
     AdShow("interstitial in gameOver EndScene 2");
     FadeOutTitle();
@@ -154,45 +154,45 @@ Routine playerDead::startEndScene2() {
 Routine playerDead::startEndScene3() {
     // 1. The player tied in the garage, the car's engine starting.
     Log::Info("startEndScene3");
-    if (GameObject* car = Present(Car, "playerDead.Car")) {
+    if (GameObject* car = Present(Car, *this)) {
         car->SetActive(false);
         car->transform().SetPosition(CarStartPos.position);
         car->SetActive(true);
     }
     RemoveRagdoll();
     endSceneRunning3 = true;
-    SetActive(playerInBed, false, "playerDead.playerInBed");
-    SetActive(bloodscreenEnd, true, "playerDead.bloodscreenEnd");
-    SetActive(PlayerendScene3, true, "playerDead.PlayerendScene3");
-    SetActive(cellarDoor, false, "playerDead.cellarDoor");
-    SetActive(morva, false, "playerDead.morva");
+    SetActive(playerInBed, false, *this);
+    SetActive(bloodscreenEnd, true, *this);
+    SetActive(PlayerendScene3, true, *this);
+    SetActive(cellarDoor, false, *this);
+    SetActive(morva, false, *this);
     MusicOff();
-    SetActive(carSensors, false, "playerDead.carSensors");
-    if (Find("CarBumper")) SetActive(carBumper, false, "playerDead.carBumper");
+    SetActive(carSensors, false, *this);
+    if (Find("CarBumper")) SetActive(carBumper, false, *this);
     if (Find("MotorhuvCar")) {
-        if (auto* bonnet = ComponentOf<Animation>(Motorhuv, "playerDead.Motorhuv")) bonnet->Play("motorhuvClose");
+        if (auto* bonnet = ComponentOf<Animation>(Motorhuv, *this)) bonnet->Play("motorhuvClose");
     }
-    SetActive(carEngineStart, true, "playerDead.carEngineStart");
-    SetActive(carEngineSound, true, "playerDead.carEngineSound");
+    SetActive(carEngineStart, true, *this);
+    SetActive(carEngineSound, true, *this);
     FadeBlack(0, 6);
     co_await Wait(7.5f);
     // 2.-5. Morva gets in, backs up and drives at the player.
-    SetActive(morvaInCar, true, "playerDead.morvaInCar");
+    SetActive(morvaInCar, true, *this);
     co_await Wait(7);
-    if (auto* anim = ComponentOf<Animation>(Car, "playerDead.Car")) anim->Play("CarReverse");
-    SetActive(carReverseSound, true, "playerDead.carReverseSound");
+    if (auto* anim = ComponentOf<Animation>(Car, *this)) anim->Play("CarReverse");
+    SetActive(carReverseSound, true, *this);
     co_await Wait(5);
-    SetActive(carForwardSound, true, "playerDead.carForwardSound");
+    SetActive(carForwardSound, true, *this);
     co_await Wait(0.3f);
-    if (auto* anim = ComponentOf<Animation>(Car, "playerDead.Car")) anim->Play("CarForward");
+    if (auto* anim = ComponentOf<Animation>(Car, *this)) anim->Play("CarForward");
     co_await Wait(0.7f);
     // 6.-9. The crash in the dark, her laugh, the title, the ad, the menu.
     FadeBlack(1, 0.1f);
-    SetActive(carCrashSound, true, "playerDead.carCrashSound");
+    SetActive(carCrashSound, true, *this);
     AdRequest();
     co_await Wait(3);
-    SetActive(morvaLaughSound, true, "playerDead.morvaLaughSound");
-    SetActive(gameOverText, true, "playerDead.gameOverText");
+    SetActive(morvaLaughSound, true, *this);
+    SetActive(gameOverText, true, *this);
     co_await Wait(4);
     AdShow("interstitial in gameOver EndScene3");
     FadeOutTitle();
@@ -204,7 +204,7 @@ void playerDead::startEndScene4() {
     Log::Info("startEndScene4");
     RemoveRagdoll();
     MusicOff();
-    SetActive(GameOverScene4, true, "playerDead.GameOverScene4");
+    SetActive(GameOverScene4, true, *this);
     FadeBlack(0, 6);
 }
 
@@ -212,7 +212,7 @@ Routine playerDead::gameOverNoMorva() {
     // The screen is still black from the day end.
     Log::Info("gameOverNoMorva");
     AdRequest();
-    SetActive(gameOverText, true, "playerDead.gameOverText");
+    SetActive(gameOverText, true, *this);
     co_await Wait(4);
     AdShow("GameOverNoMorva");
     FadeOutTitle();
@@ -270,9 +270,9 @@ void GameOverScene4::PlayHere(const Ref<AudioClip>& clip) {
 Routine GameOverScene4::Play() {
     // 1. Morva drags the player out to the trap.
     MuteBedListener();
-    SetActive(NightmareOn() ? BeartrapNM : Beartrap, true, "GameOverScene4's bear trap");
+    SetActive(NightmareOn() ? BeartrapNM : Beartrap, true, *this);
     FindAds();
-    if (auto* anim = ComponentOf<Animation>(Morva, "GameOverScene4.Morva")) anim->CrossFade("GameOverScene4");
+    if (auto* anim = ComponentOf<Animation>(Morva, *this)) anim->CrossFade("GameOverScene4");
     co_await Wait(15);
     // 2.-4. Her voice, the blow, the landing in the dark.
     AdRequest();
@@ -281,8 +281,8 @@ Routine GameOverScene4::Play() {
     PlayHere(smack);
     co_await Wait(2.5f);
     FadeBlack(1, 0.02f);
-    SetActive(gameOverText, true, "GameOverScene4.gameOverText");
-    SetActive(vindSound, false, "GameOverScene4.vindSound");
+    SetActive(gameOverText, true, *this);
+    SetActive(vindSound, false, *this);
     PlayHere(playerLand);
     co_await Wait(4);
     // 5.-6. The ad and the menu.

@@ -87,21 +87,43 @@ TEST_F(HouseDay, ThePrisonCameraLocksThePlayersItemRayIn) {
 // drawers with their clips, the hiding buttons, items, weapons, traps and the
 // third ambience); every other reference must be there.
 const std::set<std::string> kLaterObjects = {
-    "missing scene object or script: a door or drawer of resetDay",
-    "missing scene object: trapButton (playerCaught)", "missing scene object: trapButton (endDay)",
-    "missing scene object: trapBar (playerCaught)", "missing scene object: trapBar (endDay)",
-    "missing scene object: bedButton1 (playerCaught)", "missing scene object: bedButton2 (playerCaught)",
-    "missing scene object: bedButton3 (playerCaught)", "missing scene object: bedButton1 (endDay)",
-    "missing scene object: bedButton2 (endDay)", "missing scene object: bedButton3 (endDay)",
-    "missing scene object: CoffinButton1", "missing scene object: CoffinButton2", "missing scene object: CarButton",
-    "missing scene object: coffinButton1", "missing scene object: coffinButton2", "missing scene object: carButton",
-    "missing scene object or script: coffinButton1", "missing scene object or script: coffinButton2",
-    "missing scene object or script: carButton", "missing scene object: brunnsvevButton",
     "missing scene object: dropButtonHolder", "missing scene object: shootButtonHolder",
-    "missing scene object: spraySoundHolder", "missing scene object: sprayButton", "missing scene object: remoteButton",
-    "missing scene object: remoteAndSprayButtonParent", "missing scene object: MorvaEyeLock",
-    "missing scene object: MorvaBlindSensor", "missing scene object or script: Sound3",
+    "missing scene object: sprayButton", "missing scene object: remoteAndSprayButtonParent",
 };
+// The same for scripts that report a missing object by their field
+// (`script.field on "object": no object`), as script.field.
+const std::set<std::string> kLaterFields = {
+    "endDay.trapButton", "endDay.trapBar", "endDay.bedButton1", "endDay.bedButton2", "endDay.bedButton3",
+    "endDay.coffinButton1", "endDay.coffinButton2", "endDay.carButton", "endDay.brunnsvevButton",
+    "endDay.dropButtonHolder", "endDay.shootButtonHolder", "endDay.spraySoundHolder", "endDay.sprayButton",
+    "endDay.remoteButton", "endDay.remoteAndSprayButtonParent", "endDay.MorvaEyeLock",
+    "endDay.MorvaBlindSensor", "endDay.Sound3",
+    "playerCaught.trapButton", "playerCaught.trapBar", "playerCaught.bedButton1", "playerCaught.bedButton2",
+    "playerCaught.bedButton3", "playerCaught.CoffinButton1", "playerCaught.CoffinButton2",
+    "playerCaught.CarButton",
+    "resetDay.door1", "resetDay.door2", "resetDay.door3", "resetDay.door4", "resetDay.door5",
+    "resetDay.door6", "resetDay.door7", "resetDay.door8", "resetDay.door9", "resetDay.door10",
+    "resetDay.loda1", "resetDay.loda2", "resetDay.loda3", "resetDay.loda4", "resetDay.loda5",
+    "resetDay.loda6", "resetDay.loda7", "resetDay.loda8", "resetDay.loda9", "resetDay.loda10",
+    "resetDay.loda11", "resetDay.loda12", "resetDay.kylDoor", "resetDay.kitchenDoor1",
+    "resetDay.kitchenDoor2", "resetDay.kitchenDoor3", "resetDay.kitchenDoor4", "resetDay.kitchenDoor5",
+    "resetDay.kitchenDoor6", "resetDay.vitrinDoor1", "resetDay.vitrinDoor2", "resetDay.vitrinDoor3",
+    "resetDay.vitrinDoor4",
+};
+
+// True for a warning about a missing scene object in either form, and whether it is allowed.
+bool MissingObjectWarning(const std::string& text, bool& allowed) {
+    if (text.find("missing scene object") != std::string::npos) {
+        allowed = kLaterObjects.count(text) > 0;
+        return true;
+    }
+    const size_t on = text.find(" on \"");
+    if (on == std::string::npos || text.find("\": no ", on) == std::string::npos) return false;
+    const std::string noObject = "\": no object";
+    const bool absent = text.size() >= noObject.size() && text.compare(text.size() - noObject.size(), noObject.size(), noObject) == 0;
+    allowed = absent && kLaterFields.count(text.substr(0, on)) > 0;
+    return true;
+}
 
 TEST_F(HouseDay, ADayAndItsEndMissNoObjectOfTheScriptsBuiltSoFar) {
     LogCapture log;
@@ -113,8 +135,9 @@ TEST_F(HouseDay, ADayAndItsEndMissNoObjectOfTheScriptsBuiltSoFar) {
     RunUntilUp();
     RunFor(10);
     for (const LogLine& line : log.lines()) {
-        if (line.level != LogLevel::Warning || line.text.find("missing scene object") == std::string::npos) continue;
-        EXPECT_TRUE(kLaterObjects.count(line.text)) << line.text;
+        bool allowed = false;
+        if (line.level != LogLevel::Warning || !MissingObjectWarning(line.text, allowed)) continue;
+        EXPECT_TRUE(allowed) << line.text;
     }
 }
 
