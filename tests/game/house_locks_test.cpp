@@ -425,5 +425,38 @@ TEST_F(HouseLocks, TheFuseBoxPlateOutsideFallsOnceAllFourScrewsAreOutAndShowsThe
     EXPECT_STREQ(pickup->aimed()->tag, "ammo");
 }
 
+TEST_F(HouseLocks, TheSpecialKeyOpensTheAtticCupboardWithADartInside) {
+    const std::string door = "House/Attic/atticCupboard/vind2Door";
+    GameObject* lock = world.FindPath(door + "/vind2Lock");
+    ASSERT_NE(lock, nullptr);
+    const Vec3 at = lock->transform().position();
+    const Vec3 from = at + Vec3(-0.3f, 0.8f, 1.4f);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "vind2lock");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->NeedSpecialKeyText->activeSelf());
+    EXPECT_FALSE(world.FindPath(door)->GetComponent<Animation>()->IsPlaying("vind2DoorOpen"));
+    Hold(Item::specialkey);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_FALSE(inventory->havespecialkey);
+    EXPECT_TRUE(world.FindIncludingInactive("specialkeyInPlace")->activeSelf());
+    EXPECT_TRUE(lock->GetComponent<Animation>()->IsPlaying("vind2LockOpen"));
+    EXPECT_TRUE(world.FindPath(door)->GetComponent<Animation>()->IsPlaying("vind2DoorOpen"));
+    EXPECT_EQ(lock->tag(), "Untagged");
+    for (int i = 0; i < 80; ++i) world.Step(0.02f);
+    // The door stands open: the dart on the cupboard's floor is in view.
+    GameObject* inside = world.FindPath("House/Attic/atticCupboard/vind2Dart");
+    ASSERT_NE(inside, nullptr);
+    const Vec3 d = inside->transform().position();
+    LookStep(d + Vec3(0, 1.0f, 1.3f), d);
+    LookStep(d + Vec3(0, 1.0f, 1.3f), d);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "arrow");
+}
+
 }  // namespace
 }  // namespace morva

@@ -366,8 +366,44 @@ def fuse_box():
     return {"name": "fuseBox", "children": body + [plate, shell("fuseShell", (x, y, z + FUSE_D / 2))]}
 
 
+# The attic cupboard built against the south wall (x from its west side to its east side, z of its front).
+CUPBOARD_X0, CUPBOARD_X1, CUPBOARD_FRONT, CUPBOARD_H = 13.0, 14.2, 0.7, 1.6
+
+
+def attic_cupboard():
+    """A cupboard in the attic locked with the special key: the lock on its door turns, the door swings out, and a
+    dart lies on its floor."""
+    x0, x1, zf, h = CUPBOARD_X0, CUPBOARD_X1, CUPBOARD_FRONT, CUPBOARD_H
+    w, z0 = x1 - x0, WALL / 2
+    d = zf - z0
+    dark_wood = {"texture": "wood", "color": [0.3, 0.2, 0.13]}
+    base = "House/Attic/atticCupboard"
+    body = [
+        panel("CupboardSideW", [x0 - 0.02, ATTIC + h / 2, z0 + d / 2], [0.04, h, d], dark_wood),
+        panel("CupboardSideE", [x1 + 0.02, ATTIC + h / 2, z0 + d / 2], [0.04, h, d], dark_wood),
+        panel("CupboardTop", [(x0 + x1) / 2, ATTIC + h + 0.02, z0 + d / 2], [w + 0.08, 0.04, d], dark_wood)]
+    lock = {"name": "vind2Lock", "tag": "vind2lock", "position": r3([w - 0.12, 1.0, 0.035]),
+            "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.09, 0.14, 0.03],
+                            "materials": [{"texture": "plaster", "color": [0.7, 0.6, 0.3], "emission": [0.05, 0.04, 0.01]}]},
+                           box_collider([0.1, 0.16, 0.04]),
+                           {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                           {"type": "Animation", "clips": ["vind2LockOpen"]}],
+            "children": [mesh("Keyhole", [0, -0.02, 0.016], "box", [0.015, 0.04, 0.004], DARK),
+                         hidden(mesh("specialkeyInPlace", [0, -0.02, 0.04], "box", [0.02, 0.03, 0.06], METAL))]}
+    door = {"name": "vind2Door", "position": r3([x0, ATTIC, zf + 0.02]),
+            "components": [{"type": "BoxCollider", "center": r3([w / 2, h / 2, 0]), "size": r3([w, h, 0.04])},
+                           {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                           {"type": "Animation", "clips": ["vind2DoorOpen"]}],
+            "children": [mesh("Leaf", [w / 2, h / 2, 0], "box", [w, h, 0.04], WOOD), lock]}
+    return {"name": "atticCupboard", "children": body + [door, dart("vind2Dart", ((x0 + x1) / 2, ATTIC, z0 + d / 2))]}, base
+
+
 def sounds():
     return {
+        "SpecialLockTurn": {"layers": [
+            {"synth": "thump", "seconds": 0.08, "frequency": 1100, "frequencyEnd": 700, "volume": 0.35},
+            {"synth": "noise", "seconds": 0.3, "lowpass": 5000, "volume": 0.2, "release": 0.2, "seed": 327}]},
+        "CupboardOpen": {"synth": "creak", "seconds": 1.0, "frequency": 120, "volume": 0.45, "seed": 329},
         "FlapSwing": {"layers": [
             {"synth": "creak", "seconds": 0.8, "frequency": 140, "volume": 0.45, "seed": 325},
             {"synth": "thump", "seconds": 0.12, "frequency": 160, "frequencyEnd": 90, "volume": 0.3}]},
@@ -410,6 +446,10 @@ def clips():
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
             "Screw1Open": screw, "Screw2Open": screw, "ELscrew": screw,
+            # The special key turns in the cupboard's lock; the cupboard's door swings out into the attic.
+            "vind2LockOpen": {"length": 0.4, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.4, 0, 0, -90]]}]},
+            "vind2DoorOpen": {"length": 1.2, "wrap": "once",
+                              "curves": [{"rotation": [[0, 0, 0, 0], [0.4, 0, 0, 0], [1.2, 0, -100, 0]]}]},
             # The tunnel's flap swings out and up on its top edge.
             "TunnelLock": {"length": 0.7, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.7, -85, 0, 0]]}]},
             # The false wall slides aside along the wall (keys in the room's frame).
@@ -479,6 +519,12 @@ def adjust(scene, find, component):
     if attic is not None:
         attic["children"].append(attic_fan())
         attic["children"].append(tunnel_lock())
+        cupboard, base = attic_cupboard()
+        attic["children"].append(cupboard)
+        component(find(objects, "Player"), "PickUp").update({
+            "specialkeyLock": f"{base}/vind2Door/vind2Lock", "specialkeyDoor": f"{base}/vind2Door",
+            "specialkeyInPlace": f"{base}/vind2Door/vind2Lock/specialkeyInPlace",
+            "vind2Lockopen": "SpecialLockTurn", "vind2Dooropen": "CupboardOpen"})
         attic["children"].append(
             {"name": "atticPlank", "tag": "plankavind", "position": r3([12.0, ATTIC + 1.1, 6.0 - WALL / 2 - 0.03]),
              "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.2, 0.16, 0.04],
