@@ -15,6 +15,7 @@
 #include "game/escape/small_locks.h"
 #include "game/escape/well_crank.h"
 #include "game/player/inventory.h"
+#include "game/weapons/guillotine.h"
 #include "game/player/pickup.h"
 #include "game_fixture.h"
 
@@ -456,6 +457,28 @@ TEST_F(HouseLocks, TheSpecialKeyOpensTheAtticCupboardWithADartInside) {
     LookStep(d + Vec3(0, 1.0f, 1.3f), d);
     ASSERT_NE(pickup->aimed(), nullptr);
     EXPECT_STREQ(pickup->aimed()->tag, "arrow");
+}
+
+TEST_F(HouseLocks, TheMelonGoesOnTheGuillotinesCutMark) {
+    const std::string room = "House/Basement/GuillotineRoom/";
+    GameObject* mark = world.FindPath(room + "giljoCutArea");
+    ASSERT_NE(mark, nullptr);
+    const Vec3 at = mark->transform().position();
+    const Vec3 from = at + Vec3(0, 1.2f, -1.3f);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "giljocutarea");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->cutThingsHereText->activeSelf());
+    Hold(Item::melon);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_FALSE(inventory->havemelon);
+    EXPECT_FALSE(mark->activeSelf());
+    EXPECT_TRUE(world.FindIncludingInactive("melonInPlace")->activeSelf());
+    EXPECT_TRUE(world.FindPath(room + "giljotin")->GetComponent<giljotinTrigger>()->meloninPlace);
 }
 
 }  // namespace

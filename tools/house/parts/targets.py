@@ -395,11 +395,38 @@ def attic_cupboard():
                            {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
                            {"type": "Animation", "clips": ["vind2DoorOpen"]}],
             "children": [mesh("Leaf", [w / 2, h / 2, 0], "box", [w, h, 0.04], WOOD), lock]}
+    for part in body:
+        part.pop("static", None)  # not baked into the attic floor's walk mesh: she never walks into the corner
     return {"name": "atticCupboard", "children": body + [door, dart("vind2Dart", ((x0 + x1) / 2, ATTIC, z0 + d / 2))]}, base
+
+
+def guillotine_room(room, component, player):
+    guillotine(room)
+    component(player, "PickUp").update({
+        "giljoCutArea": f"{GUILLOTINE_ROOM}/giljoCutArea", "melonInPlace": f"{GUILLOTINE_ROOM}/melonInPlace",
+        "giljotin": f"{GUILLOTINE_ROOM}/giljotin", "placeMelon": "MelonPlaced"})
+
+
+def guillotine(room):
+    """The dark cut mark on the guillotine's block is the ray's target; the melon put there waits hidden on it, and
+    the guillotine's own object keeps whether a melon lies under the blade."""
+    melon = next((c for c in room["children"] if c["name"] == "melon"), None)
+    if melon is not None:
+        melon["name"] = "melonInPlace"
+        melon["active"] = False
+    room["children"] += [
+        {"name": "giljoCutArea", "tag": "giljocutarea", "position": r3([4.5, BASEMENT + 0.815, 10.5]),
+         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.5, 0.03, 0.3],
+                         "materials": [{"texture": "plaster", "color": [0.25, 0.05, 0.04]}]},
+                        box_collider([0.5, 0.06, 0.32])]},
+        {"name": "giljotin", "position": r3([4.5, BASEMENT + 1.2, 10.5]), "components": [{"type": "giljotinTrigger"}]}]
 
 
 def sounds():
     return {
+        "MelonPlaced": {"layers": [
+            {"synth": "thump", "seconds": 0.18, "frequency": 120, "frequencyEnd": 70, "volume": 0.5},
+            {"synth": "noise", "seconds": 0.15, "lowpass": 1500, "volume": 0.2, "release": 0.1, "seed": 331}]},
         "SpecialLockTurn": {"layers": [
             {"synth": "thump", "seconds": 0.08, "frequency": 1100, "frequencyEnd": 700, "volume": 0.35},
             {"synth": "noise", "seconds": 0.3, "lowpass": 5000, "volume": 0.2, "release": 0.2, "seed": 327}]},
@@ -560,6 +587,7 @@ def adjust(scene, find, component):
     guillotine = find(objects, GUILLOTINE_ROOM)
     if guillotine is not None:
         guillotine["children"] += book_place()
+        guillotine_room(guillotine, component, find(objects, "Player"))
         component(find(objects, "Player"), "PickUp").update({
             "secretWall": f"{GUILLOTINE_ROOM}/secretWall", "bookInPlace": f"{GUILLOTINE_ROOM}/bookPlace/bookInPlace"})
 
