@@ -10,7 +10,7 @@ namespace morva {
 
 float CameraFollowExample::SliderValue() {
     if (!SensData && senseHolder) SensData = senseHolder->GetComponent<saveSensitivityData>();
-    if (saveSensitivityData* holder = Present(SensData, "CameraFollowExample.senseHolder")) return holder->sliderValue;
+    if (saveSensitivityData* holder = Present(SensData, *this)) return holder->sliderValue;
     return YawSpeed;
 }
 
@@ -37,14 +37,14 @@ void CameraFollowExample::Update() {
     const float degreesPerPixel = YawSpeed * kMouseDegreesPerPixelPerSensitivity;
     rotationx += dt * my * PitchSpeed * 0.5f;
     if (PitchSpeed > 0) rotationx += mouse.y * degreesPerPixel;
-    if (GameObject* body = Present(player, "CameraFollowExample.player")) {
+    if (GameObject* body = Present(player, *this)) {
         Transform& t = body->transform();
         const float yawDegrees = dt * mx * YawSpeed * 0.5f + mouse.x * degreesPerPixel;
         t.SetRotation(Quat::AngleAxis(yawDegrees, Vec3::Up()) * t.rotation());
     }
     // 5. Clamp the tilt and set it on the head.
     rotationx = std::clamp(rotationx, -kPitchLimit, kPitchLimit);
-    if (GameObject* head = Present(playerHead, "CameraFollowExample.playerHead")) {
+    if (GameObject* head = Present(playerHead, *this)) {
         Transform& t = head->transform();
         const float r = t.localEulerAngles().y;
         t.SetLocalEulerAngles({-rotationx, 0, r});

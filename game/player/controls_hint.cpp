@@ -27,7 +27,7 @@ Routine controlsHint::ShowOnce() {
     // 2. Remembered at once: a game quit while it shows does not show it again.
     SetSetting(keys::controlsShown, 1);
     // 3. The line for the input in use fades in.
-    Text* text = ComponentOf<Text>(line, "controlsHint.line");
+    Text* text = ComponentOf<Text>(line, *this);
     if (!text) co_return;
     ShowTextForInputInUse();
     text->SetAlpha(0);
@@ -41,7 +41,7 @@ Routine controlsHint::ShowOnce() {
     // 5. It fades out and goes.
     text->CrossFadeAlpha(0, kFadeOutSeconds);
     co_await Wait(kFadeOutSeconds);
-    SetActive(line, false, "controlsHint.line");
+    SetActive(line, false, *this);
 }
 
 bool controlsHint::PlayerCanMove() const {

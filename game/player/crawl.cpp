@@ -10,7 +10,7 @@
 namespace morva {
 
 void playerCrawl::Start() {
-    if (Button* b = Present(btn1, "playerCrawl.btn1")) b->AddClickHandler([this] { TaskOnClick(); });
+    if (Button* b = Present(btn1, *this)) b->AddClickHandler([this] { TaskOnClick(); });
 }
 
 void playerCrawl::Update() {
@@ -43,7 +43,7 @@ void playerCrawl::standUp() {
 // the difference so the feet stay on the floor (no drop when ducking, no
 // standing up into the floor).
 void playerCrawl::SetCapsuleHeight(float height) {
-    auto* cc = ComponentOf<CharacterController>(player, "playerCrawl.player");
+    auto* cc = ComponentOf<CharacterController>(player, *this);
     if (!cc || cc->height == height) {
         if (cc) cc->height = height;
         return;
@@ -54,28 +54,28 @@ void playerCrawl::SetCapsuleHeight(float height) {
 
 void playerCrawl::Crouch() {
     SetCapsuleHeight(kCrouchHeight);
-    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) {
         controller->SetWalkSpeeds(FPSControllerNEW::kCrouchedSpeeds);
         controller->playerCrouch = true;
     }
-    if (GameObject* head = Present(playerHead, "playerCrawl.playerHead")) head->transform().SetLocalPosition({0, kCrouchHead, 0});
+    if (GameObject* head = Present(playerHead, *this)) head->transform().SetLocalPosition({0, kCrouchHead, 0});
     PlayerHukarSig = true;
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "playerCrawl.soundHolder")) sounds->hukarSig();
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->hukarSig();
 }
 
 void playerCrawl::Stand() {
     SetCapsuleHeight(kStandHeight);
-    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "playerCrawl.player")) {
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) {
         controller->SetWalkSpeeds(FPSControllerNEW::kStandingSpeeds);
         controller->playerCrouch = false;
     }
-    if (GameObject* head = Present(playerHead, "playerCrawl.playerHead")) head->transform().SetLocalPosition({0, kStandHead, 0});
+    if (GameObject* head = Present(playerHead, *this)) head->transform().SetLocalPosition({0, kStandHead, 0});
     PlayerHukarSig = false;
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "playerCrawl.soundHolder")) sounds->standUp();
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->standUp();
 }
 
 void playerCrawl::ShowSprite(const Ref<Sprite>& sprite) {
-    if (Image* image = Present(button, "playerCrawl.button")) image->SetSprite(sprite.get());
+    if (Image* image = Present(button, *this)) image->SetSprite(sprite.get());
 }
 
 void playerCrawl::Reflect(TypeBuilder<playerCrawl>& t) {
@@ -94,11 +94,11 @@ void playerCrawl::Reflect(TypeBuilder<playerCrawl>& t) {
 }
 
 void hideCrouchButton::OnTriggerEnter(Collider& other) {
-    if (other.CompareTag("Player")) SetActive(crouchButton, false, "hideCrouchButton.crouchButton");
+    if (other.CompareTag("Player")) SetActive(crouchButton, false, *this);
 }
 
 void hideCrouchButton::OnTriggerExit(Collider& other) {
-    if (other.CompareTag("Player")) SetActive(crouchButton, true, "hideCrouchButton.crouchButton");
+    if (other.CompareTag("Player")) SetActive(crouchButton, true, *this);
 }
 
 MORVA_REGISTER(playerCrawl, Behaviour)

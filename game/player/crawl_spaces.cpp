@@ -23,13 +23,13 @@ void SetInHole(const Ref<GameObject>& morva, bool in, const char* what) {
 void crawlHoleTrigger::OnTriggerStay(Collider& other) {
     if (!other.CompareTag("Player")) return;
     SetInHole(morva, true, "crawlHoleTrigger.morva");
-    SetActive(crouchButton, false, "crawlHoleTrigger.crouchButton");
+    SetActive(crouchButton, false, *this);
 }
 
 void crawlHoleTrigger::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
     SetInHole(morva, false, "crawlHoleTrigger.morva");
-    SetActive(crouchButton, true, "crawlHoleTrigger.crouchButton");
+    SetActive(crouchButton, true, *this);
 }
 
 void crawlHoleTrigger::Reflect(TypeBuilder<crawlHoleTrigger>& t) {
@@ -41,15 +41,15 @@ void crawlHoleTrigger::Reflect(TypeBuilder<crawlHoleTrigger>& t) {
 void crawlVentilTrumma::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     SetInHole(morva, true, "crawlVentilTrumma.morva");
-    SetActive(morvaEyes, false, "crawlVentilTrumma.morvaEyes");
-    SetActive(crouchButton, false, "crawlVentilTrumma.crouchButton");
+    SetActive(morvaEyes, false, *this);
+    SetActive(crouchButton, false, *this);
 }
 
 void crawlVentilTrumma::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
     SetInHole(morva, false, "crawlVentilTrumma.morva");
-    SetActive(morvaEyes, true, "crawlVentilTrumma.morvaEyes");
-    SetActive(crouchButton, true, "crawlVentilTrumma.crouchButton");
+    SetActive(morvaEyes, true, *this);
+    SetActive(crouchButton, true, *this);
 }
 
 void crawlVentilTrumma::Reflect(TypeBuilder<crawlVentilTrumma>& t) {
@@ -60,7 +60,7 @@ void crawlVentilTrumma::Reflect(TypeBuilder<crawlVentilTrumma>& t) {
 
 void hideTrigger::OnTriggerStay(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "hideTrigger.morva")) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) {
         enemy->playerHiding = true;
         enemy->playerInHole = true;
     }
@@ -68,7 +68,7 @@ void hideTrigger::OnTriggerStay(Collider& other) {
 
 void hideTrigger::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "hideTrigger.morva")) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) {
         enemy->playerHiding = false;
         enemy->playerInHole = false;
     }

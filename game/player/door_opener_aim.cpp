@@ -6,7 +6,7 @@
 namespace morva {
 
 void SeeDooropener::Update() {
-    GameObject* eye = Present(yellowRay1, "yellowRay1 (SeeDooropener)");
+    GameObject* eye = Present(yellowRay1, *this);
     if (!eye) return;
     RaycastHit hit;
     const bool any = Physics::Raycast(eye->transform().position(), eye->transform().forward(), hit, kRayLength);
@@ -17,7 +17,7 @@ void SeeDooropener::Update() {
             Log::WarnOnce("missing scene object: hitDoorButton (SeeDooropener)");
         }
     } else if (hit.gameObject->CompareTag("dooropener")) {
-        SetActive(hitDoorButton, true, "hitDoorButton (SeeDooropener)");
+        SetActive(hitDoorButton, true, *this);
     }
     // Any other tag leaves the button as it is.
 }

@@ -60,7 +60,7 @@ void playerFallingSound::Reflect(TypeBuilder<playerFallingSound>& t) {
 
 void stratFallTimer::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
-    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "stratFallTimer.player")) controller->fallTimerStarted = true;
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) controller->fallTimerStarted = true;
     CrossFadeAmbience(Sound1, Sound2);
 }
 
@@ -72,7 +72,7 @@ void stratFallTimer::Reflect(TypeBuilder<stratFallTimer>& t) {
 
 void playerLandBR::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "playerLandBR.soundHolder")) sounds->playerLandBRSound();
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->playerLandBRSound();
     gameObject().SetActive(false);
 }
 
@@ -82,8 +82,8 @@ void playerLandBR::Reflect(TypeBuilder<playerLandBR>& t) { t.Field("soundHolder"
 
 void playerResetFloor::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("resetfloor")) return;
-    GameObject* body = Present(player, "playerResetFloor.player");
-    GameObject* spot = Present(playerResetPos, "playerResetFloor.playerResetPos");
+    GameObject* body = Present(player, *this);
+    GameObject* spot = Present(playerResetPos, *this);
     if (body && spot) body->transform().SetPosition(spot->transform().position());
     CrossFadeAmbience(Sound1, Sound2);
 }
@@ -99,8 +99,8 @@ void playerResetFloor::Reflect(TypeBuilder<playerResetFloor>& t) {
 
 void resetFloorTrigger::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
-    SetActive(bats, true, "resetFloorTrigger.bats");
-    if (GameObject* holder = Present(triggerHolder, "resetFloorTrigger.triggerHolder")) Destroy(holder);
+    SetActive(bats, true, *this);
+    if (GameObject* holder = Present(triggerHolder, *this)) Destroy(holder);
 }
 
 void resetFloorTrigger::Reflect(TypeBuilder<resetFloorTrigger>& t) {

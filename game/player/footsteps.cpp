@@ -14,7 +14,7 @@ const char* Footsteps::HeadBobClip() const {
     return FPSControllerNEW::kHeadBob;
 }
 
-Animation* Footsteps::HeadBobAnimation() const { return ComponentOf<Animation>(headBob, "Footsteps.headBob"); }
+Animation* Footsteps::HeadBobAnimation() const { return ComponentOf<Animation>(headBob, *this); }
 
 void Footsteps::step() {
     if (!isWalking) return;

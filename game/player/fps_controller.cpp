@@ -64,7 +64,7 @@ void FPSControllerNEW::Update() {
 }
 
 void FPSControllerNEW::FixedUpdate() {
-    CharacterController* cc = Present(character, "FPSControllerNEW.character");
+    CharacterController* cc = Present(character, *this);
     if (!cc) return;
     const float dt = Time::deltaTime();
     Input& input = world().GetModule<Input>();
@@ -84,7 +84,7 @@ void FPSControllerNEW::FixedUpdate() {
     // 9. Pad or tilt look.
     if (cc->isGrounded()) PadOrTiltLook(dt);
     // 10. Footsteps follow the body.
-    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "FPSControllerNEW.footstepScriptHolder"))
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, *this))
         steps->isWalking = cc->velocity().Length() > 0;
     // 11. What the feet stand on.
     ProbeGround();
@@ -119,7 +119,7 @@ void FPSControllerNEW::ApplySpeedBands(Vec3& movement, float h, float v) {
 }
 
 void FPSControllerNEW::SetHeadBobSpeed(float speed) {
-    if (auto* anim = ComponentOf<Animation>(headBobAnimHolder, "FPSControllerNEW.headBobAnimHolder"))
+    if (auto* anim = ComponentOf<Animation>(headBobAnimHolder, *this))
         anim->SetSpeed(HeadBobClip(), speed);
 }
 
@@ -138,7 +138,7 @@ void FPSControllerNEW::AirOrJump(Vec3& movement, float dt) {
     if (TouchLookArea* pad = rotateTouchPad.get()) {
         fingerDown = pad->isFingerDown();
         taps = pad->tapCount();
-    } else if (TouchStick* stick = Present(moveTouchPad, "FPSControllerNEW.moveTouchPad")) {
+    } else if (TouchStick* stick = Present(moveTouchPad, *this)) {
         fingerDown = stick->isFingerDown();
         taps = stick->tapCount();
     }
@@ -176,12 +176,12 @@ void FPSControllerNEW::AfterMove(float dt) {
 void FPSControllerNEW::DeadlyLanding() {
     timeInAir = 0;
     fallTimerStarted = false;
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "FPSControllerNEW.soundHolder")) sounds->playerLandSound();
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "FPSControllerNEW.morva")) {
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->playerLandSound();
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) {
         enemy->playerGetCaught = true;
         enemy->playerFallDeath = true;
     }
-    if (auto* caught = ComponentOf<playerCaught>(Player, "FPSControllerNEW.Player"))
+    if (auto* caught = ComponentOf<playerCaught>(Player, *this))
         caught->StartRoutine(caught->fallingDead());
     SetWalkSpeeds(kStoppedSpeeds);
 }
@@ -211,15 +211,15 @@ void FPSControllerNEW::PadOrTiltLook(float dt) {
     if (cam.x == 0 && cam.y == 0) return;
     Transform& body = transform();
     body.SetRotation(Quat::AngleAxis(cam.x, Vec3::Up()) * body.rotation());
-    if (GameObject* pivot = Present(cameraPivot, "FPSControllerNEW.cameraPivot")) pivot->transform().Rotate({-cam.y, 0, 0});
+    if (GameObject* pivot = Present(cameraPivot, *this)) pivot->transform().Rotate({-cam.y, 0, 0});
 }
 
 void FPSControllerNEW::ProbeGround() {
-    GameObject* probe = Present(checkGround, "FPSControllerNEW.checkGround");
+    GameObject* probe = Present(checkGround, *this);
     if (!probe) return;
     RaycastHit hit;
     if (!Physics::Raycast(probe->transform().position(), -Vec3::Up(), hit, kGroundProbeLength, Layers::kAll)) return;
-    auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "FPSControllerNEW.footstepScriptHolder");
+    auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, *this);
     if (!steps) return;
     const std::string& tag = hit.tag();
     if (tag == "grus") {
@@ -235,7 +235,7 @@ void FPSControllerNEW::ProbeGround() {
 }
 
 void FPSControllerNEW::OnEndGame() {
-    if (TouchStick* stick = Present(moveTouchPad, "FPSControllerNEW.moveTouchPad")) stick->SetEnabled(false);
+    if (TouchStick* stick = Present(moveTouchPad, *this)) stick->SetEnabled(false);
     if (TouchLookArea* pad = rotateTouchPad.get()) pad->SetEnabled(false);
     SetEnabled(false);
 }

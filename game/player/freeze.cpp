@@ -12,22 +12,22 @@
 namespace morva {
 
 void PlayerFreeze::Start() {
-    if (Image* overlay = Present(FreezeScreen, "PlayerFreeze.FreezeScreen")) overlay->SetAlpha(0);
+    if (Image* overlay = Present(FreezeScreen, *this)) overlay->SetAlpha(0);
     timerCount = kFreezeSeconds;
 }
 
 void PlayerFreeze::playerFreezeStuck() {
     playerStuckTimer = true;
-    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "PlayerFreeze.Morva");
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this);
     if (enemy) enemy->timerSearch = 0;
-    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "PlayerFreeze.footstepScriptHolder")) steps->stopwalk();
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, *this)) steps->stopwalk();
     // A frozen player is seen from anywhere, unless she is knocked out.
     const bool knockedOut =
         enemy && (enemy->hitByArrow || enemy->hitByGun || enemy->hitByCar || enemy->bastuKilled || enemy->freeze);
     GameObject* eyeObject = MorvaEye.get();
     if (!knockedOut && eyeObject && eyeObject->activeInHierarchy())
         if (auto* eye = eyeObject->GetComponent<EnemyEye>()) eye->seeRange = kFrozenSeeRange;
-    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "PlayerFreeze.player")) {
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) {
         controller->SetWalkSpeeds(FPSControllerNEW::kStoppedSpeeds);
     }
     if (enemy) {
@@ -35,11 +35,11 @@ void PlayerFreeze::playerFreezeStuck() {
         enemy->startTimerSearch = false;
         enemy->MorvaSearching = false;
     }
-    SetActive(joystick, false, "PlayerFreeze.joystick");
-    SetActive(crawlButtonParent, false, "PlayerFreeze.crawlButtonParent");
-    SetActive(allBedButtons, false, "PlayerFreeze.allBedButtons");
-    SetActive(doorRay, false, "PlayerFreeze.doorRay");
-    SetActive(pickUpRay, false, "PlayerFreeze.pickUpRay");
+    SetActive(joystick, false, *this);
+    SetActive(crawlButtonParent, false, *this);
+    SetActive(allBedButtons, false, *this);
+    SetActive(doorRay, false, *this);
+    SetActive(pickUpRay, false, *this);
     freezeON = true;
 }
 
@@ -79,14 +79,14 @@ void PlayerFreeze::FadeOverlay() {
 }
 
 void PlayerFreeze::playerFreezeFree() {
-    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "PlayerFreeze.Morva");
+    auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this);
     if (!(enemy && enemy->playerGetCaught)) {
-        SetActive(joystick, true, "PlayerFreeze.joystick");
-        SetActive(crawlButtonParent, true, "PlayerFreeze.crawlButtonParent");
-        SetActive(allBedButtons, true, "PlayerFreeze.allBedButtons");
-        if (auto* ice = ComponentOf<IceBreakSound>(iceBreakSoundHolder, "PlayerFreeze.iceBreakSoundHolder")) ice->playIceBreak();
-        auto* cc = ComponentOf<CharacterController>(player, "PlayerFreeze.player");
-        auto* controller = ComponentOf<FPSControllerNEW>(player, "PlayerFreeze.player");
+        SetActive(joystick, true, *this);
+        SetActive(crawlButtonParent, true, *this);
+        SetActive(allBedButtons, true, *this);
+        if (auto* ice = ComponentOf<IceBreakSound>(iceBreakSoundHolder, *this)) ice->playIceBreak();
+        auto* cc = ComponentOf<CharacterController>(player, *this);
+        auto* controller = ComponentOf<FPSControllerNEW>(player, *this);
         // The speeds that go with the capsule: standing, crouched, or none for any other height.
         if (cc && controller) {
             if (cc->height == playerCrawl::kStandHeight) {
@@ -96,8 +96,8 @@ void PlayerFreeze::playerFreezeFree() {
             }
         }
     }
-    SetActive(doorRay, true, "PlayerFreeze.doorRay");
-    SetActive(pickUpRay, true, "PlayerFreeze.pickUpRay");
+    SetActive(doorRay, true, *this);
+    SetActive(pickUpRay, true, *this);
 }
 
 void PlayerFreeze::Reflect(TypeBuilder<PlayerFreeze>& t) {

@@ -39,7 +39,7 @@ const HideRow& coffinButtonBackyard::row() const { return kHideRows[4]; }
 void HideButton::Start() {
     PlayerHiding = false;
     ShowTexture();
-    if (Button* b = Present(btn1, "hide button's btn1")) {
+    if (Button* b = Present(btn1, *this)) {
         Ref<HideButton> self(this);
         b->AddClickHandler([self] {
             if (HideButton* h = self.get()) h->TaskOnClick();
@@ -54,14 +54,14 @@ void HideButton::TaskOnClick() {
 }
 
 void HideButton::Hide() {
-    SetActive(player, false, "hide button's player");
+    SetActive(player, false, *this);
     PlayerHiding = true;
     if (GameObject* r = rig()) r->SetActive(true);
     else Log::WarnOnce("hide button on \"" + gameObject().Path() + "\": no hiding rig");
     SetLocalAngles(view(), row().cameraAngles);
     SetLid(true);
     SetEnemyFlags(true);
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "hide button's morva")) enemy->playerNearMorva = false;
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->playerNearMorva = false;
     for (Ref<GameObject>* control : {&joystick, &crouchButton, &dropButtonHolder, &shootButtonHolder,
                                      &shootGunButtonHolder, &sprayButtonHolder, &pickupButton, &openDoorButton,
                                      &mittenRing}) {
@@ -72,8 +72,8 @@ void HideButton::Hide() {
 
 void HideButton::Leave() {
     if (GameObject* r = rig()) r->SetActive(false);
-    if (GameObject* body = Present(player, "hide button's player")) {
-        if (GameObject* at = Present(playerPosition, "hide button's playerPosition"))
+    if (GameObject* body = Present(player, *this)) {
+        if (GameObject* at = Present(playerPosition, *this))
             body->transform().SetPosition(at->transform().position());
         body->SetActive(true);
         SetLocalAngles(body, row().leaveAngles);
@@ -94,14 +94,14 @@ void HideButton::Leave() {
 }
 
 void HideButton::SetEnemyFlags(bool on) {
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "hide button's morva")) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) {
         enemy->*row().placeFlag = on;
         enemy->*row().whichFlag = on;
     }
 }
 
 void HideButton::PlaySound(void (soundEffects::*sound)()) {
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "hide button's soundHolder")) (sounds->*sound)();
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) (sounds->*sound)();
 }
 
 void HideButton::ShowTexture() {
@@ -138,7 +138,7 @@ void bedButton::Reflect(TypeBuilder<bedButton>& t) {
 }
 
 void coffinButton::SetLid(bool shut) {
-    if (GameObject* lid = Present(coffinLock, "coffinButton.coffinLock"))
+    if (GameObject* lid = Present(coffinLock, *this))
         lid->transform().SetLocalRotation(Quat::Euler(shut ? lockRotXNer : lockRotXUpp, 0, 0));
 }
 

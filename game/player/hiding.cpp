@@ -18,8 +18,8 @@ void bedEyes::Start() {
 
 void bedEyes::Update() {
     if (!lookAtMorva) return;
-    GameObject* view = Present(playerStop, "bedEyes.playerStop");
-    GameObject* her = Present(morva, "bedEyes.morva");
+    GameObject* view = Present(playerStop, *this);
+    GameObject* her = Present(morva, *this);
     if (view && her) {
         Transform& t = view->transform();
         const Vec3 toHer = her->transform().position() - t.position();
@@ -38,11 +38,11 @@ void bedEyes::Reflect(TypeBuilder<bedEyes>& t) {
 }
 
 void bedTrigger::OnTriggerEnter(Collider& other) {
-    if (other.CompareTag("Player")) SetActive(button, true, "bedTrigger.button");
+    if (other.CompareTag("Player")) SetActive(button, true, *this);
 }
 
 void bedTrigger::OnTriggerExit(Collider& other) {
-    if (other.CompareTag("Player")) SetActive(button, false, "bedTrigger.button");
+    if (other.CompareTag("Player")) SetActive(button, false, *this);
 }
 
 void soundEffectsBeds::playerCaught() {

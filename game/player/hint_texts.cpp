@@ -65,7 +65,7 @@ void NeedToGetOuttrigger::OnTriggerEnter(Collider& other) {
 }
 
 void CountBooks::Update() {
-    if (Text* text = Present(bookText, "bookText (CountBooks)")) text->SetText(std::to_string(books) + " / 8");
+    if (Text* text = Present(bookText, *this)) text->SetText(std::to_string(books) + " / 8");
     if (books == kAllBooks && !findAllBooks) {
         findAllBooks = true;
         Restart(allaBooksSkylt, "allaBooksSkylt (CountBooks)");
@@ -75,7 +75,7 @@ void CountBooks::Update() {
 void CountBooks::countUpBooks() { ++books; }
 
 void CountKeys::Update() {
-    GameObject* parent = Present(keyCounterParent, "keyCounterParent (CountKeys)");
+    GameObject* parent = Present(keyCounterParent, *this);
     if (!parent) return;
     if (Text* text = parent->GetComponentInChildren<Text>(true))
         text->SetText(std::to_string(keys));

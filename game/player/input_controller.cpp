@@ -11,7 +11,7 @@
 namespace morva {
 
 void InputController::Update() {
-    auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "InputController.footstepScriptHolder");
+    auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, *this);
     if (!steps) return;
     Input& input = world().GetModule<Input>();
     const bool pushed = std::fabs(input.GetAxis(Axis::kVertical)) > FLT_MIN ||

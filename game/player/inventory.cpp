@@ -121,7 +121,7 @@ void InventoryController::StartTextTimer() {
 
 void InventoryController::CheckInventory() {
     // 1.
-    SetActive(dropObjectButton, false, "dropObjectButton");
+    SetActive(dropObjectButton, false, *this);
     // 2. The first item held, in the fixed order.
     const Item held = Held();
     if (held != Item::Count) {
@@ -138,8 +138,8 @@ void InventoryController::CheckInventory() {
 void InventoryController::DropExtraSteps(Item item) {
     switch (item) {
         case Item::armborst:
-            SetActive(arrowButton, false, "arrowButton");
-            SetActive(shootArrowRay, false, "shootArrowRay");
+            SetActive(arrowButton, false, *this);
+            SetActive(shootArrowRay, false, *this);
             if (armborstArrowOK) {
                 DropCopy(newArrow, dropPoint, "the loaded dart");
                 haveArrow = false;
@@ -148,24 +148,24 @@ void InventoryController::DropExtraSteps(Item item) {
             break;
         case Item::planka:
             placeObject = false;
-            SetActive(placeObjectButton, false, "placeObjectButton");
+            SetActive(placeObjectButton, false, *this);
             break;
         case Item::teddy:
-            if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (InventoryController)")) enemy->playerHaveTeddy = false;
+            if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this)) enemy->playerHaveTeddy = false;
             break;
         case Item::oldShotgun:
-            SetActive(shootButton, false, "shootButton");
-            SetActive(shootRay, false, "shootRay");
+            SetActive(shootButton, false, *this);
+            SetActive(shootRay, false, *this);
             break;
         case Item::carKey:
-            if (auto* car = ComponentOf<checkTheCar>(gameController, "gameController (checkTheCar)"))
+            if (auto* car = ComponentOf<checkTheCar>(gameController, *this))
                 car->playerHaveCarKey = false;
             break;
         case Item::pepperspray:
-            SetActive(sprayButton, false, "sprayButton");
+            SetActive(sprayButton, false, *this);
             break;
         case Item::remote:
-            SetActive(useRemoteButton, false, "useRemoteButton");
+            SetActive(useRemoteButton, false, *this);
             break;
         default:
             break;
@@ -178,8 +178,8 @@ void InventoryController::NoText() {
 }
 
 void InventoryController::NoObjectText() {
-    SetActive(pickUpButton, false, "pickUpButton (InventoryController)");
-    SetActive(mittenRing, false, "mittenRing (InventoryController)");
+    SetActive(pickUpButton, false, *this);
+    SetActive(mittenRing, false, *this);
     for (auto text : kNameTexts)
         if (GameObject* o = (this->*text).get()) o->SetActive(false);
 }
@@ -192,15 +192,15 @@ void InventoryController::PlanktextTimer() {
 void InventoryController::placePlankaHole() {
     if (!plankaHighlighted) return;
     plankaHighlighted = false;
-    SetActive(highlightedPlanka, false, "highlightedPlanka");
-    SetActive(highlightedPlankaTrigger, false, "highlightedPlankaTrigger");
-    SetActive(plankaHole, true, "plankaHole");
+    SetActive(highlightedPlanka, false, *this);
+    SetActive(highlightedPlankaTrigger, false, *this);
+    SetActive(plankaHole, true, *this);
     SetActive(planka, false, "planka");
     haveplanka = false;
     placeObject = false;
-    SetActive(placeObjectButton, false, "placeObjectButton");
-    SetActive(dropObjectButton, false, "dropObjectButton");
-    SetActive(mittenRing, false, "mittenRing (InventoryController)");
+    SetActive(placeObjectButton, false, *this);
+    SetActive(dropObjectButton, false, *this);
+    SetActive(mittenRing, false, *this);
 }
 
 void InventoryController::Reflect(TypeBuilder<InventoryController>& t) {
@@ -279,8 +279,8 @@ void haveObjects::Update() {
 void haveObjects::doorTag() {
     if (plankaDoorTag) return;
     plankaDoorTag = true;
-    if (GameObject* door = Present(plankaDoorHolder, "plankaDoorHolder (haveObjects)")) door->SetTag("doorClosed");
-    SetActive(crowbarBild, false, "crowbarBild (haveObjects)");
+    if (GameObject* door = Present(plankaDoorHolder, *this)) door->SetTag("doorClosed");
+    SetActive(crowbarBild, false, *this);
 }
 
 void haveObjects::Reflect(TypeBuilder<haveObjects>& t) {

@@ -12,26 +12,26 @@ void SeeObjects::Start() {
 }
 
 void SeeObjects::PickUpButton() {
-    if (auto* pickup = ComponentOf<PickUp>(handHolder, "handHolder (SeeObjects)")) pickup->pickUp = true;
+    if (auto* pickup = ComponentOf<PickUp>(handHolder, *this)) pickup->pickUp = true;
 }
 
 void dropObjects::Start() {
-    if (Button* b = Present(btn1, "dropObjects.btn1")) b->AddClickHandler([this] { TaskOnClick(); });
+    if (Button* b = Present(btn1, *this)) b->AddClickHandler([this] { TaskOnClick(); });
 }
 
 void dropObjects::TaskOnClick() {
-    if (auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (dropObjects)")) {
+    if (auto* inventory = ComponentOf<InventoryController>(gameController, *this)) {
         inventory->CheckInventory();
         inventory->NoObjectText();
     }
 }
 
 void placePlankaHole::Start() {
-    if (Button* b = Present(btn1, "placePlankaHole.btn1")) b->AddClickHandler([this] { TaskOnClick(); });
+    if (Button* b = Present(btn1, *this)) b->AddClickHandler([this] { TaskOnClick(); });
 }
 
 void placePlankaHole::TaskOnClick() {
-    if (auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (placePlankaHole)"))
+    if (auto* inventory = ComponentOf<InventoryController>(gameController, *this))
         inventory->placePlankaHole();
 }
 

@@ -100,7 +100,7 @@ void PickUp::LateUpdate() { audio(); }
 void PickUp::audio() { playSound = false; }
 
 InventoryController* PickUp::Inventory() {
-    return ComponentOf<InventoryController>(gameController, "gameController (InventoryController)");
+    return ComponentOf<InventoryController>(gameController, *this);
 }
 
 void PickUp::NoObjectText() {
@@ -112,18 +112,18 @@ void PickUp::Aim() {
     aimed_ = nullptr;
     // 1.
     if (playerTaken) {
-        SetActive(pickUpButton, false, "pickUpButton");
+        SetActive(pickUpButton, false, *this);
         return;
     }
     // 2.
-    GameObject* eye = Present(SeeRay, "SeeRay");
+    GameObject* eye = Present(SeeRay, *this);
     if (!eye) return;
     RaycastHit hit;
     const bool any = Physics::Raycast(eye->transform().position(), eye->transform().forward(), hit, kReach, layerMask);
     // 3.
     if (!any || !hit.gameObject) {
-        SetActive(pickUpButton, false, "pickUpButton");
-        SetActive(mittenRing, false, "mittenRing");
+        SetActive(pickUpButton, false, *this);
+        SetActive(mittenRing, false, *this);
         NoObjectText();
         return;
     }
@@ -136,11 +136,11 @@ void PickUp::Aim() {
         }
     if (!aimed_) {
         if (tag == "Untagged") {
-            SetActive(pickUpButton, false, "pickUpButton");
-            SetActive(mittenRing, false, "mittenRing");
+            SetActive(pickUpButton, false, *this);
+            SetActive(mittenRing, false, *this);
             NoObjectText();
         } else if (tag == "smalldoorLocked") {
-            SetActive(pickUpButton, false, "pickUpButton");
+            SetActive(pickUpButton, false, *this);
             SetActive(RemoteControlText, false, "RemoteControlText");
         } else {
             NoObjectText();  // floors ("golv", "grus"), the car and every other tag; a press waits
@@ -149,8 +149,8 @@ void PickUp::Aim() {
     }
     // 5. Moving straight from one known thing to another shows only the new name.
     if (last && last->nameText != aimed_->nameText) NoObjectText();
-    SetActive(pickUpButton, true, "pickUpButton");
-    SetActive(mittenRing, true, "mittenRing");
+    SetActive(pickUpButton, true, *this);
+    SetActive(mittenRing, true, *this);
     if (aimed_->nameText) SetActive(this->*aimed_->nameText, true, aimed_->tag);
     if (aimed_->aim && !aimed_->aim(*this, *hit.gameObject)) return;
     if (!pickUp) {
@@ -199,7 +199,7 @@ void PickUp::Consume(Item item) {
     if (!inventory) return;
     SetActive(inventory->Hand(item), false, "hand model");
     inventory->Have(item) = false;
-    SetActive(dropObjectButton, false, "dropObjectButton");
+    SetActive(dropObjectButton, false, *this);
 }
 
 void PickUp::PlayClip(const Ref<AudioClip>& clip) {
@@ -219,8 +219,8 @@ void PickUp::TakeItem(GameObject& hit, const AimRow& row) {
     inventory->Have(row.item) = true;
     Destroy(&hit);
     SetActive(this->*kHands[static_cast<size_t>(row.item)], true, row.tag);
-    SetActive(dropObjectButton, true, "dropObjectButton");
-    SetActive(mittenRing, false, "mittenRing");
+    SetActive(dropObjectButton, true, *this);
+    SetActive(mittenRing, false, *this);
     // 4.
     if (row.nameText) SetActive(this->*row.nameText, false, row.tag);
     if (row.sound) {
@@ -245,22 +245,22 @@ void PickUp::TakeExtraSteps(Item item) {
             }
             break;
         case Item::teddy:
-            if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (PickUp)")) enemy->playerHaveTeddy = true;
+            if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this)) enemy->playerHaveTeddy = true;
             break;
         case Item::oldShotgun:
             ShowShotgun();
             break;
         case Item::carKey:
-            if (auto* car = ComponentOf<checkTheCar>(gameController, "gameController (checkTheCar)"))
+            if (auto* car = ComponentOf<checkTheCar>(gameController, *this))
                 car->playerHaveCarKey = true;
             break;
         case Item::pepperspray:
-            if (auto* spray = ComponentOf<sprayPepper>(sprayButton, "sprayButton (sprayPepper)")) spray->sprayTime = false;
-            SetActive(sprayParticle, false, "sprayParticle");
-            SetActive(sprayButton, true, "sprayButton");
+            if (auto* spray = ComponentOf<sprayPepper>(sprayButton, *this)) spray->sprayTime = false;
+            SetActive(sprayParticle, false, *this);
+            SetActive(sprayButton, true, *this);
             break;
         case Item::remote:
-            SetActive(useRemoteButton, true, "useRemoteButton");
+            SetActive(useRemoteButton, true, *this);
             break;
         default:
             break;
@@ -269,27 +269,27 @@ void PickUp::TakeExtraSteps(Item item) {
 
 // A crossbow comes into the hand unloaded.
 void PickUp::ShowCrossbow() {
-    SetActive(arrowButton, false, "arrowButton");
-    SetActive(arrowArmborst, false, "arrowArmborst");
-    SetActive(Armborstladdad, false, "Armborstladdad");
-    SetActive(ArmborstOladdad, true, "ArmborstOladdad");
+    SetActive(arrowButton, false, *this);
+    SetActive(arrowArmborst, false, *this);
+    SetActive(Armborstladdad, false, *this);
+    SetActive(ArmborstOladdad, true, *this);
 }
 
 // The shotgun comes into the hand as it was left: loaded or empty.
 void PickUp::ShowShotgun() {
-    auto* anim = ComponentOf<Animation>(oldShotgunAnim, "oldShotgunAnim");
-    auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (PickUp)");
+    auto* anim = ComponentOf<Animation>(oldShotgunAnim, *this);
+    auto* sounds = ComponentOf<soundEffects>(soundHolder, *this);
     if (oldShotgunLoaded) {
-        SetActive(ammo, true, "ammo");
+        SetActive(ammo, true, *this);
         if (anim) anim->Play("Load");
-        SetActive(shootButton, true, "shootButton");
-        SetActive(shootRay, true, "shootRay");
+        SetActive(shootButton, true, *this);
+        SetActive(shootRay, true, *this);
         if (sounds) sounds->loadedPickup();
     } else {
         if (anim) anim->Play("OpenEmpty");
-        SetActive(shootButton, false, "shootButton");
-        SetActive(shootRay, false, "shootRay");
-        SetActive(ammo, false, "ammo");
+        SetActive(shootButton, false, *this);
+        SetActive(shootRay, false, *this);
+        SetActive(ammo, false, *this);
         if (sounds) sounds->emptyShotgun();
     }
 }
@@ -304,20 +304,20 @@ void PickUp::LoadCrossbow(GameObject& hit) {
     const bool alreadyLoaded = inventory->haveArrow;
     inventory->haveArrow = true;
     Destroy(&hit);
-    SetActive(arrowButton, true, "arrowButton");
-    SetActive(shootArrowRay, true, "shootArrowRay");
-    SetActive(arrowArmborst, true, "arrowArmborst");
-    SetActive(Armborstladdad, true, "Armborstladdad");
-    SetActive(ArmborstOladdad, false, "ArmborstOladdad");
-    SetActive(mittenRing, false, "mittenRing");
+    SetActive(arrowButton, true, *this);
+    SetActive(shootArrowRay, true, *this);
+    SetActive(arrowArmborst, true, *this);
+    SetActive(Armborstladdad, true, *this);
+    SetActive(ArmborstOladdad, false, *this);
+    SetActive(mittenRing, false, *this);
     inventory->armborstArrowOK = true;
     SetActive(TranquilizerDartText, false, "TranquilizerDartText");
     if (alreadyLoaded) {
         // The crossbow holds one dart: the other goes to the drop point.
-        GameObject* proto = Present(newArrow, "newArrow");
-        GameObject* at = Present(dropPoint, "dropPoint");
+        GameObject* proto = Present(newArrow, *this);
+        GameObject* at = Present(dropPoint, *this);
         if (proto && at) Instantiate(*proto, DropPosition(*at), at->transform().rotation());
-    } else if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (PickUp)")) {
+    } else if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) {
         sounds->CrossbowLoad();
     }
 }
@@ -335,13 +335,13 @@ void PickUp::LoadShotgun(GameObject& hit) {
     }
     oldShotgunLoaded = true;
     Destroy(&hit);
-    SetActive(shootButton, true, "shootButton");
-    SetActive(shootRay, true, "shootRay");
-    SetActive(ammo, true, "ammo");
-    if (auto* anim = ComponentOf<Animation>(oldShotgunAnim, "oldShotgunAnim")) anim->Play("Load");
-    SetActive(mittenRing, false, "mittenRing");
+    SetActive(shootButton, true, *this);
+    SetActive(shootRay, true, *this);
+    SetActive(ammo, true, *this);
+    if (auto* anim = ComponentOf<Animation>(oldShotgunAnim, *this)) anim->Play("Load");
+    SetActive(mittenRing, false, *this);
     SetActive(AmmoText, false, "AmmoText");
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (PickUp)")) sounds->loadShotgun();
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->loadShotgun();
 }
 
 void PickUp::Reflect(TypeBuilder<PickUp>& t) {

@@ -17,8 +17,8 @@ void triggerFallFloor::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
     for (auto* piece : {&bit1, &bit2, &bit3, &bit4})
         if (Rigidbody* body = Present(*piece, "breaking floor piece")) body->SetKinematic(false);
-    if (auto* hole = ComponentOf<placePlanka>(placePlankTrigger, "placePlankTrigger")) hole->holeOpen = true;
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (triggerFallFloor)")) sounds->playerFallFloor();
+    if (auto* hole = ComponentOf<placePlanka>(placePlankTrigger, *this)) hole->holeOpen = true;
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->playerFallFloor();
     Destroy(&gameObject());
 }
 
@@ -32,14 +32,14 @@ void triggerFallFloor::Reflect(TypeBuilder<triggerFallFloor>& t) {
 }
 
 void placePlanka::ShowGhost() {
-    auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (placePlanka)");
+    auto* inventory = ComponentOf<InventoryController>(gameController, *this);
     if (!inventory) return;
     if (inventory->haveplanka) {
-        SetActive(highlightPlanka, true, "highlightPlanka");
+        SetActive(highlightPlanka, true, *this);
         inventory->plankaHighlighted = true;
-        SetActive(PlaceButton, true, "PlaceButton");
+        SetActive(PlaceButton, true, *this);
     } else {
-        SetActive(highlightPlanka, false, "highlightPlanka");
+        SetActive(highlightPlanka, false, *this);
         inventory->plankaHighlighted = false;
     }
 }
@@ -47,7 +47,7 @@ void placePlanka::ShowGhost() {
 void placePlanka::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
     ShowGhost();
-    auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (placePlanka)");
+    auto* inventory = ComponentOf<InventoryController>(gameController, *this);
     if (!inventory || inventory->haveplanka) return;
     // Once per volume, when a loose plank lies somewhere: a hint to use it.
     if (holeOpen && !startText && FindWithTag("plankawalk")) {
@@ -62,17 +62,17 @@ void placePlanka::OnTriggerStay(Collider& other) {
 
 void placePlanka::OnTriggerExit(Collider& other) {
     if (!IsPlayer(other)) return;
-    SetActive(highlightPlanka, false, "highlightPlanka");
-    if (auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (placePlanka)"))
+    SetActive(highlightPlanka, false, *this);
+    if (auto* inventory = ComponentOf<InventoryController>(gameController, *this))
         inventory->plankaHighlighted = false;
-    SetActive(PlaceButton, false, "PlaceButton");
+    SetActive(PlaceButton, false, *this);
 }
 
 Routine placePlanka::textTimer() {
     co_await Wait(3.0f);
-    SetActive(text, true, "text (placePlanka)");
+    SetActive(text, true, *this);
     co_await Wait(3.0f);
-    SetActive(text, false, "text (placePlanka)");
+    SetActive(text, false, *this);
 }
 
 void placePlanka::Reflect(TypeBuilder<placePlanka>& t) {

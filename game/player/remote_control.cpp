@@ -21,12 +21,12 @@ void remoteTextScript::Update() {
     if (textTimer > kShowSeconds) {
         textTimerOnOff = false;
         textTimer = 0;
-        SetActive(needToGetCloserText, false, "needToGetCloserText (remoteTextScript)");
+        SetActive(needToGetCloserText, false, *this);
     }
 }
 
 void UseRemote::Start() {
-    if (Button* b = Present(btn1, "btn1 (UseRemote)")) {
+    if (Button* b = Present(btn1, *this)) {
         Ref<UseRemote> self(this);
         b->AddClickHandler([self] {
             if (UseRemote* s = self.get()) s->TaskOnClick();
@@ -35,12 +35,12 @@ void UseRemote::Start() {
 }
 
 void UseRemote::TaskOnClick() {
-    auto* near = ComponentOf<remoteLocktrigger>(doorLock, "doorLock (UseRemote)");
+    auto* near = ComponentOf<remoteLocktrigger>(doorLock, *this);
     if (!near || !near->playerNearDoorLock) {
         // 1. Too far: say so for a while.
         if (!doorUnlocked) {
-            SetActive(needToGetCloserText, true, "needToGetCloserText (UseRemote)");
-            if (auto* text = ComponentOf<remoteTextScript>(remoteTextHolder, "remoteTextHolder (UseRemote)")) {
+            SetActive(needToGetCloserText, true, *this);
+            if (auto* text = ComponentOf<remoteTextScript>(remoteTextHolder, *this)) {
                 text->textTimer = 0;
                 text->textTimerOnOff = true;
             }
@@ -50,17 +50,17 @@ void UseRemote::TaskOnClick() {
         Unlock();
     }
     // 3. Every press clicks.
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (UseRemote)")) sounds->clickRemote();
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->clickRemote();
 }
 
 void UseRemote::Unlock() {
     doorUnlocked = true;
-    if (GameObject* d = Present(door, "door (UseRemote)")) d->SetTag("smalldoorClosed");
-    SetActive(doorLockOpen, true, "doorLockOpen (UseRemote)");
-    SetActive(doorLockClosed, false, "doorLockClosed (UseRemote)");
-    SetActive(doorLockCollider, false, "doorLockCollider (UseRemote)");
-    SetActive(lockSound, true, "lockSound (UseRemote)");
-    if (MeshRenderer* light = Present(lamp, "lamp (UseRemote)")) light->material().SetColor("_Color", Color(0, 1, 0, 1));
+    if (GameObject* d = Present(door, *this)) d->SetTag("smalldoorClosed");
+    SetActive(doorLockOpen, true, *this);
+    SetActive(doorLockClosed, false, *this);
+    SetActive(doorLockCollider, false, *this);
+    SetActive(lockSound, true, *this);
+    if (MeshRenderer* light = Present(lamp, *this)) light->material().SetColor("_Color", Color(0, 1, 0, 1));
 }
 
 void UseRemote::Reflect(TypeBuilder<UseRemote>& t) {

@@ -36,7 +36,7 @@ void SetFollowerHiding(const Ref<GameObject>& nos, bool hiding) {
 void triggerCloseGarderobdoor::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     playerInLocker = true;
-    SetActive(doorButton, true, "triggerCloseGarderobdoor.doorButton");
+    SetActive(doorButton, true, *this);
     PlayOn(doorV.get(), "VgarderobDoorClose", "triggerCloseGarderobdoor.doorV");
     PlayOn(doorH.get(), "HgarderobDoorClose", "triggerCloseGarderobdoor.doorH");
     for (const Ref<GameObject>* leaf : {&doorV, &doorH})
@@ -69,7 +69,7 @@ void WardrobeLeaf::Update() {
     if (GameObject* o = doorH.get()) o->SetTag("Untagged");
     SetFollowerHiding(nos, false);
     SetSteps(player, kOutSpeeds, "wardrobe leaf's player");
-    SetActive(doorButton, false, "wardrobe leaf's doorButton");
+    SetActive(doorButton, false, *this);
     OnOpened();
 }
 
@@ -96,12 +96,12 @@ void IfHgarderobDoorOpens::Reflect(TypeBuilder<IfHgarderobDoorOpens>& t) {
 
 void gardeTrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "gardeTrigger.morva")) enemy->playerHiding = true;
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->playerHiding = true;
 }
 
 void gardeTrigger::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "gardeTrigger.morva")) enemy->playerHiding = false;
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->playerHiding = false;
 }
 
 MORVA_REGISTER(triggerCloseGarderobdoor, Behaviour)

@@ -37,10 +37,10 @@ void PlayerWindowController::jumpIn() {
 
 void PlayerWindowController::Climb(Ref<GameObject> view, const char* clip, Ref<GameObject> quieter,
                                    Ref<GameObject> louder) {
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, "PlayerWindowController.morva")) enemy->seePlayer = false;
-    SetActive(player, false, "PlayerWindowController.player");
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->seePlayer = false;
+    SetActive(player, false, *this);
     SetActive(view, true, "PlayerWindowController's climbing view");
-    SetActive(holeCollider, true, "PlayerWindowController.holeCollider");
+    SetActive(holeCollider, true, *this);
     PlayClip(window, "WindowOpenClose", "PlayerWindowController.window");
     PlayClip(view, clip, "PlayerWindowController's climbing view");
     // The ambience of the side left behind fades, the other rises.
@@ -50,13 +50,13 @@ void PlayerWindowController::Climb(Ref<GameObject> view, const char* clip, Ref<G
 
 Routine PlayerWindowController::Arrive(Ref<GameObject> view, float seconds, Vec3 to, float yaw) {
     co_await Wait(seconds);
-    if (GameObject* body = Present(player, "PlayerWindowController.player")) {
+    if (GameObject* body = Present(player, *this)) {
         body->transform().SetPosition(to);
         body->transform().SetLocalRotation(Quat::Euler(0, yaw, 0));
         body->SetActive(true);
     }
     if (GameObject* v = view.get()) v->SetActive(false);
-    SetActive(crouchButton, true, "PlayerWindowController.crouchButton");
+    SetActive(crouchButton, true, *this);
     if (GameObject* hole = holeCollider.get()) hole->SetActive(false);
 }
 
@@ -78,7 +78,7 @@ void PlayerWindowController::Reflect(TypeBuilder<PlayerWindowController>& t) {
 
 void WindowSide::Set(Collider& other, bool standing) {
     if (!other.CompareTag("Player")) return;
-    if (auto* doors = ComponentOf<openDoors>(player, "window volume's player")) {
+    if (auto* doors = ComponentOf<openDoors>(player, *this)) {
         if (outside()) doors->canJumpIn = standing;
         else doors->canJumpOut = standing;
     }
