@@ -481,5 +481,28 @@ TEST_F(HouseLocks, TheMelonGoesOnTheGuillotinesCutMark) {
     EXPECT_TRUE(world.FindPath(room + "giljotin")->GetComponent<giljotinTrigger>()->meloninPlace);
 }
 
+TEST_F(HouseLocks, TheMeatGoesOnThePlateByTheSpidersNest) {
+    const std::string nest = "House/Basement/SpiderNest/";
+    GameObject* spot = world.FindPath(nest + "spiderPlateSpot");
+    ASSERT_NE(spot, nullptr);
+    const Vec3 at = spot->transform().position();
+    const Vec3 from = at + Vec3(-1.0f, 1.3f, 0.8f);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "platevind");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->emptyPlateText->activeSelf());
+    Hold(Item::meat);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    world.Step(0.02f);
+    EXPECT_FALSE(inventory->havemeat);
+    EXPECT_TRUE(world.FindIncludingInactive("meatOnPlate")->activeSelf());
+    EXPECT_EQ(world.FindPath(nest + "spiderPlateSpot"), nullptr);
+    EXPECT_NE(world.FindPath(nest + "spiderFoodPlate"), nullptr) << "the plate itself stays";
+}
+
 }  // namespace
 }  // namespace morva

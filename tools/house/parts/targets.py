@@ -422,8 +422,29 @@ def guillotine(room):
         {"name": "giljotin", "position": r3([4.5, BASEMENT + 1.2, 10.5]), "components": [{"type": "giljotinTrigger"}]}]
 
 
+NEST = "House/Basement/SpiderNest"
+
+
+def spider_plate(nest):
+    """Over the empty plate by the spider's nest, the spot the ray finds (gone once the meat is down), and the meat
+    that then lies on the plate."""
+    plate = next((c for c in nest["children"] if c["name"] == "spiderFoodPlate"), None)
+    if plate is None:
+        return False
+    x, y, z = plate["position"]
+    meat = {"texture": "plaster", "color": [0.6, 0.15, 0.15], "emission": [0.05, 0.01, 0.01]}
+    nest["children"] += [
+        {"name": "spiderPlateSpot", "tag": "platevind", "position": r3([x, y + 0.05, z]),
+         "components": [box_collider([0.42, 0.08, 0.42])]},
+        hidden(mesh("meatOnPlate", [x, y + 0.06, z], "box", [0.2, 0.08, 0.14], meat))]
+    return True
+
+
 def sounds():
     return {
+        "MeatDown": {"layers": [
+            {"synth": "thump", "seconds": 0.12, "frequency": 150, "frequencyEnd": 90, "volume": 0.4},
+            {"synth": "noise", "seconds": 0.2, "lowpass": 1200, "volume": 0.2, "release": 0.15, "seed": 333}]},
         "MelonPlaced": {"layers": [
             {"synth": "thump", "seconds": 0.18, "frequency": 120, "frequencyEnd": 70, "volume": 0.5},
             {"synth": "noise", "seconds": 0.15, "lowpass": 1500, "volume": 0.2, "release": 0.1, "seed": 331}]},
@@ -596,6 +617,11 @@ def adjust(scene, find, component):
     if backyard is not None:
         backyard["children"].append(fuse_box())
         component(find(objects, "Player"), "PickUp")["skruvPlattaOutside"] = f"{BACKYARD}/fuseBox/fusePlate"
+
+    # The plate by the spider's nest takes the meat.
+    nest = find(objects, NEST)
+    if nest is not None and spider_plate(nest):
+        component(find(objects, "Player"), "PickUp").update({"meatOnPlate": f"{NEST}/meatOnPlate", "meatPlate": "MeatDown"})
 
     pickup = component(find(objects, "Player"), "PickUp")
     pickup.update({"safeDoordoorLocked": "SafeLocked", "safeDoorOpen": "SafeOpen", "klippKabel": "PadlockOff", "taBortPlanka": "PlankOff",
