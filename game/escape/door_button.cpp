@@ -127,7 +127,7 @@ void openDoors::Update() {
     // 1. Caught or leaving: no ray.
     if (playerTaken) {
         Show(false);
-    } else if (GameObject* ray = Present(doorRay, "doorRay (openDoors)")) {
+    } else if (GameObject* ray = Present(doorRay, *this)) {
         // 2. What is in front of the view.
         RaycastHit hit;
         if (Physics::Raycast(ray->transform().position(), ray->transform().forward(), hit, kRayLength, layerMask)) {
@@ -168,7 +168,7 @@ void openDoors::Aim(GameObject& hit) {
         PlayOnHit(hit, "MicroDoorOpen");
         hit.SetTag("Untagged");
         PlayOneShot(microDoor);
-        SetActive(microSparks, true, "microSparks (openDoors)");
+        SetActive(microSparks, true, *this);
     } else if (tag == "prisondoorlocked") {
         Show(true);
         if (!Press()) return;
@@ -179,10 +179,10 @@ void openDoors::Aim(GameObject& hit) {
     } else if (tag == "secretdoorbutton") {
         Show(true);
         if (!Press()) return;
-        if (GameObject* door = Present(secretDoor, "secretDoor (openDoors)"))
+        if (GameObject* door = Present(secretDoor, *this))
             if (auto* clips = door->GetComponent<Animation>()) clips->Play("SecretDoorOpenLittle");
         PlayOneShot(secretDoorButton);
-        SetActive(secretDoorTrigger, true, "secretDoorTrigger (openDoors)");
+        SetActive(secretDoorTrigger, true, *this);
         Show(false);
         hit.SetTag("Untagged");
     } else if (tag == "brokencardoor") {
@@ -208,9 +208,9 @@ void openDoors::Aim(GameObject& hit) {
     } else if (tag == "tavelspak") {
         Show(true);
         if (!Press()) return;
-        if (GameObject* lever = Present(tavelspak, "tavelspak (openDoors)"))
+        if (GameObject* lever = Present(tavelspak, *this))
             if (auto* clips = lever->GetComponent<Animation>()) clips->Play("Tavelspak");
-        if (GameObject* shelf = Present(bokhylla, "bokhylla (openDoors)")) {
+        if (GameObject* shelf = Present(bokhylla, *this)) {
             if (auto* clips = shelf->GetComponent<Animation>()) clips->Play("BookShelfMove");
             if (auto* source = shelf->GetComponent<AudioSource>()) source->PlayOneShot(bokhyllaLjud.get());
         }
@@ -221,7 +221,7 @@ void openDoors::Aim(GameObject& hit) {
         Show(true);
         if (!Press()) return;
         PlayOnHit(hit, "BurDoorOpen");
-        if (auto* crow = ComponentOf<CrowControl>(Crow, "Crow (openDoors)")) crow->burdoorIsOpen = true;
+        if (auto* crow = ComponentOf<CrowControl>(Crow, *this)) crow->burdoorIsOpen = true;
         PlayOneShot(burDoor);
         hit.SetTag("Untagged");
         Show(false);
@@ -276,7 +276,7 @@ void openDoors::ShowHint(const Ref<GameObject>& text, const char* what) {
 }
 
 void openDoors::BootLidLocked(GameObject& hit) {
-    auto* items = ComponentOf<InventoryController>(gameController, "gameController with InventoryController (openDoors)");
+    auto* items = ComponentOf<InventoryController>(gameController, *this);
     if (items && items->havecarKey) {
         PlayOnHit(hit, "bakluckaOpen");
         return;
@@ -288,11 +288,11 @@ void openDoors::BootLidLocked(GameObject& hit) {
 void openDoors::GarageRow(GameObject& hit) {
     if (garageportLock) {
         // The padlock is gone: the door rolls up and the button goes with it.
-        if (GameObject* holder = Present(garageportAnimHolder, "garageportAnimHolder (openDoors)"))
+        if (GameObject* holder = Present(garageportAnimHolder, *this))
             if (auto* clips = holder->GetComponent<Animation>()) clips->Play("garageportOpen");
         PlayOneShot(garagePortSound);
         Destroy(&hit);
-        if (auto* sensor = ComponentOf<carFrontSensor>(carSensorFront, "carSensorFront (openDoors)"))
+        if (auto* sensor = ComponentOf<carFrontSensor>(carSensorFront, *this))
             sensor->garagedoorOpen = true;
         return;
     }
@@ -302,20 +302,20 @@ void openDoors::GarageRow(GameObject& hit) {
 }
 
 void openDoors::WindowRow() {
-    if (auto* crawl = ComponentOf<playerCrawl>(checkPcrouch, "checkPcrouch (openDoors)"); crawl && crawl->PlayerHukarSig)
+    if (auto* crawl = ComponentOf<playerCrawl>(checkPcrouch, *this); crawl && crawl->PlayerHukarSig)
         return;  // no jump while crouching
     bool& standsBy = canJumpOut ? canJumpOut : canJumpIn;
     if (!canJumpOut && !canJumpIn) return Show(false);
     Show(true);
     if (!Press()) return;
-    if (auto* window = ComponentOf<PlayerWindowController>(winController, "winController (openDoors)")) {
+    if (auto* window = ComponentOf<PlayerWindowController>(winController, *this)) {
         if (canJumpOut)
             window->jumpOut();
         else
             window->jumpIn();
     }
     Show(false);
-    SetActive(checkPcrouch, false, "checkPcrouch (openDoors)");
+    SetActive(checkPcrouch, false, *this);
     standsBy = false;
 }
 
@@ -323,10 +323,10 @@ void openDoors::CrowRow() {
     if (playerTrySteal) return;
     Show(true);
     if (!Press()) return;
-    if (auto* crow = ComponentOf<CrowControl>(Crow, "Crow (openDoors)")) crow->playerSteal = true;
-    if (GameObject* view = Present(footstepScriptHolder, "footstepScriptHolder (openDoors)"))
+    if (auto* crow = ComponentOf<CrowControl>(Crow, *this)) crow->playerSteal = true;
+    if (GameObject* view = Present(footstepScriptHolder, *this))
         if (auto* clips = view->GetComponent<Animation>()) clips->Play("playerHurt");
-    if (auto* blood = ComponentOf<playerInBeartrap>(bloodScreenHolder, "bloodScreenHolder (openDoors)"))
+    if (auto* blood = ComponentOf<playerInBeartrap>(bloodScreenHolder, *this))
         blood->playerStuck();
     playerTrySteal = true;
     Show(false);
@@ -345,8 +345,8 @@ void openDoors::HintTimer() {
     if (textTimer <= kHintSeconds) return;
     textTimerOnOff = false;
     textTimer = 0;
-    SetActive(needCarkeyText, false, "needCarkeyText (openDoors)");
-    SetActive(garageportLockedText, false, "garageportLockedText (openDoors)");
+    SetActive(needCarkeyText, false, *this);
+    SetActive(garageportLockedText, false, *this);
 }
 
 // ---------------------------------------------------------------- pressOpenDoor
@@ -363,7 +363,7 @@ void pressOpenDoor::Update() {
 }
 
 void pressOpenDoor::TaskOnClick() {
-    if (auto* doors = ComponentOf<openDoors>(doorScriptHolder, "doorScriptHolder (pressOpenDoor)")) {
+    if (auto* doors = ComponentOf<openDoors>(doorScriptHolder, *this)) {
         doors->openTheDoor = true;
         doors->playSound = false;
     }

@@ -73,31 +73,31 @@ void CheckExitDoor::Place(ExtraLock lock) { placed_.set(static_cast<size_t>(lock
 void CheckExitDoor::ExtralockTimer() {
     extraLockPlaced = true;
     Place(ExtraLock::Code);
-    SetActive(extraLock, true, "extraLock (CheckExitDoor)");
+    SetActive(extraLock, true, *this);
     // Group 1 hides the note at place 2, ..., group 5 at place 1.
     const Ref<GameObject>* notes[] = {&padlockCodePL1, &padlockCodePL2, &padlockCodePL3, &padlockCodePL4,
                                       &padlockCodePL5};
     const int group = GetSetting(keys::randomNR);
-    if (group >= 1 && group <= 5) SetActive(*notes[group % 5], true, "padlockCodePL (CheckExitDoor)");
+    if (group >= 1 && group <= 5) SetActive(*notes[group % 5], true, *this);
 }
 
 void CheckExitDoor::ExtralockTimerHard() {
     Place(ExtraLock::Battery);
-    SetActive(extraLockHard, true, "extraLockHard (CheckExitDoor)");
+    SetActive(extraLockHard, true, *this);
     const Ref<GameObject>* batteries[] = {&battery1, &battery2, &battery3, &battery4, &battery5};
     const int group = GetSetting(keys::randomNR);
-    if (group >= 1 && group <= 5) SetActive(*batteries[group % 5], true, "battery place (CheckExitDoor)");
+    if (group >= 1 && group <= 5) SetActive(*batteries[group % 5], true, *this);
 }
 
 void CheckExitDoor::PlaceLever() {
     Place(ExtraLock::Lever);
-    SetActive(extraLockExtreme, true, "extraLockExtreme (CheckExitDoor)");
+    SetActive(extraLockExtreme, true, *this);
 }
 
 void CheckExitDoor::HideMorva() {
-    if (auto* body = ComponentOf<Collider>(Morva, "Morva (CheckExitDoor collider)")) body->SetEnabled(false);
-    if (auto* skin = ComponentOf<MeshRenderer>(MorvaSkin, "MorvaSkin (CheckExitDoor renderer)")) skin->SetEnabled(false);
-    SetActive(MorvaBone, false, "MorvaBone (CheckExitDoor)");
+    if (auto* body = ComponentOf<Collider>(Morva, *this)) body->SetEnabled(false);
+    if (auto* skin = ComponentOf<MeshRenderer>(MorvaSkin, *this)) skin->SetEnabled(false);
+    SetActive(MorvaBone, false, *this);
 }
 
 bool CheckExitDoor::DoorCanOpen() const {
@@ -124,9 +124,9 @@ bool CheckExitDoor::DoorCanOpen() const {
 }
 
 void CheckExitDoor::StopPlayer() {
-    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, "footstepScriptHolder (CheckExitDoor)"))
+    if (auto* steps = ComponentOf<Footsteps>(footstepScriptHolder, *this))
         steps->stopwalk();
-    if (auto* controller = ComponentOf<FPSControllerNEW>(player, "player (CheckExitDoor)")) {
+    if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) {
         controller->SetWalkSpeeds(FPSControllerNEW::kStoppedSpeeds);
     }
 }
@@ -137,8 +137,8 @@ Routine CheckExitDoor::openExitdoor() {
     if (mode < static_cast<int>(Mode::Normal) || mode > static_cast<int>(Mode::Practice)) co_return;
     // 2. Too early: the hint, and the key can be tried again.
     if (!DoorCanOpen()) {
-        SetActive(CantopenDoorYetText, true, "CantopenDoorYetText");
-        if (auto* ray = ComponentOf<PickUp>(seeHolder, "seeHolder (CheckExitDoor)")) {
+        SetActive(CantopenDoorYetText, true, *this);
+        if (auto* ray = ComponentOf<PickUp>(seeHolder, *this)) {
             ray->textTimerOnOff = true;
             ray->textTimer = 0;
         }
@@ -152,22 +152,22 @@ Routine CheckExitDoor::openExitdoor() {
         Log::WarnOnce("missing scene object: Main Camera (CheckExitDoor)");
     }
     // 4.-7. She stops, and so does the player, walking and looking.
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, "Morva (CheckExitDoor)")) enemy->SetEnabled(false);
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this)) enemy->SetEnabled(false);
     StopPlayer();
     if (Behaviour* look = playerStopscript.get()) look->SetEnabled(false);
     // 8. The on-screen controls go.
-    SetActive(swipe, false, "swipe (CheckExitDoor)");
-    SetActive(joystick, false, "joystick (CheckExitDoor)");
-    SetActive(crouchButton, false, "crouchButton (CheckExitDoor)");
-    SetActive(trapButton, false, "trapButton (CheckExitDoor)");
-    if (Image* bar = Present(removeBar, "removeBar (CheckExitDoor)")) bar->SetFillAmount(0);
-    SetActive(trapBar, false, "trapBar (CheckExitDoor)");
+    SetActive(swipe, false, *this);
+    SetActive(joystick, false, *this);
+    SetActive(crouchButton, false, *this);
+    SetActive(trapButton, false, *this);
+    if (Image* bar = Present(removeBar, *this)) bar->SetFillAmount(0);
+    SetActive(trapBar, false, *this);
     // 9. The door and item rays offer nothing more.
-    if (auto* doors = ComponentOf<openDoors>(dooropener, "dooropener (CheckExitDoor)")) doors->playerTaken = true;
-    if (auto* ray = ComponentOf<PickUp>(seeHolder, "seeHolder (CheckExitDoor)")) ray->playerTaken = true;
+    if (auto* doors = ComponentOf<openDoors>(dooropener, *this)) doors->playerTaken = true;
+    if (auto* ray = ComponentOf<PickUp>(seeHolder, *this)) ray->playerTaken = true;
     // 10.-11. The door creaks open into black.
-    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (CheckExitDoor)")) sounds->openExitDoor();
-    if (Image* black = Present(blackScreenTexture, "blackScreenTexture (CheckExitDoor)"))
+    if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->openExitDoor();
+    if (Image* black = Present(blackScreenTexture, *this))
         black->CrossFadeAlpha(1, kBlackFadeSeconds);
     // 12.
     co_await Wait(kEndSceneDelaySeconds);
@@ -179,7 +179,7 @@ Routine CheckExitDoor::openExitdoor() {
 namespace {
 
 CheckExitDoor* DoorOf(PickUp& self) {
-    return ComponentOf<CheckExitDoor>(self.gameController, "gameController (CheckExitDoor)");
+    return ComponentOf<CheckExitDoor>(self.gameController, self);
 }
 
 // The lock's body stops being kinematic and it falls.
@@ -222,7 +222,7 @@ void CutCable(PickUp& self, GameObject& cable, const Ref<GameObject>& lamp, cons
 
 void RemoveExitPadlock(PickUp& self, GameObject& hit) {
     Fall(hit);
-    if (GameObject* bar = Present(self.Bom, "Bom")) Fall(*bar);
+    if (GameObject* bar = Present(self.Bom, self)) Fall(*bar);
     if (CheckExitDoor* door = DoorOf(self)) door->hangLockBort = true;
     self.PlayClip(self.klippKabel);
     hit.SetTag("Untagged");
@@ -267,7 +267,7 @@ void FitLockBattery(PickUp& self, GameObject& hit) {
     if (CheckExitDoor* door = DoorOf(self)) door->batteryLockOk = true;
     PlayOn(self.batterySpak, "BattSpakOK", "batterySpak");
     self.Consume(Item::battery);
-    SetActive(self.batteryOnPlace, true, "batteryOnPlace");
+    SetActive(self.batteryOnPlace, true, self);
     self.PlayClip(self.placeBattery);
     hit.SetTag("Untagged");
 }
@@ -276,8 +276,8 @@ void PullLockLever(PickUp& self, GameObject& hit) {
     PlayOn(hit, "Spak");
     hit.SetTag("Untagged");
     if (CheckExitDoor* door = DoorOf(self)) door->extremeLockOk = true;
-    SetActive(self.extremeLockOn, false, "extremeLockOn");
-    SetActive(self.extremeLockOff, true, "extremeLockOff");
+    SetActive(self.extremeLockOn, false, self);
+    SetActive(self.extremeLockOff, true, self);
     self.PlayClip(self.drarIspak);
 }
 

@@ -60,7 +60,7 @@ void Fitted(PickUp& self, Item item) {
     self.Consume(item);
     self.pickUp = false;
     self.dropObject = false;
-    SetActive(self.mittenRing, false, "mittenRing");
+    SetActive(self.mittenRing, false, self);
 }
 
 // Rows whose effect belongs to the car: the item is asked for, and a press
@@ -93,11 +93,11 @@ void Lever(PickUp& self, GameObject& hit, const AimRow&) {
 void AtticCable(PickUp& self, GameObject&, const AimRow&) {
     if (!Use(self, Have(self, Item::avbitare), self.NeedAvbitarTongText)) return;
     self.PlayClip(self.klippKabel);
-    if (GameObject* fan = Present(self.fan, "fan"))
+    if (GameObject* fan = Present(self.fan, self))
         if (auto* clips = fan->GetComponent<Animation>()) clips->Stop("FanSpinn");
-    SetActive(self.fanCollider, false, "fanCollider");
-    if (GameObject* cable = Present(self.KabelVind, "KabelVind")) Destroy(cable);
-    SetActive(self.avklipptKabelVind, true, "avklipptKabelVind");
+    SetActive(self.fanCollider, false, self);
+    if (GameObject* cable = Present(self.KabelVind, self)) Destroy(cable);
+    SetActive(self.avklipptKabelVind, true, self);
 }
 
 // The attic plank comes loose and becomes a plank to carry (no once-per-press guard).
@@ -116,7 +116,7 @@ void AtticPlank(PickUp& self, GameObject& hit, const AimRow&) {
 void GaragePadlock(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::hanglockKey), self.NeedhangLockKeyText)) return;
     Drop(hit);
-    if (auto* doors = ComponentOf<openDoors>(self.doorRayHolder, "doorRayHolder (openDoors)")) doors->garageportLock = true;
+    if (auto* doors = ComponentOf<openDoors>(self.doorRayHolder, self)) doors->garageportLock = true;
     self.PlayClip(self.klippKabel);
     Retag(hit);
 }
@@ -124,7 +124,7 @@ void GaragePadlock(PickUp& self, GameObject& hit, const AimRow&) {
 void PlayhousePadlock(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::playhouseKey), self.NeedplayhouseKeyText)) return;
     Drop(hit);
-    if (GameObject* door = Present(self.playhouseDoor, "playhouseDoor")) door->SetTag("innerdoorClosed");
+    if (GameObject* door = Present(self.playhouseDoor, self)) door->SetTag("innerdoorClosed");
     self.PlayClip(self.klippKabel);
     Retag(hit);
 }
@@ -144,15 +144,15 @@ void WeaponCabinet(PickUp& self, GameObject& hit, const AimRow&) {
 }
 
 startNewDay* DayStart(PickUp& self) {
-    return ComponentOf<startNewDay>(self.gameController, "gameController (startNewDay)");
+    return ComponentOf<startNewDay>(self.gameController, self);
 }
 
 // The picture frame: with every piece in, there is nothing left to do here.
 bool FrameAim(PickUp& self, GameObject&) {
     startNewDay* day = DayStart(self);
     if (!day || !day->allaTavelbitarOnPlace) return true;
-    SetActive(self.pickUpButton, false, "pickUpButton");
-    SetActive(self.mittenRing, false, "mittenRing");
+    SetActive(self.pickUpButton, false, self);
+    SetActive(self.mittenRing, false, self);
     return false;
 }
 
@@ -166,7 +166,7 @@ void PlateScrew(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::screwdriver), self.NeedscrewdriverText)) return;
     PlayOn(hit, N == 1 ? "Screw1Open" : "Screw2Open");
     Retag(hit);
-    if (auto* plate = ComponentOf<skruvplatta>(self.skruvPlatta, "skruvPlatta (skruvplatta)")) {
+    if (auto* plate = ComponentOf<skruvplatta>(self.skruvPlatta, self)) {
         (N == 1 ? plate->skruv1 : plate->skruv2) = true;
         plate->StartScrewBort(N);
     }
@@ -177,7 +177,7 @@ void OutsideScrew(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::screwdriver), self.NeedscrewdriverText)) return;
     PlayOn(hit, "ELscrew");
     Retag(hit);
-    if (auto* plate = ComponentOf<skruvplattaOutside>(self.skruvPlattaOutside, "skruvPlattaOutside")) {
+    if (auto* plate = ComponentOf<skruvplattaOutside>(self.skruvPlattaOutside, self)) {
         bool* flags[] = {&plate->skruv1, &plate->skruv2, &plate->skruv3, &plate->skruv4};
         *flags[N - 1] = true;
         plate->StartScrewBort(N);
@@ -187,14 +187,14 @@ void OutsideScrew(PickUp& self, GameObject& hit, const AimRow&) {
 // The prison camera breaks either way; the bars open only with the player outside the cell.
 void Camera(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::hammare), self.NeedhammerText)) return;
-    SetActive(self.kamera, false, "kamera");
-    SetActive(self.kameraBroken, true, "kameraBroken");
+    SetActive(self.kamera, false, self);
+    SetActive(self.kameraBroken, true, self);
     if (!self.playerInPrison) {
-        SetActive(self.kameraSeeTrigger, false, "kameraSeeTrigger");
-        if (GameObject* bars = Present(self.galler, "galler")) {
+        SetActive(self.kameraSeeTrigger, false, self);
+        if (GameObject* bars = Present(self.galler, self)) {
             if (auto* collider = bars->GetComponent<Collider>()) collider->SetEnabled(true);
         }
-        SetActive(self.gallerColliders, false, "gallerColliders");
+        SetActive(self.gallerColliders, false, self);
     }
     Retag(hit);
     self.PlayClip(self.hitCam);
@@ -202,9 +202,9 @@ void Camera(PickUp& self, GameObject& hit, const AimRow&) {
 
 void Guillotine(PickUp& self, GameObject&, const AimRow&) {
     if (!Use(self, Have(self, Item::melon), self.cutThingsHereText)) return;
-    SetActive(self.giljoCutArea, false, "giljoCutArea");
-    SetActive(self.melonInPlace, true, "melonInPlace");
-    if (auto* trap = ComponentOf<giljotinTrigger>(self.giljotin, "giljotin (giljotinTrigger)")) trap->meloninPlace = true;
+    SetActive(self.giljoCutArea, false, self);
+    SetActive(self.melonInPlace, true, self);
+    if (auto* trap = ComponentOf<giljotinTrigger>(self.giljotin, self)) trap->meloninPlace = true;
     self.PlayClip(self.placeMelon);
     Fitted(self, Item::melon);
 }
@@ -214,7 +214,7 @@ void Cog(PickUp& self, GameObject& hit, const AimRow&) {
     const bool one = Have(self, Item::kugg1), two = Have(self, Item::kugg2);
     if (!Use(self, one || two, self.SomethingMissingHereText)) return;
     const bool first = one;
-    SetActive(first ? self.kugg1inPlace : self.kugg2inPlace, true, first ? "kugg1inPlace" : "kugg2inPlace");
+    SetActive(first ? self.kugg1inPlace : self.kugg2inPlace, true, self);
     (first ? self.kugg1OK : self.kugg2OK) = true;
     self.PlayClip(self.placebrunnsvev);
     Fitted(self, first ? Item::kugg1 : Item::kugg2);
@@ -226,9 +226,9 @@ void Cog(PickUp& self, GameObject& hit, const AimRow&) {
 
 void Well(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::brunnsvev), self.NeedWinchhandleText)) return;
-    SetActive(self.brunnsvevInPlace, true, "brunnsvevInPlace");
-    SetActive(self.pickUpButton, false, "pickUpButton");
-    if (auto* crank = ComponentOf<playerVevar>(self.brunnsvevsHolder, "brunnsvevsHolder (playerVevar)"))
+    SetActive(self.brunnsvevInPlace, true, self);
+    SetActive(self.pickUpButton, false, self);
+    if (auto* crank = ComponentOf<playerVevar>(self.brunnsvevsHolder, self))
         crank->vevInPlace = true;
     if (auto* collider = hit.GetComponent<Collider>()) collider->SetEnabled(false);
     self.PlayClip(self.placebrunnsvev);
@@ -237,11 +237,11 @@ void Well(PickUp& self, GameObject& hit, const AimRow&) {
 
 void SpiderPlate(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::meat), self.emptyPlateText)) return;
-    if (GameObject* spider = Present(self.spider, "spider"); spider && spider->activeInHierarchy())
+    if (GameObject* spider = Present(self.spider, self); spider && spider->activeInHierarchy())
         if (auto* control = spider->GetComponent<spiderControll>()) control->foodTime = true;
     self.PlayClip(self.meatPlate);
-    SetActive(self.meatOnPlate, true, "meatOnPlate");
-    SetActive(self.spiderTrigger, false, "spiderTrigger");
+    SetActive(self.meatOnPlate, true, self);
+    SetActive(self.spiderTrigger, false, self);
     self.Consume(Item::meat);
     Destroy(&hit);
 }
@@ -256,7 +256,7 @@ void SpecialKeyLock(PickUp& self, GameObject& hit, const AimRow&) {
     PlayOwnSound(self.specialkeyLock, self.vind2Lockopen, "specialkeyLock (AudioSource)");
     PlayOn(self.specialkeyDoor, "vind2DoorOpen", "specialkeyDoor");
     PlayOwnSound(self.specialkeyDoor, self.vind2Dooropen, "specialkeyDoor (AudioSource)");
-    SetActive(self.specialkeyInPlace, true, "specialkeyInPlace");
+    SetActive(self.specialkeyInPlace, true, self);
     self.Consume(Item::specialkey);
     Retag(hit);
 }
@@ -266,13 +266,13 @@ void SpecialKeyLock(PickUp& self, GameObject& hit, const AimRow&) {
 void BookPlace(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::book), self.MaybePutSomethingHereText)) return;
     PlayOn(self.secretWall, "fakeWallMove", "secretWall");
-    SetActive(self.bookInPlace, true, "bookInPlace");
+    SetActive(self.bookInPlace, true, self);
     self.Consume(Item::book);
     Retag(hit);
-    GameObject* morva = Present(self.Morva, "Morva");
+    GameObject* morva = Present(self.Morva, self);
     auto* enemy = morva ? morva->GetComponent<EnemyAIMorva>() : nullptr;
     if (morva && !(enemy && (enemy->hitByArrow || enemy->hitByPepper || enemy->freeze))) {
-        if (GameObject* start = Present(self.MorvaStartPos, "MorvaStartPos")) {
+        if (GameObject* start = Present(self.MorvaStartPos, self)) {
             morva->SetActive(false);
             morva->transform().SetPositionAndRotation(start->transform().position(), start->transform().rotation());
             morva->SetActive(true);
@@ -293,7 +293,7 @@ void RemoteLock(PickUp& self, GameObject&, const AimRow&) {
 void SeedBowl(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::birdSeed), self.emptyBowlText)) return;
     Retag(hit);
-    if (auto* crow = ComponentOf<CrowControl>(self.crow, "crow (CrowControl)")) crow->CrowStartEat = true;
+    if (auto* crow = ComponentOf<CrowControl>(self.crow, self)) crow->CrowStartEat = true;
     self.PlayClip(self.fillSeed);
 }
 
@@ -302,13 +302,13 @@ void PrisonPin(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, true, self.NeedFindSwitchText)) return;
     PlayOn(hit, "sprintAnim");
     Retag(hit);
-    if (auto* cell = ComponentOf<prisonDoorOpenClose>(self.prisonDoor, "prisonDoor (prisonDoorOpenClose)"))
+    if (auto* cell = ComponentOf<prisonDoorOpenClose>(self.prisonDoor, self))
         (N == 1 ? cell->sprint1Bort : cell->sprint2Bort) = true;
 }
 
 // The locked cell door belongs to the door button: the ring goes and a press is dropped.
 bool PrisonDoorAim(PickUp& self, GameObject&) {
-    SetActive(self.mittenRing, false, "mittenRing");
+    SetActive(self.mittenRing, false, self);
     self.pickUp = false;
     return false;
 }

@@ -159,7 +159,7 @@ const DoorRow kDoorRows[static_cast<int>(DoorKind::Count)] = {
 
 void OpenCloseDoorBase::Start() {
     if (row_.practiceObs && IsMode(Mode::Practice))
-        if (NavMeshObstacle* o = Present(obs, "obs (the door's obstacle)")) o->SetEnabled(false);
+        if (NavMeshObstacle* o = Present(obs, *this)) o->SetEnabled(false);
 }
 
 void OpenCloseDoorBase::Update() {
@@ -255,7 +255,7 @@ void OpenCloseDoorBase::Smash() {
     if (auto* anim = gameObject().GetComponent<Animation>()) anim->Play("InnerDoorVSmash");
     gameObject().SetTag("Untagged");
     SetColliders(false);
-    SetActive(doorStop, false, "doorStop (OpenCloseDoorV)");
+    SetActive(doorStop, false, *this);
     AudioSource::PlayClipAtPoint(doorDeadLjud.get(), transform().position());
     Destroy(&gameObject(), kSmashedGone);
 }
@@ -293,11 +293,11 @@ void OpenCloseDoorBase::SetColliders(bool on) {
 
 void OpenCloseDoorBase::SetCutOut(bool on) {
     if (row_.carvesThroughStop) {
-        if (auto* carve = ComponentOf<enableDisableCarve>(doorStop, "doorStop (old door)")) carve->doorOpenCarve = on;
+        if (auto* carve = ComponentOf<enableDisableCarve>(doorStop, *this)) carve->doorOpenCarve = on;
         return;
     }
     if (!row_.cutsWhileOpen) return;
-    if (NavMeshObstacle* o = Present(Innerdoor, "Innerdoor (the door's obstacle)")) o->SetCarving(on);
+    if (NavMeshObstacle* o = Present(Innerdoor, *this)) o->SetCarving(on);
 }
 
 void enableDisableCarve::Update() {

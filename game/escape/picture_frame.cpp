@@ -10,8 +10,8 @@ namespace morva {
 
 void tavelbitTrigger::OnTriggerStay(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    auto* inventory = ComponentOf<InventoryController>(gameController, "gameController (InventoryController)");
-    auto* day = ComponentOf<startNewDay>(gameController, "gameController (startNewDay)");
+    auto* inventory = ComponentOf<InventoryController>(gameController, *this);
+    auto* day = ComponentOf<startNewDay>(gameController, *this);
     if (!inventory || !day) return;
     struct Piece {
         bool& have;
@@ -29,9 +29,9 @@ void tavelbitTrigger::OnTriggerStay(Collider& other) {
         p.placed = true;
         SetActive(p.inFrame, true, "picture piece in the frame");
         SetActive(p.inHand, false, "picture piece in the hand");
-        SetActive(dropObjectButton, false, "dropObjectButton");
-        SetActive(mittenRing, false, "mittenRing");
-        if (auto* sounds = ComponentOf<soundEffects>(soundHolder, "soundHolder (tavelbitTrigger)")) sounds->tavelbitPlace();
+        SetActive(dropObjectButton, false, *this);
+        SetActive(mittenRing, false, *this);
+        if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->tavelbitPlace();
         return;  // one piece per step
     }
 }

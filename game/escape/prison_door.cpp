@@ -94,14 +94,14 @@ Routine prisonDoorOpenClose::timerDooropen() {
     DoorMoving = false;
     TagIfThere("Sprint1", sprint1, "Untagged");
     TagIfThere("Sprint2", sprint2, "Untagged");
-    if (Find("Sparkle1")) SetActive(sparcle1, false, "sparcle1 (prisonDoorOpenClose)");
-    if (Find("Sparkle2")) SetActive(sparcle2, false, "sparcle2 (prisonDoorOpenClose)");
+    if (Find("Sparkle1")) SetActive(sparcle1, false, *this);
+    if (Find("Sparkle2")) SetActive(sparcle2, false, *this);
 }
 
 Routine prisonDoorOpenClose::timerDoorclosed() {
     co_await Wait(kSettle);
     gameObject().SetTag("prisondoorlocked");
-    SetActive(doorTrigger, true, "doorTrigger (prisonDoorOpenClose)");
+    SetActive(doorTrigger, true, *this);
     // The pins become targets for the pliers.
     TagIfThere("Sprint1", sprint1, "sprint1");
     TagIfThere("Sprint2", sprint2, "sprint2");
@@ -110,24 +110,24 @@ Routine prisonDoorOpenClose::timerDoorclosed() {
     co_await Wait(kSparkleAfter);
     // Still locked in: the pins sparkle to show where to work.
     if (!gameObject().CompareTag("prisondoorlocked")) co_return;
-    if (Find("Sprint1")) SetActive(sparcle1, true, "sparcle1 (prisonDoorOpenClose)");
-    if (Find("Sprint2")) SetActive(sparcle2, true, "sparcle2 (prisonDoorOpenClose)");
+    if (Find("Sprint1")) SetActive(sparcle1, true, *this);
+    if (Find("Sprint2")) SetActive(sparcle2, true, *this);
 }
 
 Routine prisonDoorOpenClose::doorLoose() {
-    if (GameObject* bars = Present(galler, "galler (prisonDoorOpenClose)"))
+    if (GameObject* bars = Present(galler, *this))
         if (auto* c = bars->GetComponent<Collider>()) c->SetEnabled(true);
-    SetActive(gallerColliders, false, "gallerColliders (prisonDoorOpenClose)");
-    SetActive(camSeeTrigger, false, "camSeeTrigger (prisonDoorOpenClose)");
+    SetActive(gallerColliders, false, *this);
+    SetActive(camSeeTrigger, false, *this);
     co_await Wait(kFallsAfter);
-    SetActive(doorTrigger, false, "doorTrigger (prisonDoorOpenClose)");
+    SetActive(doorTrigger, false, *this);
     if (auto* enemy = MorvaController(morva, "morva (prisonDoorOpenClose)")) enemy->playerInPrison = false;
     // The door falls out of its frame.
     if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
     for (MeshCollider* mesh : gameObject().GetComponentsInChildren<MeshCollider>(true)) mesh->convex = true;
     gameObject().SetTag("Untagged");
     if (Find("Kameralampa"))
-        if (auto* lamp = ComponentOf<camLampBlink>(camSound, "camSound (prisonDoorOpenClose)")) lamp->soundOff = true;
+        if (auto* lamp = ComponentOf<camLampBlink>(camSound, *this)) lamp->soundOff = true;
     co_await Wait(kGoneAfter);
     Destroy(&gameObject());
 }
@@ -139,9 +139,9 @@ void prisonDoorOpenClose::OnTriggerEnter(Collider& other) {
         if (enemy && (enemy->seePlayer || enemy->morvaIsFollow || enemy->morvaHearObject)) {
             doorOpenAgain = true;
             if (auto* anim = gameObject().GetComponent<Animation>()) anim->Play("prisondoorOpen");
-            SetActive(doorTrigger, false, "doorTrigger (prisonDoorOpenClose)");
+            SetActive(doorTrigger, false, *this);
             enemy->playerInPrison = false;
-            SetActive(camSeeTrigger, false, "camSeeTrigger (prisonDoorOpenClose)");
+            SetActive(camSeeTrigger, false, *this);
         }
     }
     CollisionRule(other);
@@ -170,7 +170,7 @@ void sprintScript::Update() {
 Routine sprintScript::sprintTimer() {
     co_await Wait(kPinDrops);
     if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
-    SetActive(sparcle1, false, "sparcle1 (sprintScript)");
+    SetActive(sparcle1, false, *this);
     co_await Wait(kPinGone);
     Destroy(&gameObject());
 }

@@ -14,7 +14,7 @@ void ScrewPlateBase::StartScrewBort(int n) {
 // 1. The screw goes a moment after it is undone.
 Routine ScrewPlateBase::ScrewBort(int n) {
     co_await Wait(kScrewSeconds);
-    if (GameObject* screw = Present(Screw(n), "screw (screw plate)")) Destroy(screw);
+    if (GameObject* screw = Present(Screw(n), *this)) Destroy(screw);
 }
 
 // 2. With every screw out, the plate falls.

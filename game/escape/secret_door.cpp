@@ -8,10 +8,10 @@ namespace morva {
 
 void openSecretDoorTrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (GameObject* d = Present(door, "door (openSecretDoorTrigger)"))
+    if (GameObject* d = Present(door, *this))
         if (auto* clips = d->GetComponent<Animation>()) clips->Play("SecretDoorOpen");
-    SetActive(doorljud, true, "doorljud (openSecretDoorTrigger)");
-    if (GameObject* volume = Present(doorTrigger, "doorTrigger (openSecretDoorTrigger)")) Destroy(volume);
+    SetActive(doorljud, true, *this);
+    if (GameObject* volume = Present(doorTrigger, *this)) Destroy(volume);
 }
 
 MORVA_REGISTER(openSecretDoorTrigger, Behaviour)

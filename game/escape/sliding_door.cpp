@@ -52,15 +52,15 @@ void doorSlide::StopSound() {
 void tryckplatta::Update() {
     // 5. A weight on the plate keeps the door open.
     if (!ironKlumpOnPlace) return;
-    if (auto* door = ComponentOf<doorSlide>(slideDoor, "slideDoor (tryckplatta)")) door->plattaTryck = true;
+    if (auto* door = ComponentOf<doorSlide>(slideDoor, *this)) door->plattaTryck = true;
 }
 
 void tryckplatta::Pressed(bool on) {
-    if (auto* door = ComponentOf<doorSlide>(slideDoor, "slideDoor (tryckplatta)")) door->plattaTryck = on;
-    if (auto* hints = ComponentOf<haveObjects>(standOnPlatta, "standOnPlatta (tryckplatta)"))
+    if (auto* door = ComponentOf<doorSlide>(slideDoor, *this)) door->plattaTryck = on;
+    if (auto* hints = ComponentOf<haveObjects>(standOnPlatta, *this))
         hints->playerStandOnPlatta = on;
     if (on) AudioSource::PlayClipAtPoint(tryckplattaLjud.get(), transform().position());
-    if (auto* sound = ComponentOf<doorSlide>(soundHolder, "soundHolder (tryckplatta)")) sound->StartSound();
+    if (auto* sound = ComponentOf<doorSlide>(soundHolder, *this)) sound->StartSound();
 }
 
 void tryckplatta::OnTriggerEnter(Collider& other) {

@@ -55,10 +55,10 @@ void SkjutplattaDoor::OnTriggerEnter(Collider& other) {
 void SkjutplattaDoor::Unlock() {
     if (unlocked_) return;
     unlocked_ = true;
-    if (GameObject* door = Present(steelDoor, "steelDoor (SkjutplattaDoor)")) door->SetTag("innerdoorClosed");
-    if (GameObject* part = Present(lockDel1, "lockDel1"))
+    if (GameObject* door = Present(steelDoor, *this)) door->SetTag("innerdoorClosed");
+    if (GameObject* part = Present(lockDel1, *this))
         if (auto* clips = part->GetComponent<Animation>()) clips->Play("skjutPlatta");
-    if (GameObject* part = Present(lockDel2, "lockDel2"))
+    if (GameObject* part = Present(lockDel2, *this))
         if (auto* clips = part->GetComponent<Animation>()) clips->Play("skjutPlattaDel1");
     PlayOneShotHere(*this, unlockLjud);
     StartRoutine(ljudlength());

@@ -13,26 +13,26 @@ void playerVevar::Start() { layerMask = ~layerMask; }
 void playerVevar::Update() {
     // 1.
     if (!vevInPlace || noMoreVev) return;
-    GameObject* eye = Present(doorRay, "doorRay (playerVevar)");
+    GameObject* eye = Present(doorRay, *this);
     if (!eye) return;
     RaycastHit hit;
     const bool any = Physics::Raycast(eye->transform().position(), eye->transform().forward(), hit, kReach, layerMask);
-    auto* sound = ComponentOf<vevarBrunnLjud>(brunnsLjud, "brunnsLjud (vevarBrunnLjud)");
+    auto* sound = ComponentOf<vevarBrunnLjud>(brunnsLjud, *this);
     // 3.
     if (!any || !hit.gameObject || hit.gameObject->CompareTag("grus") || hit.gameObject->CompareTag("Untagged")) {
-        SetActive(brunnsVevButton, false, "brunnsVevButton");
+        SetActive(brunnsVevButton, false, *this);
         playerHoldButton = false;
         if (sound) sound->PlayerVevar = false;
         return;
     }
     // 2.
     if (playerTaken || !hit.gameObject->CompareTag("brunnsvev")) return;
-    SetActive(brunnsVevButton, true, "brunnsVevButton");
+    SetActive(brunnsVevButton, true, *this);
     if (!playerHoldButton) return;
     const float dt = Time::deltaTime();
     hit.gameObject->transform().Rotate({0, 0, kCrankDegrees * dt});
-    if (GameObject* w = Present(winch, "winch")) w->transform().Rotate({0, 0, kCrankDegrees * dt});
-    if (GameObject* r = Present(rope, "rope")) r->transform().Translate(r->transform().forward() * (-kRopeSpeed * dt));
+    if (GameObject* w = Present(winch, *this)) w->transform().Rotate({0, 0, kCrankDegrees * dt});
+    if (GameObject* r = Present(rope, *this)) r->transform().Translate(r->transform().forward() * (-kRopeSpeed * dt));
     if (sound) sound->PlayerVevar = true;
 }
 
@@ -54,13 +54,13 @@ void vevaBrunnsVev::OnPointerUp(const PointerEvent&) { Up(); }
 
 void vevaBrunnsVev::Down() {
     isDown = true;
-    if (auto* crank = ComponentOf<playerVevar>(vevHolder, "vevHolder (playerVevar)")) crank->playerHoldButton = true;
+    if (auto* crank = ComponentOf<playerVevar>(vevHolder, *this)) crank->playerHoldButton = true;
 }
 
 void vevaBrunnsVev::Up() {
     isDown = false;
-    if (auto* crank = ComponentOf<playerVevar>(vevHolder, "vevHolder (playerVevar)")) crank->playerHoldButton = false;
-    if (auto* sound = ComponentOf<vevarBrunnLjud>(brunnsLjud, "brunnsLjud (vevarBrunnLjud)")) sound->PlayerVevar = false;
+    if (auto* crank = ComponentOf<playerVevar>(vevHolder, *this)) crank->playerHoldButton = false;
+    if (auto* sound = ComponentOf<vevarBrunnLjud>(brunnsLjud, *this)) sound->PlayerVevar = false;
 }
 
 // On a desktop the key stands in for the finger.
@@ -127,13 +127,13 @@ void vevarBrunnLjud::Reflect(TypeBuilder<vevarBrunnLjud>& t) {
 
 void stopRopeTrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("stoprope")) return;
-    if (auto* crank = ComponentOf<playerVevar>(vevaHolder, "vevaHolder (playerVevar)")) {
+    if (auto* crank = ComponentOf<playerVevar>(vevaHolder, *this)) {
         crank->noMoreVev = true;
         crank->playerHoldButton = false;
     }
-    if (GameObject* crank = Present(vev, "vev (stopRopeTrigger)")) crank->SetTag("Untagged");
-    SetActive(vevButton, false, "vevButton");
-    if (auto* sound = ComponentOf<vevarBrunnLjud>(brunnsLjud, "brunnsLjud (vevarBrunnLjud)")) sound->PlayerVevar = false;
+    if (GameObject* crank = Present(vev, *this)) crank->SetTag("Untagged");
+    SetActive(vevButton, false, *this);
+    if (auto* sound = ComponentOf<vevarBrunnLjud>(brunnsLjud, *this)) sound->PlayerVevar = false;
 }
 
 void stopRopeTrigger::Reflect(TypeBuilder<stopRopeTrigger>& t) {
