@@ -32,26 +32,26 @@ void EnemyAIMorva::StepHidingPlaceInspection(float dt) {
             facePlayerBed();
             if (!morvaLookUnderBed) timerBed += dt;
             if (timerBed >= kInspectTime && playerHidingUnderBed) {
-                SetActive(optionButton, false, "optionButton");
+                SetActive(optionButton, false, *this);
                 Play("lookBed");
                 morvaLookUnderBed = true;
                 timerBed = 0;
                 safeTimer = 0;
-                SetActive(allBedButtons, false, "allBedButtons");
+                SetActive(allBedButtons, false, *this);
                 const std::pair<bool, std::pair<Ref<GameObject>*, Ref<GameObject>*>> beds[] = {
                     {hidingUnderBed1, {&bedCam1, &soundHolder1}},
                     {hidingUnderBed2, {&bedCam2, &soundHolder2}},
                     {hidingUnderBed3, {&bedCam3, &soundHolder3}}};
                 for (const auto& [occupied, refs] : beds) {
                     if (!occupied) continue;
-                    if (auto* eyes = ComponentOf<bedEyes>(*refs.first, "bed view (bedEyes)")) eyes->lookAtMorva = true;
+                    if (auto* eyes = ComponentOf<bedEyes>(*refs.first, *this)) eyes->lookAtMorva = true;
                     if (!soundPlaying) {
                         soundPlaying = true;
-                        if (auto* sound = ComponentOf<soundEffectsBeds>(*refs.second, "bed sound (soundEffectsBeds)"))
+                        if (auto* sound = ComponentOf<soundEffectsBeds>(*refs.second, *this))
                             sound->playerCaught();
                     }
                 }
-                if (auto* capture = ComponentOf<playerCaughtUnderBed>(gameController, "gameController (playerCaughtUnderBed)"))
+                if (auto* capture = ComponentOf<playerCaughtUnderBed>(gameController, *this))
                     capture->StartRoutine(capture->EndDayUnderBed());
                 soundPlaying = false;
             }
@@ -59,7 +59,7 @@ void EnemyAIMorva::StepHidingPlaceInspection(float dt) {
             inspected = true;
             InspectCoffinOrCar(dt, false);
         } else if (playerHidingInCar && morvaStandBesideCar) {
-            auto* car = ComponentOf<checkTheCar>(gameController, "gameController (checkTheCar)");
+            auto* car = ComponentOf<checkTheCar>(gameController, *this);
             if (!car || !car->carMoving) {
                 inspected = true;
                 InspectCoffinOrCar(dt, true);
@@ -79,14 +79,14 @@ void EnemyAIMorva::InspectCoffinOrCar(float dt, bool car) {
     if (timerBed < kInspectTime) return;
     const bool stillInside = car ? playerHidingInCar : (playerHidingInCoffin || playerHidingInCoffinBackyard);
     if (!stillInside) return;
-    SetActive(optionButton, false, "optionButton");
+    SetActive(optionButton, false, *this);
     timerBed = 0;
     safeTimer = 0;
-    SetActive(allBedButtons, false, "allBedButtons");
+    SetActive(allBedButtons, false, *this);
     if (car) {
-        SetActive(startCarButton, false, "startCarButton");
-        SetActive(forwardButton, false, "forwardButton");
-        SetActive(reverseButton, false, "reverseButton");
+        SetActive(startCarButton, false, *this);
+        SetActive(forwardButton, false, *this);
+        SetActive(reverseButton, false, *this);
     }
     StartRoutine(Playercaught());
 }
@@ -99,10 +99,10 @@ Routine EnemyAIMorva::Playercaught() {
         SetAgentSpeed(0);  // the under-bed capture belongs to the bed inspection
         co_return;
     }
-    auto* capture = ComponentOf<playerCaught>(player ? player : Player, "the player's capture (playerCaught)");
+    auto* capture = ComponentOf<playerCaught>(player ? player : Player, *this);
     if (!playerCaughtLastTime) {
         CallScript(playerHukaKnapp, "playerCrawl", "standUp");
-        SetActive(playerHukaKnappParent, false, "playerHukaKnappParent");
+        SetActive(playerHukaKnappParent, false, *this);
         if (!Moving()) Play("idle");
         if (capture) capture->startFOV = capture->morvaTakePlayer = true;
         MorvaGonnaSmack = false;
@@ -117,7 +117,7 @@ Routine EnemyAIMorva::Playercaught() {
                                                        : Where::Open;
     auto pullOut = [&](const Ref<GameObject>& at, const Ref<GameObject>& view, const char* what) {
         if (Player && at) Player->transform().SetPosition(at->transform().position());
-        SetActive(Player, true, "Player");
+        SetActive(Player, true, *this);
         SetActive(view, false, what);
     };
     switch (where) {
@@ -145,33 +145,33 @@ Routine EnemyAIMorva::Playercaught() {
 
     const bool open = where == Where::Open;
     CallScript(playerHukaKnapp, "playerCrawl", "standUp");
-    SetActive(playerHukaKnappParent, false, "playerHukaKnappParent");
+    SetActive(playerHukaKnappParent, false, *this);
     Play(open ? "Hit_d1" : "Hit");
     if (capture) capture->startFOV = capture->morvaTakePlayer = true;
     if (where == Where::Car) CallScript(playerSounds, "soundEffects", "CarOut");
     if (NightmareOn()) {
-        if (auto* music = ComponentOf<fadeUpDownMorvaHunt>(MorvaHuntMusicHolder, "MorvaHuntMusicHolder"))
+        if (auto* music = ComponentOf<fadeUpDownMorvaHunt>(MorvaHuntMusicHolder, *this))
             music->morvaSmackPlayer = music->playerCaught = true;
     }
     if (where == Where::Car) {
         playerStartCar = false;
-        SetActive(engineOnSound, false, "engineOnSound");
-        SetActive(engineOffSound, true, "engineOffSound");
-        SetActive(engineStartSound, false, "engineStartSound");
+        SetActive(engineOnSound, false, *this);
+        SetActive(engineOffSound, true, *this);
+        SetActive(engineStartSound, false, *this);
         morvaStandBesideCar = false;
-        SetActive(ObjectHolder, true, "ObjectHolder");
+        SetActive(ObjectHolder, true, *this);
     }
     if (open && Spider && Spider->activeInHierarchy()) {
-        if (auto* spider = ComponentOf<spiderControll>(Spider, "Spider (spiderControll)")) spider->morvaCaughtPlayer();
+        if (auto* spider = ComponentOf<spiderControll>(Spider, *this)) spider->morvaCaughtPlayer();
     }
 
     co_await Wait(0.6f);
     if (open) CallScript(playerSounds, "soundEffects", "playerGetHit");
     co_await Wait(0.3f);
 
-    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, "gameController (playerInBeartrap)")) blood->playerHit();
+    if (auto* blood = ComponentOf<playerInBeartrap>(gameController, *this)) blood->playerHit();
     if (!open) MorvaGonnaSmack = false;
-    if (where == Where::Car) SetActive(engineOffSound, false, "engineOffSound");
+    if (where == Where::Car) SetActive(engineOffSound, false, *this);
     SetAgentSpeed(0);
 }
 
@@ -199,7 +199,7 @@ Routine EnemyAIMorva::dropBearTrap() {
 // 15 s after a patrol order or a noise marker, the fallen things are put back.
 Routine EnemyAIMorva::cleaning() {
     co_await Wait(15.0f);
-    if (auto* rooms = ComponentOf<furnitureControlls>(gameController, "gameController (furnitureControlls)"))
+    if (auto* rooms = ComponentOf<furnitureControlls>(gameController, *this))
         rooms->StartRoutine(rooms->cleanUp());
 }
 

@@ -104,7 +104,7 @@ void EnemyAIMorva::newNav() {
         StartRoutine(cleaning());
     }
     SetWalkSpeed(kPatrolWalkClipSpeed);
-    if (NavMeshAgent* agent = Present(navComponent, "Morva's navigation agent")) {
+    if (NavMeshAgent* agent = Present(navComponent, *this)) {
         if (target) agent->SetDestination(target->transform().position());
         agent->speed = kPatrolSpeed;
     }
@@ -146,7 +146,7 @@ void EnemyAIMorva::facePlayerBed() {
         {hidingInCoffinBY, &coffintargetTempBY}, {hidingInCar, &cartargetTemp}};
     for (const auto& [occupied, lookAt] : places) {
         if (!occupied) continue;
-        GameObject* point = Present(*lookAt, "look-at point of a hiding place");
+        GameObject* point = Present(*lookAt, *this);
         if (!point) continue;
         transform().LookAt(point->transform().position());
         TurnTowards(point->transform().position(), Time::deltaTime());
@@ -416,7 +416,7 @@ void EnemyAIMorva::StepSearch(float dt) {
     DrawNumber();
     newNav();
     if (!Practice()) StartRoutine(dropBearTrap());
-    if (auto* voice = ComponentOf<MorvaSounds>(morvaSounds, "morvaSounds (MorvaSounds)")) {
+    if (auto* voice = ComponentOf<MorvaSounds>(morvaSounds, *this)) {
         if (playerInPrison && prisondoorClosed)
             voice->morvaSkrattar();
         else
@@ -505,14 +505,14 @@ void EnemyAIMorva::Missing(const char* what) {
 }
 
 void EnemyAIMorva::Play(const char* clip) {
-    if (auto* anim = ComponentOf<Animation>(animationHolder, "Morva's animationHolder"))
+    if (auto* anim = ComponentOf<Animation>(animationHolder, *this))
         anim->CrossFade(clip);
     else
         Missing("Morva's animationHolder");
 }
 
 void EnemyAIMorva::SetWalkSpeed(float clipSpeed) {
-    if (auto* anim = ComponentOf<Animation>(animationHolder, "Morva's animationHolder")) anim->SetSpeed("Walk", clipSpeed);
+    if (auto* anim = ComponentOf<Animation>(animationHolder, *this)) anim->SetSpeed("Walk", clipSpeed);
 }
 
 void EnemyAIMorva::SetAgentSpeed(float metresPerSecond) {
@@ -546,21 +546,21 @@ void EnemyAIMorva::ResetEyeForNewDay(EnemyEye* eye, MeshRenderer* eyeColour) {
 }
 
 void EnemyAIMorva::SetEyeColor(Color color) {
-    if (auto* eye = ComponentOf<MeshRenderer>(morvaEyeColor, "morvaEyeColor"))
+    if (auto* eye = ComponentOf<MeshRenderer>(morvaEyeColor, *this))
         eye->material().color = color;
     else
         Missing("morvaEyeColor");
 }
 
 void EnemyAIMorva::SetTeddyMusicFade(bool on) {
-    if (auto* music = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, "teddyMusicHolder (fadeUpDownTeddyMusic)"))
+    if (auto* music = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, *this))
         music->startFade = on;
     else
         Missing("teddyMusicHolder");
 }
 
 void EnemyAIMorva::SetHuntMusicFade(bool on) {
-    if (auto* music = ComponentOf<fadeUpDownMorvaHunt>(MorvaHuntMusicHolder, "MorvaHuntMusicHolder (fadeUpDownMorvaHunt)"))
+    if (auto* music = ComponentOf<fadeUpDownMorvaHunt>(MorvaHuntMusicHolder, *this))
         music->startFade = on;
 }
 

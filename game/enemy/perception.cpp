@@ -42,9 +42,9 @@ bool EnemyEye::PlayerCrouches() const {
 }
 
 void EnemyEye::Update() {
-    GameObject* eye = Present(myTransform, "myTransform (EnemyEye)");
-    GameObject* seen = Present(target, "target (EnemyEye)");
-    Camera* view = Present(cam, "cam (EnemyEye): a camera on the eye object");
+    GameObject* eye = Present(myTransform, *this);
+    GameObject* seen = Present(target, *this);
+    Camera* view = Present(cam, *this);
     auto* enemy = MorvaController(morva, "morva (EnemyEye)");
     if (!eye || !seen || !view || !enemy) return;
 

@@ -34,35 +34,35 @@ void cameraSeeTrigger::LockThePlayerIn() {
         enemy->playerInPrison = true;
         enemy->playerHiding = true;
     }
-    if (auto* pickUp = ComponentOf<PickUp>(player, "player with PickUp (cameraSeeTrigger)")) pickUp->playerInPrison = true;
-    SetActive(doorTrigger, true, "doorTrigger (cameraSeeTrigger)");
+    if (auto* pickUp = ComponentOf<PickUp>(player, *this)) pickUp->playerInPrison = true;
+    SetActive(doorTrigger, true, *this);
     if (!camActivated) {
         camActivated = true;
-        if (auto* lamp = ComponentOf<camLampBlink>(cameraAlarm, "cameraAlarm (cameraSeeTrigger)")) lamp->startBlink = true;
+        if (auto* lamp = ComponentOf<camLampBlink>(cameraAlarm, *this)) lamp->startBlink = true;
     }
     if (!doorClosed) {
         doorClosed = true;
-        if (auto* clips = ComponentOf<Animation>(prisonDoor, "prisonDoor animation (cameraSeeTrigger)"))
+        if (auto* clips = ComponentOf<Animation>(prisonDoor, *this))
             clips->Play("prisondoorClose");
-        if (auto* door = ComponentOf<prisonDoorOpenClose>(prisonDoor, "prisonDoor (cameraSeeTrigger)"))
+        if (auto* door = ComponentOf<prisonDoorOpenClose>(prisonDoor, *this))
             door->doorLocked = true;
     }
-    if (Find("PlankaVind")) SetActive(planka1, false, "planka1 (cameraSeeTrigger)");
-    if (Find("PlankaVind2")) SetActive(planka2, false, "planka2 (cameraSeeTrigger)");
-    if (Find("PlankaVind3")) SetActive(planka3, false, "planka3 (cameraSeeTrigger)");
+    if (Find("PlankaVind")) SetActive(planka1, false, *this);
+    if (Find("PlankaVind2")) SetActive(planka2, false, *this);
+    if (Find("PlankaVind3")) SetActive(planka3, false, *this);
     camSee = true;
 }
 
 Routine cameraSeeTrigger::TrapThePlayer() {
     LockThePlayerIn();
-    SetActive(noiceObject1, true, "noiceObject1 (cameraSeeTrigger)");
+    SetActive(noiceObject1, true, *this);
     co_await Wait(kNoiseMakerInterval);
-    SetActive(noiceObject2, true, "noiceObject2 (cameraSeeTrigger)");
+    SetActive(noiceObject2, true, *this);
     co_await Wait(kNoiseMakerInterval);
-    SetActive(noiceObject3, true, "noiceObject3 (cameraSeeTrigger)");
+    SetActive(noiceObject3, true, *this);
     co_await Wait(kNoiseMakerInterval);
-    SetActive(noiceObject4, true, "noiceObject4 (cameraSeeTrigger)");
-    if (auto* lamp = ComponentOf<camLampBlink>(cameraAlarm, "cameraAlarm (cameraSeeTrigger)")) lamp->soundOff = true;
+    SetActive(noiceObject4, true, *this);
+    if (auto* lamp = ComponentOf<camLampBlink>(cameraAlarm, *this)) lamp->soundOff = true;
 }
 
 // ---- the lamp ----
@@ -109,8 +109,8 @@ void morvaClosePrisondoor::SheArrives(EnemyAIMorva& enemy) {
     enemy.morvaHearObject = false;
     enemy.startTimerSearch = true;
     enemy.timerSearch = kSearchTimeWhenTrapped;
-    SetActive(noiceObjects, false, "noiceObjects (morvaClosePrisondoor)");
-    if (auto* lamp = ComponentOf<camLampBlink>(camSound, "camSound (morvaClosePrisondoor)")) lamp->soundOff = true;
+    SetActive(noiceObjects, false, *this);
+    if (auto* lamp = ComponentOf<camLampBlink>(camSound, *this)) lamp->soundOff = true;
 }
 
 void morvaClosePrisondoor::OnTriggerEnter(Collider& other) {

@@ -40,7 +40,7 @@ Routine EnemyAIMorva::morvaFreeze() { co_return; }
 // Stops her and plays the pepper-hit clip.
 void EnemyAIMorva::morvaHitByPepper() {
     SetAgentSpeed(0);
-    if (auto* anim = ComponentOf<Animation>(animationHolder, "Morva's animationHolder")) anim->CrossFade("pepperHit", 0.3f);
+    if (auto* anim = ComponentOf<Animation>(animationHolder, *this)) anim->CrossFade("pepperHit", 0.3f);
 }
 
 // The pepper-hit clip has ended: she walks on to a new patrol point.
