@@ -30,14 +30,14 @@ void QuitApp::Start() {
 }
 
 void QuitApp::DisplayQuitMenu() {
-    SetActive(MainmenuButtons, false, "QuitApp.MainmenuButtons");
-    SetActive(QuitMenu, true, "QuitApp.QuitMenu");
+    SetActive(MainmenuButtons, false, *this);
+    SetActive(QuitMenu, true, *this);
     if (AdsManager* manager = ads.get()) manager->RequestInterstitial();
 }
 
 void QuitApp::NoQuitMenu() {
-    SetActive(MainmenuButtons, true, "QuitApp.MainmenuButtons");
-    SetActive(QuitMenu, false, "QuitApp.QuitMenu");
+    SetActive(MainmenuButtons, true, *this);
+    SetActive(QuitMenu, false, *this);
 }
 
 void QuitApp::YesQuitMenu() {

@@ -57,7 +57,7 @@ void OptionMenuSniffer::Update() {
 void OptionMenuSniffer::OpenOptions() {
     OpenDone = true;
     Time::SetTimeScale(0);
-    SetActive(optionMenu, true, "OptionMenuSniffer.optionMenu");
+    SetActive(optionMenu, true, *this);
     for (auto [ref, what] : {std::pair{&optionButton, "OptionMenuSniffer.optionButton"},
                              {&joystick, "OptionMenuSniffer.joystick"},
                              {&crouchButton, "OptionMenuSniffer.crouchButton"},
@@ -72,15 +72,15 @@ void OptionMenuSniffer::OpenOptions() {
 void OptionMenuSniffer::CloseOptions() {
     OpenDone = false;
     Time::SetTimeScale(1);
-    SetActive(optionMenu, false, "OptionMenuSniffer.optionMenu");
-    SetActive(optionButton, true, "OptionMenuSniffer.optionButton");
-    SetActive(joystick, true, "OptionMenuSniffer.joystick");
+    SetActive(optionMenu, false, *this);
+    SetActive(optionButton, true, *this);
+    SetActive(joystick, true, *this);
     // A player held by the freeze trap gets no crouch button back until the ice breaks.
-    PlayerFreeze* freeze = ComponentOf<PlayerFreeze>(gameController, "OptionMenuSniffer.gameController");
-    if (!freeze || !freeze->playerStuckTimer) SetActive(crouchButton, true, "OptionMenuSniffer.crouchButton");
-    SetActive(bedButtons, true, "OptionMenuSniffer.bedButtons");
-    SetActive(carControls, true, "OptionMenuSniffer.carControls");
-    SetActive(diffButtons, true, "OptionMenuSniffer.diffButtons");
+    PlayerFreeze* freeze = ComponentOf<PlayerFreeze>(gameController, *this);
+    if (!freeze || !freeze->playerStuckTimer) SetActive(crouchButton, true, *this);
+    SetActive(bedButtons, true, *this);
+    SetActive(carControls, true, *this);
+    SetActive(diffButtons, true, *this);
     StoreSensitivity();
     Click();
 }
@@ -108,7 +108,7 @@ void OptionMenuSniffer::Reflect(TypeBuilder<OptionMenuSniffer>& t) {
 void clickOptionButtonIG::Start() { OnClick(*this, btn1, &clickOptionButtonIG::TaskOnClick, "clickOptionButtonIG.btn1"); }
 
 void clickOptionButtonIG::TaskOnClick() {
-    if (OptionMenuSniffer* s = Present(sniffer, "clickOptionButtonIG.sniffer")) s->OpenOptions();
+    if (OptionMenuSniffer* s = Present(sniffer, *this)) s->OpenOptions();
 }
 
 void clickOptionButtonIG::Reflect(TypeBuilder<clickOptionButtonIG>& t) {
@@ -118,7 +118,7 @@ void clickOptionButtonIG::Reflect(TypeBuilder<clickOptionButtonIG>& t) {
 void closeOptionMenuIG::Start() { OnClick(*this, btn1, &closeOptionMenuIG::TaskOnClick, "closeOptionMenuIG.btn1"); }
 
 void closeOptionMenuIG::TaskOnClick() {
-    if (OptionMenuSniffer* s = Present(sniffer, "closeOptionMenuIG.sniffer")) s->CloseOptions();
+    if (OptionMenuSniffer* s = Present(sniffer, *this)) s->CloseOptions();
 }
 
 void closeOptionMenuIG::Reflect(TypeBuilder<closeOptionMenuIG>& t) {
@@ -138,7 +138,7 @@ void backToMenu::TaskOnClick() {
     Log::Info("wanna menu");
     StoreSensitivityFrom(savedValue, "backToMenu.savedValue");
     AmbienceClick(soundHolder, "backToMenu.soundHolder");
-    if (FetchAds* fetch = ComponentOf<FetchAds>(gameController, "backToMenu.gameController")) fetch->toMainMenu();
+    if (FetchAds* fetch = ComponentOf<FetchAds>(gameController, *this)) fetch->toMainMenu();
     SetSetting(keys::teddyInPlace, 0);
 }
 

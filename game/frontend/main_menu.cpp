@@ -44,24 +44,24 @@ void MenuTransitionSniffer::Update() {
 
 void MenuTransitionSniffer::BackToMenu() {
     SetSetting(keys::MenuKey, 2);
-    SetActive(ContinueMenu, false, "MenuTransitionSniffer.ContinueMenu");
-    SetActive(OptionMenuBg, true, "MenuTransitionSniffer.OptionMenuBg");
-    SetActive(MenuElements, true, "MenuTransitionSniffer.MenuElements");
+    SetActive(ContinueMenu, false, *this);
+    SetActive(OptionMenuBg, true, *this);
+    SetActive(MenuElements, true, *this);
 }
 
 void MenuTransitionSniffer::BackToBaseMenu() {
     SetSetting(keys::MenuKey, 1);
-    SetActive(OptionMenuBg, false, "MenuTransitionSniffer.OptionMenuBg");
-    SetActive(MenuElements, false, "MenuTransitionSniffer.MenuElements");
-    SetActive(MenuBg, true, "MenuTransitionSniffer.MenuBg");
-    SetActive(BaseMenuelements, true, "MenuTransitionSniffer.BaseMenuelements");
+    SetActive(OptionMenuBg, false, *this);
+    SetActive(MenuElements, false, *this);
+    SetActive(MenuBg, true, *this);
+    SetActive(BaseMenuelements, true, *this);
 }
 
-void MenuTransitionSniffer::CloseOnlineMenu() { SetActive(PlayOnlineMenu, false, "MenuTransitionSniffer.PlayOnlineMenu"); }
+void MenuTransitionSniffer::CloseOnlineMenu() { SetActive(PlayOnlineMenu, false, *this); }
 
 void MenuTransitionSniffer::NoQuitMenu() {
-    SetActive(BaseMenuelements, true, "MenuTransitionSniffer.BaseMenuelements");
-    SetActive(QuitMenu, false, "MenuTransitionSniffer.QuitMenu");
+    SetActive(BaseMenuelements, true, *this);
+    SetActive(QuitMenu, false, *this);
 }
 
 void MenuTransitionSniffer::DisplayQuitMenu() {
@@ -103,10 +103,10 @@ void MenuTransitionSniffer::Reflect(TypeBuilder<MenuTransitionSniffer>& t) {
 void ClickPlayButton::TaskOnClick() {
     SetSetting(keys::MenuKey, 2);
     buttonPressed = true;
-    SetActive(Menubackground, false, "ClickPlayButton.Menubackground");
-    SetActive(optionbackground, true, "ClickPlayButton.optionbackground");
-    SetActive(allButtons, false, "ClickPlayButton.allButtons");
-    SetActive(OptionButtons, true, "ClickPlayButton.OptionButtons");
+    SetActive(Menubackground, false, *this);
+    SetActive(optionbackground, true, *this);
+    SetActive(allButtons, false, *this);
+    SetActive(OptionButtons, true, *this);
     PlayMenuClick(ljudHolder, "ClickPlayButton.ljudHolder");
 }
 
@@ -121,7 +121,7 @@ void ClickPlayButton::Reflect(TypeBuilder<ClickPlayButton>& t) {
 }
 
 void ClickContinueButton::Start() {
-    if (Button* b = Present(button, "ClickContinueButton.button")) {
+    if (Button* b = Present(button, *this)) {
         Ref<ClickContinueButton> self(this);
         b->AddClickHandler([self] {
             if (self) self->TaskOnClick();
@@ -133,7 +133,7 @@ void ClickContinueButton::TaskOnClick() {
     if (buttonPressed) return;
     buttonPressed = true;
     LoadScene("Scene");
-    SetActive(LoadingScreen, true, "ClickContinueButton.LoadingScreen");
+    SetActive(LoadingScreen, true, *this);
     if (ljudHolder) PlayMenuClick(ljudHolder, "ClickContinueButton.ljudHolder");
     if (Button* b = button.get()) b->gameObject().SetActive(false);
 }
@@ -147,9 +147,9 @@ void ClickContinueButton::Reflect(TypeBuilder<ClickContinueButton>& t) {
 
 void ClickContinueButton2::OpenLastMenu() {
     SetSetting(keys::MenuKey, 3);
-    SetActive(LoadingScreen, true, "ClickContinueButton2.LoadingScreen");
-    SetActive(allButtons, false, "ClickContinueButton2.allButtons");
-    SetActive(optionBackground, false, "ClickContinueButton2.optionBackground");
+    SetActive(LoadingScreen, true, *this);
+    SetActive(allButtons, false, *this);
+    SetActive(optionBackground, false, *this);
     PlayMenuClick(ljudHolder, "ClickContinueButton2.ljudHolder");
 }
 
@@ -162,7 +162,7 @@ void ClickContinueButton2::Reflect(TypeBuilder<ClickContinueButton2>& t) {
 }
 
 void clickBeartrapMenu::Start() {
-    if (Button* b = Present(btn1, "clickBeartrapMenu.btn1")) {
+    if (Button* b = Present(btn1, *this)) {
         Ref<clickBeartrapMenu> self(this);
         b->AddClickHandler([self] {
             if (self) self->TaskOnClick();
@@ -173,9 +173,9 @@ void clickBeartrapMenu::Start() {
 void clickBeartrapMenu::TaskOnClick() {
     if (beartrapOK) return;
     beartrapOK = true;
-    SetActive(beartrapClose, true, "clickBeartrapMenu.beartrapClose");
-    if (ButtonClicks* clicks = ComponentOf<ButtonClicks>(ljudHolder, "clickBeartrapMenu.ljudHolder")) clicks->beartrap();
-    SetActive(beartrapOpen, false, "clickBeartrapMenu.beartrapOpen");
+    SetActive(beartrapClose, true, *this);
+    if (ButtonClicks* clicks = ComponentOf<ButtonClicks>(ljudHolder, *this)) clicks->beartrap();
+    SetActive(beartrapOpen, false, *this);
 }
 
 void clickBeartrapMenu::Reflect(TypeBuilder<clickBeartrapMenu>& t) {
@@ -190,7 +190,7 @@ void PlayOnlineController::OnEnable() { StartRoutine(ShowCloseButton()); }
 
 Routine PlayOnlineController::ShowCloseButton() {
     co_await Wait(4.0f);
-    if (Animator* a = Present(CloseButtonAnimator, "PlayOnlineController.CloseButtonAnimator")) a->SetBool("getdown", true);
+    if (Animator* a = Present(CloseButtonAnimator, *this)) a->SetBool("getdown", true);
 }
 
 void PlayOnlineController::Reflect(TypeBuilder<PlayOnlineController>& t) {

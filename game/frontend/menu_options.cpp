@@ -38,11 +38,11 @@ void dropDownOptions::Start() {
     Time::SetTimeScale(1);
     const int mode = StoredMode();
     if (mode < 0 || mode > 4) return;
-    if (Dropdown* d = Present(dropdownOptions, "dropDownOptions.dropdownOptions")) d->SetValue(kEntryOfMode[mode]);
+    if (Dropdown* d = Present(dropdownOptions, *this)) d->SetValue(kEntryOfMode[mode]);
 }
 
 void dropDownOptions::diffOptions() {
-    Dropdown* d = Present(dropdownOptions, "dropDownOptions.dropdownOptions");
+    Dropdown* d = Present(dropdownOptions, *this);
     if (!d) return;
     struct Entry {
         Mode mode;
@@ -72,8 +72,8 @@ void dropDownOptions::Reflect(TypeBuilder<dropDownOptions>& t) {
 }
 
 void DiffEasyTextCheck::Start() {
-    Toggle* darker = Present(darkerToggle, "DiffEasyTextCheck.darkerToggle");
-    Toggle* extraLock = Present(extraLockToggle, "DiffEasyTextCheck.extraLockToggle");
+    Toggle* darker = Present(darkerToggle, *this);
+    Toggle* extraLock = Present(extraLockToggle, *this);
     if (ExtremeFogForced()) {
         if (darker) {
             darker->SetIsOnWithoutNotify(true);
@@ -91,7 +91,7 @@ void DiffEasyTextCheck::Update() {
                                        &diffPractiseText};
     const int mode = StoredMode();
     if (mode < 0 || mode > 4) return;
-    for (int m = 0; m < 5; ++m) SetActive(*kTexts[m], m == mode, "DiffEasyTextCheck's mode texts");
+    for (int m = 0; m < 5; ++m) SetActive(*kTexts[m], m == mode, *this);
     // Extreme forces both options on: they show on and cannot be changed (their keys are left alone).
     const bool extreme = mode == static_cast<int>(Mode::Extreme);
     for (const Ref<Toggle>* ref : {&darkerToggle, &extraLockToggle}) {
@@ -115,7 +115,7 @@ void DiffEasyTextCheck::Reflect(TypeBuilder<DiffEasyTextCheck>& t) {
 // ------------------------------------------------------------ option toggles
 
 void ExtremeLockedToggle::Start() {
-    if (Toggle* toggle = Present(m_Toggle, "ExtremeLockedToggle.m_Toggle")) {
+    if (Toggle* toggle = Present(m_Toggle, *this)) {
         OnToggleChanged(*this, *toggle, &ExtremeLockedToggle::OnValueChanged);
     }
     ShowStored();
@@ -144,12 +144,12 @@ const char* FogOnOff::key() const { return keys::fogOnOff; }
 const char* LocksOnOff::key() const { return keys::twoLocksOnOff; }
 
 void nightmareOnOff::Start() {
-    if (Toggle* toggle = Present(m_Toggle, "nightmareOnOff.m_Toggle")) {
+    if (Toggle* toggle = Present(m_Toggle, *this)) {
         OnToggleChanged(*this, *toggle, &nightmareOnOff::OnValueChanged);
         const int stored = GetSetting(keys::NightMareOnOff);
         if (stored == 0 || stored == 1) {
             toggle->SetIsOnWithoutNotify(stored == 1);
-            SetActive(extraScaryText, stored == 1, "nightmareOnOff.extraScaryText");
+            SetActive(extraScaryText, stored == 1, *this);
         }
     }
 }
@@ -157,12 +157,12 @@ void nightmareOnOff::Start() {
 void nightmareOnOff::Update() {
     const bool on = GetSetting(keys::NightMareOnOff) != 0;
     if (Toggle* toggle = m_Toggle.get()) toggle->SetIsOnWithoutNotify(on);
-    SetActive(extraScaryText, on, "nightmareOnOff.extraScaryText");
+    SetActive(extraScaryText, on, *this);
 }
 
 void nightmareOnOff::OnValueChanged(bool on) {
     SetSetting(keys::NightMareOnOff, on ? 1 : 0);
-    SetActive(extraScaryText, on, "nightmareOnOff.extraScaryText");
+    SetActive(extraScaryText, on, *this);
 }
 
 void nightmareOnOff::Reflect(TypeBuilder<nightmareOnOff>& t) {
@@ -170,7 +170,7 @@ void nightmareOnOff::Reflect(TypeBuilder<nightmareOnOff>& t) {
 }
 
 void ClickOnOffMusic::Start() {
-    if (Toggle* toggle = Present(m_Toggle, "ClickOnOffMusic.m_Toggle")) {
+    if (Toggle* toggle = Present(m_Toggle, *this)) {
         OnToggleChanged(*this, *toggle, &ClickOnOffMusic::OnValueChanged);
         const int stored = GetSetting(keys::musikOnOff);
         if (stored == 0 || stored == 1) toggle->SetIsOnWithoutNotify(stored == 0);
@@ -179,7 +179,7 @@ void ClickOnOffMusic::Start() {
 
 void ClickOnOffMusic::OnValueChanged(bool on) {
     SetSetting(keys::musikOnOff, on ? 0 : 1);
-    if (AudioSource* music = ComponentOf<AudioSource>(musicHolder, "ClickOnOffMusic.musicHolder")) {
+    if (AudioSource* music = ComponentOf<AudioSource>(musicHolder, *this)) {
         if (on) music->Play();
         else music->Stop();
     }
@@ -193,9 +193,9 @@ void ClickOnOffMusic::Reflect(TypeBuilder<ClickOnOffMusic>& t) {
 
 void graphicsSettings::Start() {
     SetSetting(keys::graphSettings, 0);
-    if (Dropdown* d = Present(dropdownOptions, "graphicsSettings.dropdownOptions")) d->SetValueWithoutNotify(1);
-    SetActive(varningTextMedium, true, "graphicsSettings.varningTextMedium");
-    SetActive(varningTextHigh, false, "graphicsSettings.varningTextHigh");
+    if (Dropdown* d = Present(dropdownOptions, *this)) d->SetValueWithoutNotify(1);
+    SetActive(varningTextMedium, true, *this);
+    SetActive(varningTextHigh, false, *this);
 }
 
 void graphicsSettings::SetQuality(int index) {
@@ -209,8 +209,8 @@ void graphicsSettings::SetQuality(int index) {
     if (index < 0 || index > 2) return;
     const Choice& c = kChoices[index];
     SetSetting(keys::graphSettings, c.stored);
-    SetActive(varningTextMedium, c.mediumWarning, "graphicsSettings.varningTextMedium");
-    SetActive(varningTextHigh, c.highWarning, "graphicsSettings.varningTextHigh");
+    SetActive(varningTextMedium, c.mediumWarning, *this);
+    SetActive(varningTextHigh, c.highWarning, *this);
 }
 
 void graphicsSettings::Reflect(TypeBuilder<graphicsSettings>& t) {
@@ -245,7 +245,7 @@ void SensitivitySlider::Update() {
     Input& input = world().GetModule<Input>();
     const int w = static_cast<int>(input.screenWidth()), h = static_cast<int>(input.screenHeight());
     hSliderValue = Gui::HorizontalSlider(world(), SliderRect(w, h), hSliderValue, kMin, kMax, style, style1, ThumbWidth(w));
-    if (saveSensitivityData* holder = ComponentOf<saveSensitivityData>(savedValue, "SensitivitySlider.savedValue")) {
+    if (saveSensitivityData* holder = ComponentOf<saveSensitivityData>(savedValue, *this)) {
         holder->sliderValue = hSliderValue;
     }
 }

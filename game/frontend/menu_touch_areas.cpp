@@ -33,8 +33,8 @@ bool ReleasedOver(Component& script, const char* what) {
 void ClickBackButton::Update() {
     if (!ReleasedOver(*this, "ClickBackButton")) return;
     TouchMenuClick(ljudHolder, "ClickBackButton.ljudHolder");
-    SetActive(difficultyMenu, false, "ClickBackButton.difficultyMenu");
-    SetActive(Menu, true, "ClickBackButton.Menu");
+    SetActive(difficultyMenu, false, *this);
+    SetActive(Menu, true, *this);
 }
 
 void ClickBackButton::Reflect(TypeBuilder<ClickBackButton>& t) {
@@ -58,7 +58,7 @@ void ClickOptionButton::Update() {
         MoveTo(kPressedViewport);
         if (!soundPlayed) {
             soundPlayed = true;
-            if (AudioSource* s = Present(buttonsounds, "ClickOptionButton.buttonsounds")) s->Play();
+            if (AudioSource* s = Present(buttonsounds, *this)) s->Play();
         }
     } else if (fingerDown && buttonPressed) {
         // The finger slid off: the press is cancelled.
@@ -69,8 +69,8 @@ void ClickOptionButton::Update() {
         buttonPressed = false;
         soundPlayed = false;
         MoveTo(kRestViewport);
-        SetActive(OptionsMenu, true, "ClickOptionButton.OptionsMenu");
-        SetActive(MenuButtons, false, "ClickOptionButton.MenuButtons");
+        SetActive(OptionsMenu, true, *this);
+        SetActive(MenuButtons, false, *this);
     }
 }
 
@@ -85,9 +85,9 @@ void ClickOptionButton::Reflect(TypeBuilder<ClickOptionButton>& t) {
 void ClickCloseButton::Update() {
     TouchArea* area = OwnTouchArea(*this, "ClickCloseButton");
     if (!area || !area->WasTouched()) return;
-    SetActive(OptionsMenu, false, "ClickCloseButton.OptionsMenu");
-    SetActive(MenuButtons, true, "ClickCloseButton.MenuButtons");
-    if (AudioSource* s = Present(buttonsounds, "ClickCloseButton.buttonsounds")) s->Play();
+    SetActive(OptionsMenu, false, *this);
+    SetActive(MenuButtons, true, *this);
+    if (AudioSource* s = Present(buttonsounds, *this)) s->Play();
 }
 
 void ClickCloseButton::Reflect(TypeBuilder<ClickCloseButton>& t) {
@@ -99,10 +99,10 @@ void ClickCloseButton::Reflect(TypeBuilder<ClickCloseButton>& t) {
 void pressHelpButton::Update() {
     if (!ReleasedOver(*this, "pressHelpButton")) return;
     TouchMenuClick(ljudHolder, "pressHelpButton.ljudHolder");
-    SetActive(HelpMenu, true, "pressHelpButton.HelpMenu");
-    SetActive(playButton, false, "pressHelpButton.playButton");
-    SetActive(quitButton, false, "pressHelpButton.quitButton");
-    SetActive(helpButton, false, "pressHelpButton.helpButton");
+    SetActive(HelpMenu, true, *this);
+    SetActive(playButton, false, *this);
+    SetActive(quitButton, false, *this);
+    SetActive(helpButton, false, *this);
 }
 
 void pressHelpButton::Reflect(TypeBuilder<pressHelpButton>& t) {
@@ -116,10 +116,10 @@ void pressHelpButton::Reflect(TypeBuilder<pressHelpButton>& t) {
 void pressBackButtonHelpmenu::Update() {
     if (!ReleasedOver(*this, "pressBackButtonHelpmenu")) return;
     TouchMenuClick(ljudHolder, "pressBackButtonHelpmenu.ljudHolder");
-    SetActive(HelpMenu, false, "pressBackButtonHelpmenu.HelpMenu");
-    SetActive(playButton, true, "pressBackButtonHelpmenu.playButton");
-    SetActive(quitButton, true, "pressBackButtonHelpmenu.quitButton");
-    SetActive(helpButton, true, "pressBackButtonHelpmenu.helpButton");
+    SetActive(HelpMenu, false, *this);
+    SetActive(playButton, true, *this);
+    SetActive(quitButton, true, *this);
+    SetActive(helpButton, true, *this);
 }
 
 void pressBackButtonHelpmenu::Reflect(TypeBuilder<pressBackButtonHelpmenu>& t) {
@@ -133,12 +133,12 @@ void pressBackButtonHelpmenu::Reflect(TypeBuilder<pressBackButtonHelpmenu>& t) {
 void PressCloseButton::Update() {
     if (!ReleasedOver(*this, "PressCloseButton")) return;
     TouchMenuClick(ljudHolder, "PressCloseButton.ljudHolder");
-    SetActive(HelpMenu, false, "PressCloseButton.HelpMenu");
-    if (fadeText* fade = ComponentOf<fadeText>(playButton, "PressCloseButton.playButton")) {
+    SetActive(HelpMenu, false, *this);
+    if (fadeText* fade = ComponentOf<fadeText>(playButton, *this)) {
         fade->buttonReady = false;
         fade->scriptReady = true;
     }
-    SetActive(playButton, true, "PressCloseButton.playButton");
+    SetActive(playButton, true, *this);
 }
 
 void PressCloseButton::Reflect(TypeBuilder<PressCloseButton>& t) {
@@ -153,7 +153,7 @@ static constexpr float kPlayButtonFadeSeconds = 1.0f;
 void fadeText::Start() { StartRoutine(FadeIn(0.05f)); }
 
 Routine fadeText::FadeIn(float flashSeconds) {
-    if (Image* img = Present(image, "fadeText.image")) {
+    if (Image* img = Present(image, *this)) {
         Color c = img->color();
         c.a = 0;
         img->SetColor(c);
@@ -162,9 +162,9 @@ Routine fadeText::FadeIn(float flashSeconds) {
     co_await Wait(kPlayButtonFadeSeconds);
     buttonReady = true;
     if (Image* img = image.get()) img->SetSprite(buttonEffect.get());
-    SetActive(helpButton, true, "fadeText.helpButton");
-    SetActive(quitButton, true, "fadeText.quitButton");
-    SetActive(moreGamesButton, true, "fadeText.moreGamesButton");
+    SetActive(helpButton, true, *this);
+    SetActive(quitButton, true, *this);
+    SetActive(moreGamesButton, true, *this);
     co_await Wait(flashSeconds);
     if (Image* img = image.get()) img->SetSprite(playButtonTexture.get());
 }
@@ -177,11 +177,11 @@ void fadeText::Update() {
     if (!buttonReady || !ReleasedOver(*this, "fadeText")) return;
     buttonReady = false;
     TouchMenuClick(ljudHolder, "fadeText.ljudHolder");
-    SetActive(helpButton, false, "fadeText.helpButton");
-    SetActive(quitButton, false, "fadeText.quitButton");
-    SetActive(moreGamesButton, false, "fadeText.moreGamesButton");
-    SetActive(difficultyMenu, true, "fadeText.difficultyMenu");
-    SetActive(Menu, false, "fadeText.Menu");
+    SetActive(helpButton, false, *this);
+    SetActive(quitButton, false, *this);
+    SetActive(moreGamesButton, false, *this);
+    SetActive(difficultyMenu, true, *this);
+    SetActive(Menu, false, *this);
 }
 
 void fadeText::Reflect(TypeBuilder<fadeText>& t) {
