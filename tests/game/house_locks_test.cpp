@@ -504,5 +504,51 @@ TEST_F(HouseLocks, TheMeatGoesOnThePlateByTheSpidersNest) {
     EXPECT_NE(world.FindPath(nest + "spiderFoodPlate"), nullptr) << "the plate itself stays";
 }
 
+TEST_F(HouseLocks, TheLockMotorOnlySaysItsSwitchIsElsewhere) {
+    GameObject* motor = world.FindPath("House/Basement/SteelRoom/lockMotor");
+    ASSERT_NE(motor, nullptr);
+    const Vec3 at = motor->transform().position();
+    const Vec3 from = at + Vec3(-1.5f, -0.6f, 0);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "lockmotor");
+    Hold(Item::screwdriver);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->NeedFindSwitchText->activeSelf());
+    EXPECT_EQ(motor->tag(), "lockmotor");
+    EXPECT_TRUE(inventory->havescrewdriver);
+}
+
+TEST_F(HouseLocks, TheWeaponKeyOpensTheGunBoxWithAShellInside) {
+    const std::string box = "House/GroundFloor/LivingRoom/gunBox/";
+    GameObject* door = world.FindPath(box + "gunBoxDoor");
+    ASSERT_NE(door, nullptr);
+    const Vec3 at = door->transform().position() + Vec3(0.5f, 0, 0);
+    const Vec3 from = at + Vec3(0, 0.6f, 1.5f);
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "vapenskopdoor");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->NeedweaponKeyText->activeSelf());
+    EXPECT_FALSE(door->GetComponent<Animation>()->IsPlaying("VapenDoorOpen"));
+    Hold(Item::weaponKey);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("VapenDoorOpen"));
+    EXPECT_EQ(door->tag(), "Untagged");
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    GameObject* inside = world.FindPath(box + "gunBoxShell");
+    ASSERT_NE(inside, nullptr);
+    const Vec3 s = inside->transform().position();
+    LookStep(s + Vec3(0, 0.6f, 1.2f), s);
+    LookStep(s + Vec3(0, 0.6f, 1.2f), s);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "ammo");
+}
+
 }  // namespace
 }  // namespace morva

@@ -440,6 +440,44 @@ def spider_plate(nest):
     return True
 
 
+def lock_motor():
+    """A lock motor high on the steel room's east wall beside the sliding door, with a cable running up from it:
+    it is worked by a switch elsewhere, and the hand can do nothing with it."""
+    x, y, z = 16.0 - WALL / 2 - 0.06, BASEMENT + 2.3, 11.4
+    return {"name": "lockMotor", "tag": "lockmotor", "position": r3([x, y, z]),
+            "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.12, 0.25, 0.35], "materials": [METAL]},
+                           box_collider([0.14, 0.27, 0.37])],
+            "children": [mesh("Cable", [0.02, 0.3, 0.1], "box", [0.02, 0.4, 0.02], DARK),
+                         mesh("Lamp", [-0.065, 0.06, -0.11], "sphere", [0.03, 0.03, 0.03],
+                              {"texture": "plaster", "color": [0.2, 0.8, 0.2], "emission": [0.1, 0.5, 0.1]})]}
+
+
+# The gun box on the living room's south wall, left of the picture: its west side, floor, width, height, depth.
+GUN_BOX = (1.2, 1.2, 0.8, 0.55, 0.25)
+
+
+def gun_box():
+    """A steel box on the wall for the guns, opened with the weapon-cabinet key; its door, hinged on the west side,
+    is the ray's target and swings out itself; a shell lies inside."""
+    x0, y0, w, h, d = GUN_BOX
+    z0 = WALL / 2
+    t = 0.02
+    cx, cz, cy = x0 + w / 2, z0 + d / 2, y0 + h / 2
+    body = [
+        panel("GunBoxFloor", [cx, y0 - t / 2, cz], [w + 2 * t, t, d], STEEL),
+        panel("GunBoxTop", [cx, y0 + h + t / 2, cz], [w + 2 * t, t, d], STEEL),
+        panel("GunBoxSideW", [x0 - t / 2, cy, cz], [t, h, d], STEEL),
+        panel("GunBoxSideE", [x0 + w + t / 2, cy, cz], [t, h, d], STEEL),
+        mesh("GunBoxBack", [cx, cy, z0 + 0.005], "box", [w, h, 0.01], DARK)]
+    leaf = [w + 2 * t, h + 2 * t, 0.03]
+    door = {"name": "gunBoxDoor", "tag": "vapenskopdoor", "position": r3([x0 - t, cy, z0 + d + 0.015]),
+            "components": [{"type": "BoxCollider", "center": r3([leaf[0] / 2, 0, 0]), "size": r3(leaf)},
+                           {"type": "Animation", "clips": ["VapenDoorOpen"]}],
+            "children": [mesh("Leaf", [leaf[0] / 2, 0, 0], "box", leaf, STEEL),
+                         mesh("Keyhole", [leaf[0] - 0.08, 0, 0.016], "box", [0.02, 0.05, 0.005], DARK)]}
+    return {"name": "gunBox", "children": body + [door, shell("gunBoxShell", (cx, y0, cz))]}
+
+
 def sounds():
     return {
         "MeatDown": {"layers": [
@@ -494,6 +532,7 @@ def clips():
     return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
                              "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
             "Screw1Open": screw, "Screw2Open": screw, "ELscrew": screw,
+            "VapenDoorOpen": {"length": 1.0, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [1.0, 0, -100, 0]]}]},
             # The special key turns in the cupboard's lock; the cupboard's door swings out into the attic.
             "vind2LockOpen": {"length": 0.4, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.4, 0, 0, -90]]}]},
             "vind2DoorOpen": {"length": 1.2, "wrap": "once",
@@ -595,14 +634,16 @@ def adjust(scene, find, component):
     if steel_room is not None and steel_door is not None:
         steel_door["tag"] = "innerdoorLocked"
         steel_room["children"].append(steel_door_bolt())
+        steel_room["children"].append(lock_motor())
 
     # The toy house's cog mount and hatch.
     living = find(objects, LIVING)
     if living is not None and find(objects, f"{LIVING}/toyHouse") is not None:
         living["children"] += toy_house()
+        living["children"].append(gun_box())
         component(find(objects, "Player"), "PickUp").update({
             "kugg1inPlace": f"{LIVING}/cogMount/kugg1inPlace", "kugg2inPlace": f"{LIVING}/cogMount/kugg2inPlace",
-            "playHouseLucka": f"{LIVING}/playHouseLucka"})
+            "playHouseLucka": f"{LIVING}/playHouseLucka", "vapenDoorOpen": "SafeOpen"})
 
     # The book's place and the false wall in the guillotine room.
     guillotine = find(objects, GUILLOTINE_ROOM)
