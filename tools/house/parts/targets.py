@@ -475,6 +475,8 @@ def gun_box():
                            {"type": "Animation", "clips": ["VapenDoorOpen"]}],
             "children": [mesh("Leaf", [leaf[0] / 2, 0, 0], "box", leaf, STEEL),
                          mesh("Keyhole", [leaf[0] - 0.08, 0, 0.016], "box", [0.02, 0.05, 0.005], DARK)]}
+    for part in body:
+        part.pop("static", None)  # not baked into the floor's walk mesh: it hangs on the wall above her path
     return {"name": "gunBox", "children": body + [door, shell("gunBoxShell", (cx, y0, cz))]}
 
 
