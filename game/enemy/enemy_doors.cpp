@@ -79,7 +79,7 @@ void EnemyAIMorva::GiveUpDoor(bool stopSeeing) {
 
 void EnemyAIMorva::StepDoorProbe(float dt) {
     GameObject* ray = doorRay.get();
-    if (!ray) return Missing("Morva's door ray (doorRay)");
+    if (!ray) return Missing(&doorRay);
     RaycastHit hit;
     if (!Physics::Raycast(ray->transform().position(), ray->transform().forward(), hit, kDoorRayLength)) {
         morvaSeeDoor = morvaSeeLockedDoor = stopSeeLockedDoor = false;
@@ -178,7 +178,7 @@ void EnemyAIMorva::StepDoorProbe(float dt) {
 
 void EnemyAIMorva::StepGroundProbe() {
     GameObject* probe = checkGround.get();
-    if (!probe) return Missing("Morva's ground probe (checkGround)");
+    if (!probe) return Missing(&checkGround);
     RaycastHit hit;
     if (!Physics::Raycast(probe->transform().position(), Vec3(0, -1, 0), hit, kGroundRayLength)) return;
     GameObject& ground = *hit.gameObject;

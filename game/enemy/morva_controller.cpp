@@ -266,8 +266,8 @@ void EnemyAIMorva::StepMeasure() {
         distanceWaypoint = to.Length();
         if (std::fabs(to.y) > kOtherStorey) distanceWaypoint = std::max(distanceWaypoint, kArrivalDistance + std::fabs(to.y));
     }
-    if (!playerPos) return Missing("Main Camera (playerPos)");
-    if (!morvaEye) return Missing("Morva's eye (morvaEye)");
+    if (!playerPos) return Missing(&playerPos);
+    if (!morvaEye) return Missing(&morvaEye);
     distance = Distance(playerPos->transform().position(), morvaEye->transform().position());
 }
 
@@ -307,7 +307,7 @@ void EnemyAIMorva::StepWalkingClip() {
 void EnemyAIMorva::StepSteering() {
     if (!target || morvaLookUnderBed || KnockedOut()) return;
     NavMeshAgent* agent = navComponent.get();
-    if (!agent) return Missing("Morva's navigation agent");
+    if (!agent) return Missing(&navComponent);
     agent->SetDestination(target->transform().position());
     if (seePlayer || morvaIsFollow || MorvaSearching) return;
 
@@ -488,7 +488,7 @@ void EnemyAIMorva::StepHidingPlaceInView() {
 
 void EnemyAIMorva::StepContactTurn(float dt) {
     if (!playerNearMorva || playerGetCaught || playerHiding) return;
-    if (!playerPos) return Missing("Main Camera (playerPos)");
+    if (!playerPos) return Missing(&playerPos);
     TurnTowards(playerPos->transform().position(), dt);
 }
 
@@ -504,11 +504,16 @@ void EnemyAIMorva::Missing(const char* what) {
     stepEnded_ = true;
 }
 
+void EnemyAIMorva::Missing(const void* field) {
+    Log::WarnOnce(RefLabel(*this, field) + ": no object, her step skipped");
+    stepEnded_ = true;
+}
+
 void EnemyAIMorva::Play(const char* clip) {
     if (auto* anim = ComponentOf<Animation>(animationHolder, *this))
         anim->CrossFade(clip);
     else
-        Missing("Morva's animationHolder");
+        Missing(&animationHolder);
 }
 
 void EnemyAIMorva::SetWalkSpeed(float clipSpeed) {
@@ -519,7 +524,7 @@ void EnemyAIMorva::SetAgentSpeed(float metresPerSecond) {
     if (NavMeshAgent* agent = navComponent.get())
         agent->speed = metresPerSecond;
     else
-        Missing("Morva's navigation agent");
+        Missing(&navComponent);
 }
 
 void EnemyAIMorva::SetStoppingDistance(float metres) {
@@ -549,14 +554,14 @@ void EnemyAIMorva::SetEyeColor(Color color) {
     if (auto* eye = ComponentOf<MeshRenderer>(morvaEyeColor, *this))
         eye->material().color = color;
     else
-        Missing("morvaEyeColor");
+        Missing(&morvaEyeColor);
 }
 
 void EnemyAIMorva::SetTeddyMusicFade(bool on) {
     if (auto* music = ComponentOf<fadeUpDownTeddyMusic>(teddyMusicHolder, *this))
         music->startFade = on;
     else
-        Missing("teddyMusicHolder");
+        Missing(&teddyMusicHolder);
 }
 
 void EnemyAIMorva::SetHuntMusicFade(bool on) {

@@ -234,6 +234,8 @@ protected:
     static void CallScript(const Ref<GameObject>& holder, const char* script, const char* op);
     // A missing scene object ends the physics step at the step that needs it (warned once).
     void Missing(const char* what);
+    // The same for one of her reference fields, named with her object (`field` is its address).
+    void Missing(const void* field);
     bool stepEnded_ = false;
 };
 
