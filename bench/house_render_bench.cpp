@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/window/input_feed.h"
 #include "engine/window/window.h"
+#include "offscreen_gl.h"
 
 namespace morva {
 namespace {
@@ -29,9 +30,7 @@ enum class View { Bedroom, Hall, Basement };
 
 // The house loaded once for every benchmark here, with the first morning under way.
 struct House {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderTarget> target;
+    OffscreenGl gl;
     World world;
     std::string error;
     std::filesystem::path dataDir;
@@ -39,17 +38,7 @@ struct House {
     std::vector<Camera*> sceneCameras;
 
     bool Open() {
-        WindowOptions o;
-        o.title = "bench";
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        window = Window::Open(o, error);
-        if (!window) return false;
-        renderer = std::make_unique<Renderer>();
-        if (!renderer->Init(error)) return false;
-        target = std::make_unique<RenderTarget>(kWidth, kHeight);
+        if (!gl.Open(kWidth, kHeight, error)) return false;
         dataDir = std::filesystem::temp_directory_path() / ("morva_house_bench_" + std::to_string(::getpid()));
         SettingsStore::OpenGlobal(dataDir);
         world.MakeCurrent();
@@ -69,9 +58,7 @@ struct House {
     }
 
     ~House() {
-        target.reset();
-        renderer.reset();
-        window.reset();
+        gl.Close();
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
     }
 
@@ -129,17 +116,17 @@ void BM_HouseView(benchmark::State& state, View view) {
     SetQualityLevel(h->world, quality);
     h->Look(view);
     // One frame first so that uploads and shader variants do not count.
-    h->renderer->RenderFrame(h->world, kWidth, kHeight, h->target.get());
+    h->gl.renderer->RenderFrame(h->world, kWidth, kHeight, h->gl.target.get());
     double cpu = 0;
     const double processStart = ProcessCpuSeconds();
     for (auto _ : state) {
-        h->renderer->RenderFrame(h->world, kWidth, kHeight, h->target.get());
+        h->gl.renderer->RenderFrame(h->world, kWidth, kHeight, h->gl.target.get());
         uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        cpu += h->renderer->stats().cpuMilliseconds;
+        cpu += h->gl.renderer->stats().cpuMilliseconds;
     }
     const double processCpu = ProcessCpuSeconds() - processStart;
-    const RenderStats& s = h->renderer->stats();
+    const RenderStats& s = h->gl.renderer->stats();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["renderer_cpu_ms"] = benchmark::Counter(cpu / double(state.iterations()));
     state.counters["all_threads_cpu_ms"] = benchmark::Counter(processCpu * 1000 / double(state.iterations()));

@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/window/input_feed.h"
 #include "engine/window/window.h"
+#include "offscreen_gl.h"
 
 namespace morva {
 namespace {
@@ -21,24 +22,12 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 struct Bench {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderTarget> target;
+    OffscreenGl gl;
     World world;
     std::string error;
 
     bool Open() {
-        WindowOptions o;
-        o.title = "bench";
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        window = Window::Open(o, error);
-        if (!window) return false;
-        renderer = std::make_unique<Renderer>();
-        if (!renderer->Init(error)) return false;
-        target = std::make_unique<RenderTarget>(kWidth, kHeight);
+        if (!gl.Open(kWidth, kHeight, error)) return false;
         world.MakeCurrent();
         SetWorldScreenSize(world, kWidth, kHeight);
         BuildRoom();
@@ -103,15 +92,15 @@ void BM_LitRoomFrame1280x720(benchmark::State& state) {
     }
     double cpu = 0;
     for (auto _ : state) {
-        b.renderer->RenderFrame(b.world, kWidth, kHeight, b.target.get());
+        b.gl.renderer->RenderFrame(b.world, kWidth, kHeight, b.gl.target.get());
         // Wait until the frame is really drawn, as a swap would.
         uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        cpu += b.renderer->stats().cpuMilliseconds;
+        cpu += b.gl.renderer->stats().cpuMilliseconds;
     }
     state.counters["renderer_cpu_ms"] = benchmark::Counter(cpu / double(state.iterations()));
-    state.counters["draw_calls"] = b.renderer->stats().drawCalls;
-    state.counters["objects_drawn"] = b.renderer->stats().objectsDrawn;
+    state.counters["draw_calls"] = b.gl.renderer->stats().drawCalls;
+    state.counters["objects_drawn"] = b.gl.renderer->stats().objectsDrawn;
 }
 BENCHMARK(BM_LitRoomFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
