@@ -93,22 +93,9 @@ const std::set<std::string> kLaterObjects = {
 // The same for scripts that report a missing object by their field
 // (`script.field on "object": no object`), as script.field.
 const std::set<std::string> kLaterFields = {
-    "endDay.trapButton", "endDay.trapBar", "endDay.bedButton1", "endDay.bedButton2", "endDay.bedButton3",
-    "endDay.coffinButton1", "endDay.coffinButton2", "endDay.carButton", "endDay.brunnsvevButton",
-    "endDay.dropButtonHolder", "endDay.shootButtonHolder", "endDay.spraySoundHolder", "endDay.sprayButton",
-    "endDay.remoteButton", "endDay.remoteAndSprayButtonParent", "endDay.MorvaEyeLock",
-    "endDay.MorvaBlindSensor", "endDay.Sound3",
-    "playerCaught.trapButton", "playerCaught.trapBar", "playerCaught.bedButton1", "playerCaught.bedButton2",
-    "playerCaught.bedButton3", "playerCaught.CoffinButton1", "playerCaught.CoffinButton2",
+    "endDay.trapButton", "endDay.trapBar", "endDay.carButton", "endDay.spraySoundHolder", "endDay.MorvaEyeLock",
+    "endDay.MorvaBlindSensor", "endDay.Sound3", "playerCaught.trapButton", "playerCaught.trapBar",
     "playerCaught.CarButton",
-    "resetDay.door1", "resetDay.door2", "resetDay.door3", "resetDay.door4", "resetDay.door5",
-    "resetDay.door6", "resetDay.door7", "resetDay.door8", "resetDay.door9", "resetDay.door10",
-    "resetDay.loda1", "resetDay.loda2", "resetDay.loda3", "resetDay.loda4", "resetDay.loda5",
-    "resetDay.loda6", "resetDay.loda7", "resetDay.loda8", "resetDay.loda9", "resetDay.loda10",
-    "resetDay.loda11", "resetDay.loda12", "resetDay.kylDoor", "resetDay.kitchenDoor1",
-    "resetDay.kitchenDoor2", "resetDay.kitchenDoor3", "resetDay.kitchenDoor4", "resetDay.kitchenDoor5",
-    "resetDay.kitchenDoor6", "resetDay.vitrinDoor1", "resetDay.vitrinDoor2", "resetDay.vitrinDoor3",
-    "resetDay.vitrinDoor4",
 };
 
 // True for a warning about a missing scene object in either form, and whether it is allowed.

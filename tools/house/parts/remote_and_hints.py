@@ -224,6 +224,8 @@ def objects():
 
 def adjust(scene, find, component):
     objects = scene["objects"]
+    # The day end (which drops the held remote) hides the remote's button.
+    component(find(objects, "GameController"), "endDay")["remoteButton"] = REMOTE_BUTTON
 
     # The small door replaces the living room's placeholder; the lock and its volume beside it.
     living = find(objects, LIVING)

@@ -560,6 +560,8 @@ def assets():
 
 def adjust(scene, find, component):
     objects = scene["objects"]
+    # The day end puts the crank's hold button away with the other buttons.
+    component(find(objects, "GameController"), "endDay")["brunnsvevButton"] = "HUD/brunnsVevButton"
     bedroom = find(objects, BEDROOM)
     bedroom["children"].append(wall_safe())
     bedroom["children"] += vent_plate()
