@@ -152,10 +152,10 @@ def objects():
     return [{"name": SETS, "children": [basement_set(), guillotine_set(), car_set(), yard_set()]},
             cradle_figure(),
             # Leaving the nursery, or reaching the stairs, the figure is gone.
-            {"name": "deactivateVeylaDoor", "position": r3([10.4, UPPER + 1.0, 10.2]),
+            {"name": "deactivateVeylaDoor", "static": True, "position": r3([10.4, UPPER + 1.0, 10.2]),
              "components": [{"type": "BoxCollider", "size": [0.8, 2.0, 1.2], "isTrigger": True},
                             {"type": "deactivateVeyla", "veyla": "veyla"}]},
-            {"name": "deactivateVeylaStairs", "position": r3([7.0, UPPER + 1.0, 5.5]),
+            {"name": "deactivateVeylaStairs", "static": True, "position": r3([7.0, UPPER + 1.0, 5.5]),
              "components": [{"type": "BoxCollider", "size": [1.6, 2.0, 1.2], "isTrigger": True},
                             {"type": "deactivateVeyla", "veyla": "veyla"}]}]
 

@@ -454,7 +454,7 @@ def living_room(scene, find):
     kids.append({"name": "secretDoorButton", "tag": "secretdoorbutton", "position": r3([5.87, GROUND + 1.2, 5.75]),
                  "components": [renderer("box", [0.04, 0.08, 0.08], "metal"), box_collider([0.05, 0.1, 0.1])]})
     base = "House/GroundFloor/LivingRoom"
-    kids.append({"name": "secretDoorTrigger", "active": False, "position": r3([5.3, GROUND + 1.2, 5.0]),
+    kids.append({"name": "secretDoorTrigger", "static": True, "active": False, "position": r3([5.3, GROUND + 1.2, 5.0]),
                  "components": [box_collider([1.0, 2.4, 1.2], trigger=True),
                                 {"type": "openSecretDoorTrigger", "door": f"{base}/secretDoor",
                                  "doorljud": f"{base}/secretDoor/secretDoorSound",
@@ -546,7 +546,7 @@ def basement(scene, find):
             pins.append({"name": f"Sparkle{i}", "active": False, "position": r3([1.8, BASEMENT + z, 4.12]),
                          "components": [{"type": "MeshRenderer", "mesh": "sphere", "size": [0.08, 0.08, 0.08],
                                          "materials": [{"color": [1, 1, 0.7], "emission": [2.0, 1.8, 0.9]}]}]})
-        pins.append({"name": "prisonHideTrigger", "position": r3([2.5, BASEMENT + 1.2, 1.5]),
+        pins.append({"name": "prisonHideTrigger", "static": True, "position": r3([2.5, BASEMENT + 1.2, 1.5]),
                      "components": [box_collider([3.6, 2.4, 2.6], trigger=True),
                                     {"type": "closePrisonDoorSimple", "morva": "MorvaParent"}]})
         pins.append({"name": "prisonGallerColliders", "position": r3([2.5, BASEMENT + 1.5, 4.0]),

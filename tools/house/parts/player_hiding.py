@@ -96,11 +96,11 @@ def wardrobe():
         solid("Rail", [x0 + 0.7, y + 2.6, z0 + 0.8], [0.04, 0.04, 1.5], "metal", collider=False),
         leaf("doorV", [x0 + 1.4, y, z0 + 0.02], 100, 1, left),
         leaf("doorH", [x0 + 1.4, y, z0 + 1.58], -100, -1, right),
-        {"name": "CloseVolume", "position": r3([x0 + 0.55, y + 1.2, z0 + 0.8]),
+        {"name": "CloseVolume", "static": True, "position": r3([x0 + 0.55, y + 1.2, z0 + 0.8]),
          "components": [box_collider([0.6, 2.4, 1.0], trigger=True),
                         dict({"type": "triggerCloseGarderobdoor", "gardeDoorsClose": "WardrobeClose"},
                              **{k: v for k, v in shared.items()})]},
-        {"name": "gardeTrigger", "position": r3([x0 + 2.0, y + 1.2, z0 + 0.8]),
+        {"name": "gardeTrigger", "static": True, "position": r3([x0 + 2.0, y + 1.2, z0 + 0.8]),
          "components": [box_collider([0.9, 2.4, 1.6], trigger=True), {"type": "gardeTrigger", "morva": MORVA}]},
     ]}
 
@@ -118,7 +118,7 @@ def crawl_spaces():
     y = ATTIC
     # The crawl hole: the volume inside the attic's low tunnel along its west wall.
     x0, x1, z0, z1, head = CRAWL_SPACE
-    tunnel = {"name": "crawlHoleTrigger", "position": r3([(x0 + x1) / 2, y + head / 2, (z0 + z1) / 2]),
+    tunnel = {"name": "crawlHoleTrigger", "static": True, "position": r3([(x0 + x1) / 2, y + head / 2, (z0 + z1) / 2]),
               "components": [box_collider([x1 - x0 - 0.1, head - 0.1, z1 - z0 - 0.2], trigger=True),
                              {"type": "crawlHoleTrigger", "morva": MORVA, "morvaEyes": MORVA + "/MorvaEye",
                               "crouchButton": "HUD/crouchButton"}]}
@@ -127,7 +127,7 @@ def crawl_spaces():
         solid("DuctRoof", [14.2, y + 2.05, 3.0], [1.5, 0.06, 4.0], "metal"),
         solid("DuctWallW", [13.42, y + 1.0, 3.0], [0.06, 2.0, 4.0], "metal"),
         solid("DuctWallE", [14.98, y + 1.0, 3.0], [0.06, 2.0, 4.0], "metal"),
-        {"name": "crawlVentilTrumma", "position": r3([14.2, y + 0.95, 3.0]),
+        {"name": "crawlVentilTrumma", "static": True, "position": r3([14.2, y + 0.95, 3.0]),
          "components": [box_collider([1.2, 1.9, 3.2], trigger=True),
                         {"type": "crawlVentilTrumma", "morva": MORVA, "morvaEyes": MORVA + "/MorvaEye",
                          "crouchButton": "HUD/crouchButton"}]}]}
@@ -136,7 +136,7 @@ def crawl_spaces():
         ([14.4, y + 1.1, 10.6], [0.9, 2.2, 0.9]), ([15.4, y + 1.1, 9.9], [1.0, 2.2, 0.8]),
         ([13.9, y + 1.1, 11.5], [0.3, 2.2, 0.8])])]
     nook = {"name": "crateNook", "children": crates + [
-        {"name": "hideTrigger", "position": r3([15.3, y + 0.95, 11.2]),
+        {"name": "hideTrigger", "static": True, "position": r3([15.3, y + 0.95, 11.2]),
          "components": [box_collider([1.0, 1.9, 1.2], trigger=True),
                         {"type": "hideTrigger", "morva": MORVA, "morvaEye": MORVA + "/MorvaEye"}]}]}
     return [tunnel, duct, nook]
@@ -174,9 +174,9 @@ def window():
         cam("camOutdoor", outside, "CamOutToIn"),
         {"name": "holeCollider", "active": False, "position": r3([16.0, y + (sill + top) / 2, z]),
          "components": [box_collider([0.3, top - sill, width])]},
-        {"name": "CanJumpOut", "position": r3([15.45, y + 1.0, z]),
+        {"name": "CanJumpOut", "static": True, "position": r3([15.45, y + 1.0, z]),
          "components": [box_collider([0.8, 2.0, 1.2], trigger=True), {"type": "CanJumpOut", "player": "Player"}]},
-        {"name": "CanJumpIn", "position": r3([16.7, y + 1.0, z]),
+        {"name": "CanJumpIn", "static": True, "position": r3([16.7, y + 1.0, z]),
          "components": [box_collider([0.8, 2.0, 1.2], trigger=True), {"type": "CanJumpIn", "player": "Player"}]},
     ]}
 

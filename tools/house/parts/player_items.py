@@ -313,12 +313,12 @@ def breaking_floor():
                                       {"type": "Rigidbody", "mass": 8, "isKinematic": True}]})
     base = BREAK
     return {"name": "breakingFloor", "position": r3([cx, GROUND, cz]), "children": pieces + [
-        {"name": "triggerFallFloor", "position": [0, 0.4, 0],
+        {"name": "triggerFallFloor", "static": True, "position": [0, 0.4, 0],
          "components": [box_collider([w - 0.2, 0.6, d - 0.2], trigger=True),
                         {"type": "triggerFallFloor", "bit1": base + "/bit1", "bit2": base + "/bit2",
                          "bit3": base + "/bit3", "bit4": base + "/bit4", "soundHolder": "Sounds/SoundEffects",
                          "placePlankTrigger": base + "/placePlankTrigger"}]},
-        {"name": "placePlankTrigger", "position": [0, 1.3, 0],
+        {"name": "placePlankTrigger", "static": True, "position": [0, 1.3, 0],
          "components": [box_collider([w + 2.0, 2.6, d + 2.2], trigger=True),
                         {"type": "placePlanka", "gameController": "GameController",
                          "highlightPlanka": base + "/highlightPlanka", "PlaceButton": "HUD/placeObjectButton",

@@ -91,7 +91,7 @@ def remote_lock():
 
 def remote_lock_trigger():
     """The room in front of the hatch: from here the remote reaches the lock."""
-    return {"name": "remoteLockTrigger", "position": r3([5.25, GROUND + 1.3, 1.3]),
+    return {"name": "remoteLockTrigger", "static": True, "position": r3([5.25, GROUND + 1.3, 1.3]),
             "components": [box_collider([1.3, 2.6, 2.0], trigger=True), {"type": "remoteLocktrigger"}]}
 
 
@@ -246,7 +246,7 @@ def adjust(scene, find, component):
 
     # The hall before the exit door: the first visit says what the game is about.
     hall = find(objects, "House/GroundFloor")
-    hall["children"].append({"name": "needToGetOutTrigger", "position": r3([8.0, GROUND + 1.3, 1.6]),
+    hall["children"].append({"name": "needToGetOutTrigger", "static": True, "position": r3([8.0, GROUND + 1.3, 1.6]),
                              "components": [box_collider([3.6, 2.6, 2.4], trigger=True),
                                             {"type": "NeedToGetOuttrigger",
                                              "needToGetOutText": "HUD/needToGetOutTextHolder/needToGetOutText"}]})

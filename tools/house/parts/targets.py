@@ -87,7 +87,7 @@ def picture_frame(tavla):
                                             "emission": [round(c * 0.1, 3) for c in colours[k]]}]}]})
     base = f"{LIVING}/tavla"
     tavla["children"].append(
-        {"name": "tavelbitTrigger", "position": [0, -0.6, 0.9],
+        {"name": "tavelbitTrigger", "static": True, "position": [0, -0.6, 0.9],
          "components": [box_collider([1.6, 2.0, 1.4], trigger=True),
                         {"type": "tavelbitTrigger", "gameController": "GameController",
                          **{f"tb{k}Ram": f"{base}/tb{k}Ram" for k in range(1, 5)},
@@ -140,7 +140,7 @@ def well(group):
                                       {"type": "Rigidbody", "isKinematic": True, "mass": 2}],
                        "children": [mesh("Pail", [0, 0, 0], "cylinder", [0.28, 0.3, 0.28], METAL,
                                          rotation=[90, 0, 0])]}]},
-        {"name": "stopRope", "position": [0, 1.3, 0],
+        {"name": "stopRope", "static": True, "position": [0, 1.3, 0],
          "components": [box_collider([0.6, 0.1, 0.6], trigger=True),
                         {"type": "stopRopeTrigger", "vevaHolder": f"{WELL}/brunnsvevsHolder", "vev": f"{WELL}/brunnsvev",
                          "vevButton": "HUD/brunnsVevButton", "brunnsLjud": f"{WELL}/brunnsLjud"}]},
@@ -587,7 +587,7 @@ def adjust(scene, find, component):
     plank = find(objects, "House/GroundFloor/LivingRoom/breakingFloor/plankaHole")
     if plank is not None:
         plank.setdefault("children", []).append(
-            {"name": "plankaHitSpot", "position": [0, 0.3, 0],
+            {"name": "plankaHitSpot", "static": True, "position": [0, 0.3, 0],
              "components": [box_collider([1.0, 0.5, 1.0], trigger=True), {"type": "plankaHitSpot"}]})
 
     # The well and its crank button.
