@@ -33,6 +33,18 @@ constexpr int kMaxLights = 8;
 constexpr float kOccluderSize = 0.2f;
 // GPU copies not used for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 300;
+// Materials from this render queue on are drawn blended, back to front, after the opaque ones.
+constexpr int kFirstBlendedQueue = 2500;
+// Metres: a light's range is at least this, so its falloff never divides by zero.
+constexpr float kShortestLightRange = 0.01f;
+// Degrees: spot cones are kept within these, so the cone's cosine stays meaningful.
+constexpr float kNarrowestSpot = 1.0f, kWidestSpot = 179.0f;
+// Metres: a part nearer the eye than this counts as this near when judging its size on screen.
+constexpr float kNearestDistance = 0.01f;
+// Metres: a directional light is drawn as a point this far away, so its rays are parallel.
+constexpr float kDirectionalDistance = 1e5f;
+// Metres: the fog's end lies at least this far past its start.
+constexpr float kShortestFog = 1e-3f;
 
 // The mesh shaders are compiled per variant: what the material needs (lit,
 // textured, vertex colours), whether fog is on, and how many lights reach the
@@ -348,6 +360,66 @@ bool StateOrder(const DrawItem& a, const DrawItem& b) {
     return a.distance < b.distance;
 }
 
+std::vector<Renderer::OverlayPass>& OverlayPasses() {
+    static std::vector<Renderer::OverlayPass> passes;
+    return passes;
+}
+
+std::array<Plane, 6> FrustumPlanes(const Mat4& vp) {
+    auto row = [&](int r) { return std::array<float, 4>{vp.m[0][r], vp.m[1][r], vp.m[2][r], vp.m[3][r]}; };
+    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    std::array<Plane, 6> planes;
+    int i = 0;
+    for (int sign : {1, -1})
+        for (auto* r : {&r0, &r1, &r2}) {
+            Vec3 n{r3[0] + sign * (*r)[0], r3[1] + sign * (*r)[1], r3[2] + sign * (*r)[2]};
+            float d = r3[3] + sign * (*r)[3];
+            float len = n.Length();
+            planes[i++] = {n / (len > 0 ? len : 1), d / (len > 0 ? len : 1)};
+        }
+    return planes;
+}
+
+bool Outside(const std::array<Plane, 6>& planes, const Bounds& b) {
+    Vec3 c = b.Centre();
+    float r = b.Extents().Length();
+    for (const Plane& p : planes)
+        if (Dot(p.n, c) + p.d < -r) return true;
+    return false;
+}
+
+// What every step of one frame reads, and the counters they add to.
+struct FrameContext {
+    World& world;
+    int quality;
+    QualityLevel q;
+    const RenderSettings& settings;
+    int maxLights;  // lights per object at this quality level
+    RenderStats& stats;
+};
+
+// Where a frame's 3D view is drawn and where it ends up.
+struct ViewTargets {
+    GLuint out = 0;    // the window or the caller's target
+    GLuint scene = 0;  // the 3D view at its resolution: `out`, or the reduced target scaled up into it
+    GLuint view = 0;   // where the cameras draw: `scene`, or the brightness pass's texture
+    int width = 0, height = 0;  // of `scene` and `view`
+};
+
+// One camera's pass: how it projects and where it stands.
+struct CameraPass {
+    Mat4 viewProj;
+    std::array<Plane, 6> planes;
+    Vec3 eye;
+};
+
+// Equal items one after another, drawn in one instanced call.
+struct DrawRun {
+    const DrawItem* item;
+    int firstInstance, count;
+    float nearest;  // metres from the eye to the nearest one's centre
+};
+
 }  // namespace
 
 // ---- RenderTarget ----
@@ -410,6 +482,24 @@ struct Renderer::Impl {
     GLuint particleVao = 0, particleVbo = 0;
     std::unique_ptr<Texture> particleDot;
     std::vector<MeshVertex> particleVertices;
+
+    std::vector<DrawRun> runs;  // the camera pass's draws: opaque ones first, then blended ones
+    size_t opaqueRuns = 0;
+
+    // The steps of a frame, in the order RenderFrame takes them.
+    ViewTargets PrepareTargets(const FrameContext& f, float brightness, int width, int height, GLuint outFbo);
+    void ClearView(const ViewTargets& t);
+    void GatherLights(World& world);
+    void ClearForCamera(const Camera& cam);
+    void Collect(const FrameContext& f, const CameraPass& pass, const std::vector<MeshRenderer*>& renderers);
+    void AddItems(const FrameContext& f, const CameraPass& pass, const MeshRenderer& r, const Mesh& mesh,
+                  const Bounds& worldBounds);
+    void MakeRuns();
+    void DrawDepthPrepass(const FrameContext& f, const CameraPass& pass);
+    void DrawShaded(const FrameContext& f, const CameraPass& pass, bool afterPrepass);
+    void Draw(const DrawRun& run, RenderStats& stats);
+    void FinishView(const ViewTargets& t, float brightness, int width, int height);
+    void DrawOverlay(const FrameContext& f, Overlay2D& overlay, GLuint outFbo, int width, int height);
 
     ~Impl() {
         for (auto& [id, m] : meshes) Free(m);
@@ -537,7 +627,7 @@ struct Renderer::Impl {
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
         if (p.ambient >= 0) glUniform3f(p.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
         if (p.cameraPos >= 0) glUniform3f(p.cameraPos, camPos.x, camPos.y, camPos.z);
-        if (p.fog >= 0) glUniform2f(p.fog, settings.fogStart, std::max(settings.fogEnd, settings.fogStart + 1e-3f));
+        if (p.fog >= 0) glUniform2f(p.fog, settings.fogStart, std::max(settings.fogEnd, settings.fogStart + kShortestFog));
         if (p.fogColor >= 0) glUniform3f(p.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     }
 
@@ -565,7 +655,7 @@ struct Renderer::Impl {
             Vec3 at = l.position;
             float inverseRange2 = 1.0f / (l.range * l.range), cone = l.cosHalfAngle;
             if (l.kind == Light::Kind::Directional) {
-                at = camPos - l.direction * 1e5f;  // so far that its rays are parallel, with no falloff
+                at = camPos - l.direction * kDirectionalDistance;  // so far that its rays are parallel, with no falloff
                 inverseRange2 = 0;
             }
             if (l.kind != Light::Kind::Spot) cone = -2;  // no cone's edge
@@ -686,36 +776,6 @@ struct Renderer::Impl {
     }
 };
 
-namespace {
-std::vector<Renderer::OverlayPass>& OverlayPasses() {
-    static std::vector<Renderer::OverlayPass> passes;
-    return passes;
-}
-
-std::array<Plane, 6> FrustumPlanes(const Mat4& vp) {
-    auto row = [&](int r) { return std::array<float, 4>{vp.m[0][r], vp.m[1][r], vp.m[2][r], vp.m[3][r]}; };
-    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    std::array<Plane, 6> planes;
-    int i = 0;
-    for (int sign : {1, -1})
-        for (auto* r : {&r0, &r1, &r2}) {
-            Vec3 n{r3[0] + sign * (*r)[0], r3[1] + sign * (*r)[1], r3[2] + sign * (*r)[2]};
-            float d = r3[3] + sign * (*r)[3];
-            float len = n.Length();
-            planes[i++] = {n / (len > 0 ? len : 1), d / (len > 0 ? len : 1)};
-        }
-    return planes;
-}
-
-bool Outside(const std::array<Plane, 6>& planes, const Bounds& b) {
-    Vec3 c = b.Centre();
-    float r = b.Extents().Length();
-    for (const Plane& p : planes)
-        if (Dot(p.n, c) + p.d < -r) return true;
-    return false;
-}
-
-}  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
@@ -757,6 +817,294 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
+// The 3D view goes straight into the output, or at reduced resolution to be
+// scaled up, and through the brightness pass's texture when the player set one.
+ViewTargets Renderer::Impl::PrepareTargets(const FrameContext& f, float brightness, int width, int height,
+                                           GLuint outFbo) {
+    ViewTargets t{outFbo, outFbo, 0, width, height};
+    if (f.q.resolutionScale < 0.999f) {
+        const int w = std::max(1, int(width * f.q.resolutionScale)), h = std::max(1, int(height * f.q.resolutionScale));
+        if (!sceneTarget || sceneTarget->width() != w || sceneTarget->height() != h)
+            sceneTarget = std::make_unique<RenderTarget>(w, h);
+        if (sceneTarget->valid()) t.scene = sceneTarget->framebuffer(), t.width = w, t.height = h;
+    }
+    t.view = BrightnessPass::Needed(brightness) ? this->brightness.Begin(t.width, t.height) : 0;
+    if (!t.view) t.view = t.scene;
+    return t;
+}
+
+// Black and far, before any camera draws; forgets the GL state other code may have set.
+void Renderer::Impl::ClearView(const ViewTargets& t) {
+    gl = {};
+    triangles = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.view);
+    glViewport(0, 0, t.width, t.height);
+    gl.DepthMask(true);
+    gl.ColourMask(true);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The scene's lights that shine this frame, as the shaders take them.
+void Renderer::Impl::GatherLights(World& world) {
+    lights.clear();
+    for (Light* l : world.FindComponents<Light>()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        LightSample info;
+        info.kind = l->GetKind();
+        info.position = l->transform().position();
+        info.direction = l->transform().forward();
+        info.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        info.range = std::max(kShortestLightRange, l->range);
+        info.cosHalfAngle = std::cos(Clamp(l->spotAngle, kNarrowestSpot, kWidestSpot) * 0.5f * kDegToRad);
+        lights.push_back(info);
+    }
+}
+
+// What the camera asks to start from: its background colour, its predecessor's picture, or that with depth cleared.
+void Renderer::Impl::ClearForCamera(const Camera& cam) {
+    gl.DepthMask(true);
+    gl.ColourMask(true);
+    if (cam.clearFlags == "colour" || cam.clearFlags == "color") {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == "depth") {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags != "nothing") {
+        Log::WarnOnce("camera \"" + cam.gameObject().Path() + "\": unknown clearFlags \"" + cam.clearFlags +
+                      "\" (colour, depth, nothing); clears colour");
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+// What is in view of one camera: one item per material slot of each renderer
+// inside the frustum, with its matrices, shader variant and lights.
+void Renderer::Impl::Collect(const FrameContext& f, const CameraPass& pass, const std::vector<MeshRenderer*>& renderers) {
+    items.clear();
+    instances.clear();
+    for (MeshRenderer* r : renderers) {
+        const Mesh* mesh = r->GetMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        Bounds wb = r->worldBounds();
+        if (Outside(pass.planes, wb)) {
+            ++f.stats.objectsCulled;
+            continue;
+        }
+        ++f.stats.objectsDrawn;
+        AddItems(f, pass, *r, *mesh, wb);
+    }
+}
+
+// One renderer's items, its model and normal matrices appended to the frame's instances.
+void Renderer::Impl::AddItems(const FrameContext& f, const CameraPass& pass, const MeshRenderer& r, const Mesh& mesh,
+                              const Bounds& wb) {
+    const GpuMesh* gpu = Upload(mesh);
+    const int instance = int(instances.size() / kInstanceFloats);
+    Mat4 model = r.transform().localToWorldMatrix();
+    Mat4 inv = model.Inverse();
+    instances.insert(instances.end(), &model.m[0][0], &model.m[0][0] + 16);
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) instances.push_back(inv.m[row][c]);  // transpose of the inverse
+    float dist = Distance(pass.eye, wb.Centre());
+    // Only what covers much of the view hides much: small parts skip the depth pass.
+    const bool occluder = wb.Extents().Length() > kOccluderSize * std::max(dist, kNearestDistance);
+    const std::vector<Material>& mats = !r.materials.empty() ? r.materials : (r.model ? r.model->materials : r.materials);
+    static const Material kDefault;
+    bool ranked = false;
+    int slots = std::max<int>(1, int(mats.size()));
+    for (int s = 0; s < slots; ++s) {
+        const Material* mat = mats.empty() ? &kDefault : &mats[s];
+        const Shader& sh = mat->shader();
+        DrawItem it{};
+        it.gpu = gpu;
+        it.sub = mesh.subMeshes[std::min<size_t>(s, mesh.subMeshes.size() - 1)];
+        it.material = mat;
+        it.queue = mat->renderQueue();
+        it.blended = sh.blended() || it.queue >= kFirstBlendedQueue;
+        it.distance = dist;
+        it.occluder = !it.blended && occluder;
+        it.instance = instance;
+        it.texture = mat->mainTexture ? Bind(*mat->mainTexture, f.q, f.quality) : 0;
+        it.variant.lit = sh.lit();
+        it.variant.textured = it.texture != 0;
+        it.variant.vertexColour = sh.usesVertexColour();
+        it.variant.fog = f.settings.fog;
+        if (it.variant.lit) {
+            if (!ranked) {
+                RankLights(lights, wb, f.maxLights, this->ranked);
+                // Spot lights first: only they pay for a cone.
+                std::stable_partition(this->ranked.begin(), this->ranked.end(),
+                                      [&](int i) { return lights[i].kind == Light::Kind::Spot; });
+                ranked = true;
+            }
+            it.variant.lights = int(this->ranked.size());
+            it.variant.spots = int(std::count_if(this->ranked.begin(), this->ranked.end(),
+                                                 [&](int i) { return lights[i].kind == Light::Kind::Spot; }));
+            std::fill(it.lights.begin(), it.lights.end(), -1);
+            std::copy(this->ranked.begin(), this->ranked.end(), it.lights.begin());
+        }
+        items.push_back(it);
+    }
+}
+
+// Opaque items by state, so that equal ones become one instanced draw; blended
+// ones back to front. Each run's instances are laid out one after another.
+void Renderer::Impl::MakeRuns() {
+    order.clear();
+    for (const DrawItem& it : items) order.push_back(&it);
+    auto firstBlended = std::stable_partition(order.begin(), order.end(), [](const DrawItem* it) { return !it->blended; });
+    std::sort(order.begin(), firstBlended, [](const DrawItem* a, const DrawItem* b) { return StateOrder(*a, *b); });
+    std::stable_sort(firstBlended, order.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        return a->distance > b->distance;
+    });
+    const size_t opaqueCount = size_t(firstBlended - order.begin());
+
+    runs.clear();
+    batchInstances.clear();
+    opaqueRuns = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const DrawItem* it = order[i];
+        const int next = int(batchInstances.size() / kInstanceFloats);
+        if (i == opaqueCount) opaqueRuns = runs.size();
+        if (!runs.empty() && i != opaqueCount && SameDraw(*runs.back().item, *it)) {
+            ++runs.back().count;
+            runs.back().nearest = std::min(runs.back().nearest, it->distance);
+        } else {
+            runs.push_back({it, next, 1, it->distance});
+        }
+        const float* src = &instances[size_t(it->instance) * kInstanceFloats];
+        batchInstances.insert(batchInstances.end(), src, src + kInstanceFloats);
+    }
+    if (opaqueCount == order.size()) opaqueRuns = runs.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchInstances.size() * sizeof(float)), batchInstances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::Draw(const DrawRun& run, RenderStats& stats) {
+    gl.BindVertexArray(run.item->gpu->vao);
+    PointInstances(run.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(run.item->sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(uintptr_t(run.item->sub.firstIndex) * sizeof(uint32_t)), run.count);
+    ++stats.drawCalls;
+}
+
+// Depth first, nearest first, of the parts large on screen: the shaded pass
+// then runs about once per pixel that is seen.
+void Renderer::Impl::DrawDepthPrepass(const FrameContext& f, const CameraPass& pass) {
+    std::vector<const DrawRun*> nearFirst;
+    for (size_t i = 0; i < opaqueRuns; ++i)
+        if (runs[i].item->occluder) nearFirst.push_back(&runs[i]);
+    std::sort(nearFirst.begin(), nearFirst.end(), [](const DrawRun* a, const DrawRun* b) { return a->nearest < b->nearest; });
+    gl.UseProgram(depthProgram);
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &pass.viewProj.m[0][0]);
+    gl.ColourMask(false);
+    gl.DepthMask(true);
+    gl.DepthFunc(GL_LESS);
+    for (const DrawRun* run : nearFirst) Draw(*run, f.stats);
+    gl.ColourMask(true);
+    gl.DepthMask(false);
+    gl.DepthFunc(GL_LEQUAL);
+}
+
+// Every run shaded with its program, material and lights: opaque ones, then blended ones.
+void Renderer::Impl::DrawShaded(const FrameContext& f, const CameraPass& pass, bool afterPrepass) {
+    if (!afterPrepass) {
+        gl.DepthMask(true);
+        gl.DepthFunc(GL_LEQUAL);
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const DrawRun& run = runs[i];
+        const DrawItem& it = *run.item;
+        MeshProgram* program = Program(it.variant);
+        if (!program) continue;
+        if (i == opaqueRuns) {
+            gl.Blend(true);
+            gl.DepthMask(false);
+            gl.Cull(false);
+            gl.DepthFunc(GL_LEQUAL);
+        }
+        // Parts left out of the depth pass lay down their own depth.
+        if (afterPrepass && i < opaqueRuns) gl.DepthMask(!it.occluder);
+        UseForView(*program, pass.viewProj, pass.eye, f.settings);
+        SetMaterial(*program, *it.material);
+        SetLights(*program, it, pass.eye);
+        if (it.texture) gl.BindTexture(it.texture);
+        Draw(run, f.stats);
+        triangles += int(it.sub.indexCount / 3) * run.count;
+    }
+}
+
+// The brightness step, then the reduced view scaled up into the output.
+void Renderer::Impl::FinishView(const ViewTargets& t, float brightnessLevel, int width, int height) {
+    gl.BindVertexArray(0);
+    gl.DepthMask(true);
+    gl.DepthFunc(GL_LEQUAL);
+    if (t.view != t.scene) brightness.End(t.scene, t.width, t.height, brightnessLevel);
+    gl = {};  // the passes after this one set GL state of their own
+    if (t.scene != t.out) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.scene);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.out);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.out);
+    }
+}
+
+// The 2D overlay on top of everything, in pixels, blended; the glyph atlas is uploaded only when it changed.
+void Renderer::Impl::DrawOverlay(const FrameContext& f, Overlay2D& overlay, GLuint outFbo, int width, int height) {
+    if (overlay.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram);
+    glUniform2f(overlayScreen, float(width), float(height));
+    glUniform1i(overlayTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay.vertices().size() * sizeof(OverlayVertex)),
+                 overlay.vertices().data(), GL_STREAM_DRAW);
+    GlyphAtlas& atlas = overlay.atlas();
+    if (!atlasTex) glGenTextures(1, &atlasTex);
+    if (atlasVersion != atlas.version() || atlasSize != atlas.size()) {
+        gl.BindTexture(atlasTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlasVersion = atlas.version();
+        atlasSize = atlas.size();
+    }
+    for (const OverlayBatch& b : overlay.batches()) {
+        if (!b.vertexCount) continue;
+        int mode = 0;
+        if (b.source == OverlayBatch::Source::GlyphAtlas) {
+            gl.BindTexture(atlasTex);
+            mode = 2;
+        } else if (b.source == OverlayBatch::Source::Texture && b.texture) {
+            Bind(*b.texture, f.q, f.quality);
+            mode = 1;
+        }
+        glUniform1i(overlayMode, mode);
+        glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
+        ++f.stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+// A frame: lights, then per camera: clear, collect, (depth pre-pass,) draw;
+// then the view's last steps and the overlay.
 void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* target) {
     const double started = ThreadCpuSeconds();
     Impl& m = *impl_;
@@ -767,48 +1115,14 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     RenderModule& module = world.GetModule<RenderModule>();
     const int quality = module.quality();
     const QualityLevel q = RenderModule::Level(quality);
-    const RenderSettings& settings = world.renderSettings();
-    GLuint outFbo = target ? target->framebuffer() : 0;
-
-    // The 3D view: straight into the output, or at reduced resolution and scaled up.
-    int sceneW = width, sceneH = height;
-    GLuint sceneFbo = outFbo;
-    if (q.resolutionScale < 0.999f) {
-        sceneW = std::max(1, int(width * q.resolutionScale));
-        sceneH = std::max(1, int(height * q.resolutionScale));
-        if (!m.sceneTarget || m.sceneTarget->width() != sceneW || m.sceneTarget->height() != sceneH)
-            m.sceneTarget = std::make_unique<RenderTarget>(sceneW, sceneH);
-        if (m.sceneTarget->valid()) sceneFbo = m.sceneTarget->framebuffer();
-        else sceneW = width, sceneH = height;
-    }
-    // The player's brightness: the view goes through a texture and a gamma step.
+    const FrameContext f{world, quality, q, world.renderSettings(), std::clamp(q.maxLightsPerObject, 0, kMaxLights),
+                         stats_};
+    const GLuint outFbo = target ? target->framebuffer() : 0;
     const float brightness = module.brightness();
-    GLuint viewFbo = BrightnessPass::Needed(brightness) ? m.brightness.Begin(sceneW, sceneH) : 0;
-    if (!viewFbo) viewFbo = sceneFbo;
-    m.gl = {};
-    m.triangles = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
-    glViewport(0, 0, sceneW, sceneH);
-    m.gl.DepthMask(true);
-    m.gl.ColourMask(true);
-    glClearColor(0, 0, 0, 1);
-    glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Lights of the scene.
-    m.lights.clear();
-    for (Light* l : world.FindComponents<Light>()) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-        LightSample info;
-        info.kind = l->GetKind();
-        info.position = l->transform().position();
-        info.direction = l->transform().forward();
-        info.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
-        info.range = std::max(0.01f, l->range);
-        info.cosHalfAngle = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
-        m.lights.push_back(info);
-    }
-
+    const ViewTargets targets = m.PrepareTargets(f, brightness, width, height, outFbo);
+    m.ClearView(targets);
+    m.GatherLights(world);
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindComponents<MeshRenderer>())
         if (r->isActiveAndEnabled()) renderers.push_back(r);
@@ -816,249 +1130,30 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     glActiveTexture(GL_TEXTURE0);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    const int maxLights = std::clamp(q.maxLightsPerObject, 0, kMaxLights);
-
     for (Camera* cam : module.CamerasInDrawOrder()) {
         ++stats_.cameras;
         ++m.view;
-        m.gl.DepthMask(true);
-        m.gl.ColourMask(true);
-        if (cam->clearFlags == "colour" || cam->clearFlags == "color") {
-            glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (cam->clearFlags == "depth") {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        } else if (cam->clearFlags != "nothing") {
-            Log::WarnOnce("camera \"" + cam->gameObject().Path() + "\": unknown clearFlags \"" + cam->clearFlags +
-                          "\" (colour, depth, nothing); clears colour");
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-        Mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        auto planes = FrustumPlanes(viewProj);
-        Vec3 camPos = cam->transform().position();
-
-        // What is in view: one item per material slot, with its shader variant and lights.
-        m.items.clear();
-        m.instances.clear();
-        for (MeshRenderer* r : renderers) {
-            const Mesh* mesh = r->GetMesh();
-            if (!mesh || mesh->indices.empty()) continue;
-            Bounds wb = r->worldBounds();
-            if (Outside(planes, wb)) {
-                ++stats_.objectsCulled;
-                continue;
-            }
-            ++stats_.objectsDrawn;
-            const GpuMesh* gpu = m.Upload(*mesh);
-            const int instance = int(m.instances.size() / kInstanceFloats);
-            Mat4 model = r->transform().localToWorldMatrix();
-            Mat4 inv = model.Inverse();
-            m.instances.insert(m.instances.end(), &model.m[0][0], &model.m[0][0] + 16);
-            for (int c = 0; c < 3; ++c)
-                for (int row = 0; row < 3; ++row) m.instances.push_back(inv.m[row][c]);  // transpose of the inverse
-            float dist = Distance(camPos, wb.Centre());
-            // Only what covers much of the view hides much: small parts skip the depth pass.
-            const bool occluder = wb.Extents().Length() > kOccluderSize * std::max(dist, 0.01f);
-            const std::vector<Material>& mats =
-                !r->materials.empty() ? r->materials
-                : (r->model ? r->model->materials : r->materials);
-            static const Material kDefault;
-            bool ranked = false;
-            int slots = std::max<int>(1, int(mats.size()));
-            for (int s = 0; s < slots; ++s) {
-                const Material* mat = mats.empty() ? &kDefault : &mats[s];
-                const Shader& sh = mat->shader();
-                DrawItem it{};
-                it.gpu = gpu;
-                it.sub = mesh->subMeshes[std::min<size_t>(s, mesh->subMeshes.size() - 1)];
-                it.material = mat;
-                it.queue = mat->renderQueue();
-                it.blended = sh.blended() || it.queue >= 2500;
-                it.distance = dist;
-                it.occluder = !it.blended && occluder;
-                it.instance = instance;
-                it.texture = mat->mainTexture ? m.Bind(*mat->mainTexture, q, quality) : 0;
-                it.variant.lit = sh.lit();
-                it.variant.textured = it.texture != 0;
-                it.variant.vertexColour = sh.usesVertexColour();
-                it.variant.fog = settings.fog;
-                if (it.variant.lit) {
-                    if (!ranked) {
-                        RankLights(m.lights, wb, maxLights, m.ranked);
-                        // Spot lights first: only they pay for a cone.
-                        std::stable_partition(m.ranked.begin(), m.ranked.end(),
-                                              [&](int i) { return m.lights[i].kind == Light::Kind::Spot; });
-                        ranked = true;
-                    }
-                    it.variant.lights = int(m.ranked.size());
-                    it.variant.spots = int(std::count_if(m.ranked.begin(), m.ranked.end(),
-                                                         [&](int i) { return m.lights[i].kind == Light::Kind::Spot; }));
-                    std::fill(it.lights.begin(), it.lights.end(), -1);
-                    std::copy(m.ranked.begin(), m.ranked.end(), it.lights.begin());
-                }
-                m.items.push_back(it);
-            }
-        }
-
-        // Opaque items by state, so that equal ones become one instanced draw; blended ones back to front.
-        m.order.clear();
-        for (const DrawItem& it : m.items) m.order.push_back(&it);
-        auto firstBlended = std::stable_partition(m.order.begin(), m.order.end(), [](const DrawItem* it) { return !it->blended; });
-        std::sort(m.order.begin(), firstBlended, [](const DrawItem* a, const DrawItem* b) { return StateOrder(*a, *b); });
-        std::stable_sort(firstBlended, m.order.end(), [](const DrawItem* a, const DrawItem* b) {
-            if (a->queue != b->queue) return a->queue < b->queue;
-            return a->distance > b->distance;
-        });
-        const size_t opaqueCount = size_t(firstBlended - m.order.begin());
-
-        // Runs of equal items, their instances laid out one after another.
-        struct Batch {
-            const DrawItem* item;
-            int firstInstance, count;
-            float nearest;
-        };
-        std::vector<Batch> batches;
-        m.batchInstances.clear();
-        size_t opaqueBatches = 0;
-        for (size_t i = 0; i < m.order.size(); ++i) {
-            const DrawItem* it = m.order[i];
-            const int next = int(m.batchInstances.size() / kInstanceFloats);
-            if (i == opaqueCount) opaqueBatches = batches.size();
-            if (!batches.empty() && i != opaqueCount && SameDraw(*batches.back().item, *it)) {
-                ++batches.back().count;
-                batches.back().nearest = std::min(batches.back().nearest, it->distance);
-            } else {
-                batches.push_back({it, next, 1, it->distance});
-            }
-            const float* src = &m.instances[size_t(it->instance) * kInstanceFloats];
-            m.batchInstances.insert(m.batchInstances.end(), src, src + kInstanceFloats);
-        }
-        if (opaqueCount == m.order.size()) opaqueBatches = batches.size();
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.batchInstances.size() * sizeof(float)), m.batchInstances.data(),
-                     GL_STREAM_DRAW);
-
-        auto draw = [&](const Batch& b) {
-            m.gl.BindVertexArray(b.item->gpu->vao);
-            Impl::PointInstances(b.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.item->sub.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(uintptr_t(b.item->sub.firstIndex) * sizeof(uint32_t)),
-                                    b.count);
-            ++stats_.drawCalls;
-        };
-
-        // Depth first, nearest first: the shaded pass then runs once per pixel that is seen.
+        m.ClearForCamera(*cam);
+        CameraPass pass;
+        pass.viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        pass.planes = FrustumPlanes(pass.viewProj);
+        pass.eye = cam->transform().position();
+        m.Collect(f, pass, renderers);
+        m.MakeRuns();
         m.gl.Blend(false);
         m.gl.DepthTest(true);
         m.gl.Cull(true);
-        const bool prepass = q.depthPrepass && opaqueBatches > 0;
-        if (prepass) {
-            std::vector<const Batch*> nearFirst;
-            for (size_t i = 0; i < opaqueBatches; ++i)
-                if (batches[i].item->occluder) nearFirst.push_back(&batches[i]);
-            std::sort(nearFirst.begin(), nearFirst.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
-            m.gl.UseProgram(m.depthProgram);
-            glUniformMatrix4fv(m.depthViewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-            m.gl.ColourMask(false);
-            m.gl.DepthMask(true);
-            m.gl.DepthFunc(GL_LESS);
-            for (const Batch* b : nearFirst) draw(*b);
-            m.gl.ColourMask(true);
-            m.gl.DepthMask(false);
-            m.gl.DepthFunc(GL_LEQUAL);
-        } else {
-            m.gl.DepthMask(true);
-            m.gl.DepthFunc(GL_LEQUAL);
-        }
-        for (size_t i = 0; i < batches.size(); ++i) {
-            const Batch& b = batches[i];
-            const DrawItem& it = *b.item;
-            MeshProgram* program = m.Program(it.variant);
-            if (!program) continue;
-            if (i == opaqueBatches) {
-                m.gl.Blend(true);
-                m.gl.DepthMask(false);
-                m.gl.Cull(false);
-                m.gl.DepthFunc(GL_LEQUAL);
-            }
-            // Parts left out of the depth pass lay down their own depth.
-            if (prepass && i < opaqueBatches) m.gl.DepthMask(!it.occluder);
-            m.UseForView(*program, viewProj, camPos, settings);
-            m.SetMaterial(*program, *it.material);
-            m.SetLights(*program, it, camPos);
-            if (it.texture) m.gl.BindTexture(it.texture);
-            draw(b);
-            m.triangles += int(it.sub.indexCount / 3) * b.count;
-        }
-        stats_.drawCalls += m.DrawParticles(world, *cam, viewProj, q, quality);
+        const bool prepass = q.depthPrepass && m.opaqueRuns > 0;
+        if (prepass) m.DrawDepthPrepass(f, pass);
+        m.DrawShaded(f, pass, prepass);
+        stats_.drawCalls += m.DrawParticles(world, *cam, pass.viewProj, q, quality);
     }
-    m.gl.BindVertexArray(0);
-    m.gl.DepthMask(true);
-    m.gl.DepthFunc(GL_LEQUAL);
     stats_.triangles = m.triangles;
+    m.FinishView(targets, brightness, width, height);
 
-    if (viewFbo != sceneFbo) m.brightness.End(sceneFbo, sceneW, sceneH, brightness);
-    m.gl = {};  // the passes after this one set GL state of their own
-
-    // Scale the reduced view up into the output.
-    if (sceneFbo != outFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
-    }
-
-    // The overlay: the UI on top of everything.
     for (auto& pass : OverlayPasses()) pass(world, overlay_, width, height);
     if (topOverlay_) topOverlay_(world, overlay_, width, height);
-    if (!overlay_.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(m.overlayProgram);
-        glUniform2f(m.overlayScreen, float(width), float(height));
-        glUniform1i(m.overlayTex, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(m.overlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.overlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.vertices().size() * sizeof(OverlayVertex)),
-                     overlay_.vertices().data(), GL_STREAM_DRAW);
-        GlyphAtlas& atlas = overlay_.atlas();
-        if (!m.atlasTex) glGenTextures(1, &m.atlasTex);
-        if (m.atlasVersion != atlas.version() || m.atlasSize != atlas.size()) {
-            m.gl.BindTexture(m.atlasTex);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         atlas.pixels().data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            m.atlasVersion = atlas.version();
-            m.atlasSize = atlas.size();
-        }
-        for (const OverlayBatch& b : overlay_.batches()) {
-            if (!b.vertexCount) continue;
-            int mode = 0;
-            if (b.source == OverlayBatch::Source::GlyphAtlas) {
-                m.gl.BindTexture(m.atlasTex);
-                mode = 2;
-            } else if (b.source == OverlayBatch::Source::Texture && b.texture) {
-                m.Bind(*b.texture, q, quality);
-                mode = 1;
-            }
-            glUniform1i(m.overlayMode, mode);
-            glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
-            ++stats_.drawCalls;
-        }
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+    m.DrawOverlay(f, overlay_, outFbo, width, height);
     overlay_.Clear();
     m.Evict();
     stats_.cpuMilliseconds = (ThreadCpuSeconds() - started) * 1000.0;
