@@ -15,7 +15,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools", "house"))
-from build_house import image, rect, text, ui, write_or_check  # noqa: E402  (the house's helpers)
+from build_house import write_or_check  # noqa: E402
+from kit import image, rect, text, ui  # noqa: E402  (the house's helpers)
 
 OUT = os.path.join(ROOT, "content", "scenes", "Menu.json")
 

@@ -1,6 +1,6 @@
 """The day cycle: the capture on the player, the day end and the door reset on
 the game controller, and the clips and holders they play on."""
-from build_house import GROUND, r3, solid, door
+from kit import CAMERA, GROUND, door, r3, solid
 
 DOORS = {  # resetDay field -> object path in the house
     "door1": "House/GroundFloor/door1", "door2": "House/UpperFloor/Room3/door2",
@@ -21,9 +21,6 @@ DOORS = {  # resetDay field -> object path in the house
     "vitrinDoor3": "House/GroundFloor/Hall/glassCabinet/vitrinDoor3",
     "vitrinDoor4": "House/GroundFloor/Hall/glassCabinet/vitrinDoor4",
 }
-
-CAMERA = "Player/Head/Main Camera"
-
 
 def assets():
     # The view falls over sideways to the floor; at speed -50 it snaps back upright.

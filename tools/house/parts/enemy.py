@@ -1,9 +1,8 @@
 """Morva: her body and clips, her agent, colliders and probes, her controller and what it talks to
 in the house (patrol points, look-at points of the hiding places, bear traps, door clips, stairs)."""
-from build_house import GROUND, r3, renderer, marker
+from kit import GROUND, MORVA, marker, r3, renderer, walk_house
 
-HER = "MorvaParent/Morva"
-HOLDER = HER + "/animationHolder"
+HOLDER = MORVA + "/animationHolder"
 
 # Doors her probe reacts to; each gets the clips of its kind on a hinge child.
 DOOR_TAGS = ("innerdoorClosed", "innerdoorLocked", "steeldoorLocked", "bastudoorLocked", "smalldoorClosed",
@@ -80,15 +79,15 @@ def templates():
 
 def objects():
     fields = {
-        "morvaEye": HER + "/MorvaEye", "morvaLock": HER + "/MorvaLock", "animationHolder": HOLDER,
-        "morvaEyeColor": HER + "/MorvaEyeColor", "doorRay": HER + "/doorRay", "checkGround": HER + "/checkGround",
+        "morvaEye": MORVA + "/MorvaEye", "morvaLock": MORVA + "/MorvaLock", "animationHolder": HOLDER,
+        "morvaEyeColor": MORVA + "/MorvaEyeColor", "doorRay": MORVA + "/doorRay", "checkGround": MORVA + "/checkGround",
         "player": "Player", "Player": "Player", "playerPos": "Player/Head/Main Camera",
         "gameController": "GameController", "optionButton": "HUD/optionButton", "allBedButtons": "HUD/allBedButtons",
         "playerHukaKnapp": "HUD/crouchButton",
         # The crouch button is its own panel: a catch hides it, the next morning shows it again.
         "playerHukaKnappParent": "HUD/crouchButton", "playerSounds": "Sounds/SoundEffects",
         "bearTrap": "template:bearTrap", "bearTrapOrganic": "template:bearTrapOrganic",
-        "bearTrapSP": HER + "/bearTrapSP",
+        "bearTrapSP": MORVA + "/bearTrapSP",
         "speed": 2.5, "attackDistance": 4.0,
     }
     for i in range(1, 17):
@@ -131,24 +130,14 @@ def objects():
     return [{"name": "MorvaParent", "children": [her]}]
 
 
-def _walk(o, path=""):
-    here = f"{path}/{o['name']}" if path else o["name"]
-    yield o, here
-    for c in o.get("children", []):
-        yield from _walk(c, here)
-
-
 def _doors(scene):
-    for root in scene["objects"]:
-        if root["name"] != "House":
-            continue
-        for o, path in _walk(root):
-            if o.get("tag") in DOOR_TAGS and any(c["name"] == "Leaf" for c in o.get("children", [])):
-                yield o, path
+    for o, path in walk_house(scene):
+        if o.get("tag") in DOOR_TAGS and any(c["name"] == "Leaf" for c in o.get("children", [])):
+            yield o, path
 
 
 def adjust(scene, find, component):
-    her = find(scene["objects"], HER)
+    her = find(scene["objects"], MORVA)
     brain = component(her, "EnemyAIMorva")
 
     # Doors she meets: the leaf swings on a hinge child, carries the door's tag for her probe,
@@ -163,14 +152,11 @@ def adjust(scene, find, component):
             component(door, DOOR_SCRIPTS[door["tag"]])
 
     # The stairs and the floors: her reach grows on the stairs and shrinks again on a floor.
-    for root in scene["objects"]:
-        if root["name"] != "House":
-            continue
-        for o, path in _walk(root):
-            if o["name"].endswith("StairsRamp"):
-                o["name"] = "StairColliderC"
-            elif o.get("tag") == "golv" and (o["name"] == "Floor" or o["name"].startswith("Floor_")):
-                o["name"] = "Golv"
+    for o, _ in walk_house(scene):
+        if o["name"].endswith("StairsRamp"):
+            o["name"] = "StairColliderC"
+        elif o.get("tag") == "golv" and (o["name"] == "Floor" or o["name"].startswith("Floor_")):
+            o["name"] = "Golv"
 
     # Beds: look-at points (made by the plan), their views and under-bed sounds.
     for path, n in BEDS:

@@ -7,7 +7,7 @@ title and the blood overlays on the HUD. In the nursery the cradle's volume,
 the figure that appears over it and the volumes that hide the figure again."""
 import math
 
-from build_house import BASEMENT, GROUND, UPPER, image, r3, rect, renderer, text, ui
+from kit import BASEMENT, GROUND, UPPER, image, r3, rect, renderer, source, text, ui
 
 SETS = "GameOverSets"
 HUD_TITLE = "HUD/gameOverText"
@@ -31,8 +31,7 @@ def camera(name, pos, at, listener=True, depth=2, fov=60):
 
 
 def sound(name, clip, loop=False, volume=1.0, active=False):
-    o = {"name": name, "components": [{"type": "AudioSource", "clip": clip, "loop": loop, "playOnEnable": True,
-                                       "volume": volume, "spatial": False}]}
+    o = {"name": name, "components": [source(clip, loop, volume, on_enable=True)]}
     if not active:
         o["active"] = False
     return o

@@ -3,7 +3,7 @@ out while the house stays dark. A lamp at each end of every staircase, cold moon
 bare bulbs in the attic, a night-blue sky behind the windows, and the brightness setting applied in the house.
 
 Only lights and settings live here; the rooms' own lamps are part of their plan in build_house.py."""
-from build_house import ATTIC, BASEMENT, GROUND, UPPER, light, r3
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, UPPER, light
 
 WARM = (1.0, 0.78, 0.55)   # an old incandescent bulb
 MOON = (0.55, 0.65, 0.95)  # moonlight through glass
@@ -59,7 +59,7 @@ def adjust(scene, find, component):
         moon["rotation"] = [55, 200, 0]
         component(moon, "Light")["intensity"] = 0.5
     # A night sky behind the windows instead of a black void.
-    camera = find(scene["objects"], "Player/Head/Main Camera")
+    camera = find(scene["objects"], CAMERA)
     if camera:
         component(camera, "Camera").update({"clearFlags": "colour", "backgroundColor": SKY})
     bed_camera = find(scene["objects"], "PlayerCamInBed")

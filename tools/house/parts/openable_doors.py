@@ -14,10 +14,9 @@ wood shed in the backyard with an old door pair, a two-way door and a locker.
 
 Runs after parts/enemy.py, which gives the doors she meets their hinge.
 """
-from build_house import BASEMENT, GROUND, UPPER, box_collider, r3, renderer
-from build_house import door as plan_door
-
-CAMERA = "Player/Head/Main Camera"
+from kit import (BASEMENT, CAMERA, GROUND, UPPER, box_collider, component, r3, rect, renderer, source, take, text,
+                 walk_house)
+from kit import door as plan_door
 
 # The day reset's doors and drawers (resetDay field -> path), from parts/daycycle.py.
 from parts.daycycle import DOORS as RESET_DOORS
@@ -237,34 +236,6 @@ def assets():
 
 # ---------------------------------------------------------------- helpers
 
-def walk(o, path=""):
-    here = f"{path}/{o['name']}" if path else o["name"]
-    yield o, here
-    for c in o.get("children", []):
-        yield from walk(c, here)
-
-
-def comp(o, type_name):
-    for c in o.setdefault("components", []):
-        if c["type"] == type_name:
-            return c
-    c = {"type": type_name}
-    o["components"].append(c)
-    return c
-
-
-def source(volume=0.9, clip=None, loop=False):
-    return {"type": "AudioSource", "clip": clip, "loop": loop, "volume": volume, "spatial": True}
-
-
-def take(o, type_name):
-    for c in list(o.get("components", [])):
-        if c["type"] == type_name:
-            o["components"].remove(c)
-            return c
-    return None
-
-
 def hinge_door(o):
     """The leaf under a "Hinge" child; the trigger volume moves onto the door object. Returns the leaf."""
     kids = o.setdefault("children", [])
@@ -280,7 +251,7 @@ def hinge_door(o):
     if trig is not None:
         kids.remove(trig)
         box = trig["components"][0]
-        comp(o, "BoxCollider").update({"isTrigger": True, "size": box["size"], "center": trig["position"]})
+        component(o, "BoxCollider").update({"isTrigger": True, "size": box["size"], "center": trig["position"]})
     return leaf
 
 
@@ -292,7 +263,7 @@ def drawer_box(o):
     solid = take(o, "BoxCollider")
     size = shape["size"]
     o.setdefault("children", []).append({"name": "Box", "components": [shape, solid]})
-    comp(o, "BoxCollider").update({"isTrigger": True, "size": r3([size[0] + 0.2, size[1] + 0.2, size[2] + 0.6]),
+    component(o, "BoxCollider").update({"isTrigger": True, "size": r3([size[0] + 0.2, size[1] + 0.2, size[2] + 0.6]),
                                    "center": [0, 0, round(size[2] / 2, 4)]})
 
 
@@ -314,19 +285,19 @@ def setup_door(o, path, script, clips_extra=()):
         leaf = hinge_door(o)
     else:
         leaf = None
-    anim = comp(o, "Animation")
+    anim = component(o, "Animation")
     anim["playOnEnable"] = False
     anim["clips"] = list(dict.fromkeys(CLIPS[script] + list(clips_extra)))
     for c in list(o["components"]):  # the script of its kind replaces any earlier guess
         if c["type"].startswith(("OpenClose", "openClose")) and c["type"] != script:
             o["components"].remove(c)
-    fields = comp(o, script)
+    fields = component(o, script)
     fields.update(SOUNDS.get(script, {}))
     if not any(c["type"] == "AudioSource" for c in o["components"]):
-        o["components"].append(source())
+        o["components"].append(source(volume=0.9, spatial=True))
     if leaf is not None and script in WITH_OBSTACLE:
         size = next(c for c in leaf["components"] if c["type"] == "BoxCollider")["size"]
-        comp(leaf, "NavMeshObstacle").update({"carving": False, "size": r3([size[0], size[1], max(size[2], 0.2)])})
+        component(leaf, "NavMeshObstacle").update({"carving": False, "size": r3([size[0], size[1], max(size[2], 0.2)])})
         fields["Innerdoor"] = f"{path}/Hinge/Leaf"
         if script in WITH_OBS:
             fields["obs"] = f"{path}/Hinge/Leaf"
@@ -344,21 +315,18 @@ def bedroom_door(scene, find):
 
 def doors(scene, find):
     reset_paths = {p: f for f, p in RESET_DOORS.items()}
-    for root in scene["objects"]:
-        if root["name"] != "House":
+    for o, path in list(walk_house(scene)):
+        tag = o.get("tag")
+        if path in RELOCKING:
+            o["tag"] = "innerdoorLocked"
+            setup_door(o, path, RELOCKING[path])
             continue
-        for o, path in list(walk(root)):
-            tag = o.get("tag")
-            if path in RELOCKING:
-                o["tag"] = "innerdoorLocked"
-                setup_door(o, path, RELOCKING[path])
-                continue
-            field = reset_paths.get(path)
-            if field and field.startswith("loda"):
-                tag = o["tag"] = "loda1Closed" if field in LODA1 else "loda2Closed"
-            if tag in SCRIPT_BY_TAG and (field or "Hinge" in [c["name"] for c in o.get("children", [])]
-                                         or "Leaf" in [c["name"] for c in o.get("children", [])]):
-                setup_door(o, path, SCRIPT_BY_TAG[tag])
+        field = reset_paths.get(path)
+        if field and field.startswith("loda"):
+            tag = o["tag"] = "loda1Closed" if field in LODA1 else "loda2Closed"
+        if tag in SCRIPT_BY_TAG and (field or "Hinge" in [c["name"] for c in o.get("children", [])]
+                                     or "Leaf" in [c["name"] for c in o.get("children", [])]):
+            setup_door(o, path, SCRIPT_BY_TAG[tag])
 
 
 def car(scene, find):
@@ -370,13 +338,13 @@ def car(scene, find):
     if bonnet:
         bonnet["static"] = False
         hinged(bonnet, [0, 0, -0.55])
-        comp(bonnet, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.5], "center": [0, 0.3, 0]})
+        component(bonnet, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.5], "center": [0, 0.3, 0]})
         setup_door(bonnet, base + "/motorhuv", "openCloseMotorhuv")
     boot = find(scene["objects"], base + "/baklucka")
     if boot:
         boot["tag"] = "bakluckaLocked"  # opens with the car key
         hinged(boot, [0, 0, 0.25])
-        comp(boot, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.0], "center": [0, 0.3, 0]})
+        component(boot, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.0], "center": [0, 0.3, 0]})
         setup_door(boot, base + "/baklucka", "openCloseBaklucka")
     kids = car_obj["children"]
     kids.append({"name": "handskfack", "tag": "handskfack", "position": [0.81, 1.05, 0.5],
@@ -390,7 +358,7 @@ def car(scene, find):
                                 {"type": "destroyCarDoor"}]})
     sensor = find(kids, "carFrontSensor")
     if sensor:
-        comp(sensor, "carFrontSensor")
+        component(sensor, "carFrontSensor")
 
 
 def garage_door(scene, find):
@@ -436,7 +404,7 @@ def living_room(scene, find):
         shelf_pos = shelf["position"]
         kids.append({"name": "bokhylla", "position": r3([shelf_pos[0], 0, 0]),
                      "components": [{"type": "Animation", "playOnEnable": False, "clips": ["BookShelfMove"]},
-                                    source()],
+                                    source(volume=0.9, spatial=True)],
                      "children": [{"name": "Shelf", "position": r3([0, shelf_pos[1], shelf_pos[2]]),
                                    "components": [c for c in shelf["components"]]}]})
     kids.append({"name": "tavelspak", "tag": "tavelspak", "position": r3([3.75, GROUND + 1.3, 0.14]),
@@ -445,7 +413,7 @@ def living_room(scene, find):
                      renderer("box", [0.05, 0.18, 0.05], "metal"), box_collider([0.05, 0.18, 0.06])]}]}]})
     kids.append({"name": "secretDoor", "position": r3([5.86, GROUND, 4.55]), "rotation": [0, -90, 0],
                  "components": [{"type": "Animation", "playOnEnable": False,
-                                 "clips": ["SecretDoorOpenLittle", "SecretDoorOpen"]}, source()],
+                                 "clips": ["SecretDoorOpenLittle", "SecretDoorOpen"]}, source(volume=0.9, spatial=True)],
                  "children": [{"name": "Hinge", "children": [{"name": "Panel", "position": [0.45, 1.0, 0],
                                                               "components": [
                      renderer("box", [0.9, 2.0, 0.05], "wallpaper2"), box_collider([0.9, 2.0, 0.05])]}]},
@@ -528,12 +496,12 @@ def basement(scene, find):
         trig = next((c for c in door.get("children", []) if c["name"] == "Trigger"), None)
         if trig:
             door["children"].remove(trig)
-            comp(door, "BoxCollider").update({"isTrigger": True, "size": trig["components"][0]["size"],
+            component(door, "BoxCollider").update({"isTrigger": True, "size": trig["components"][0]["size"],
                                               "center": trig["position"]})
-        anim = comp(door, "Animation")
+        anim = component(door, "Animation")
         anim["clips"] = list(dict.fromkeys(anim.get("clips", []) + ["prisondoorLocked"]))
-        comp(door, "Rigidbody").update({"isKinematic": True, "mass": 60})
-        door["components"].append(source())
+        component(door, "Rigidbody").update({"isKinematic": True, "mass": 60})
+        door["components"].append(source(volume=0.9, spatial=True))
         cell_obj = find(scene["objects"], cell)
         pins = []
         for i, z in ((1, 0.3), (2, 2.8)):
@@ -552,7 +520,7 @@ def basement(scene, find):
         pins.append({"name": "prisonGallerColliders", "position": r3([2.5, BASEMENT + 1.5, 4.0]),
                      "components": [box_collider([1.4, 3.0, 0.1])], "active": False})
         cell_obj["children"] += pins
-        comp(door, "prisonDoorOpenClose").update({
+        component(door, "prisonDoorOpenClose").update({
             "doorOpen": "DoorOpen", "doorClose": "DoorClose", "doorLockedLjud": "DoorLocked",
             "sprint1": f"{cell}/Sprint1", "sprint2": f"{cell}/Sprint2",
             "sparcle1": f"{cell}/Sparkle1", "sparcle2": f"{cell}/Sparkle2",
@@ -586,7 +554,7 @@ def basement(scene, find):
          "components": [renderer("box", [1.2, 0.2, 0.15], "concrete"), box_collider([1.2, 0.2, 0.15])]},
         {"name": "pressurePlateDoor", "position": r3([15.1, y + 1.55, 10.85]),
          "components": [renderer("box", [1.2, 3.1, 0.08], "metal"), box_collider([1.2, 3.1, 0.08]),
-                        source(0.8, "SlidingDoor", loop=True),
+                        source("SlidingDoor", loop=True, volume=0.8, spatial=True),
                         {"type": "doorSlide", "closedX": 15.1, "openX": 13.85}]},
     ]
     if plate:
@@ -605,7 +573,7 @@ def player(scene, find):
         return
     if not any(c["type"] == "AudioSource" for c in p["components"]):
         p["components"].append({"type": "AudioSource", "volume": 1.0, "spatial": False})
-    comp(p, "openDoors").update({
+    component(p, "openDoors").update({
         "doorRay": CAMERA, "openDoorButton": "HUD/openDoorButton",
         "needCarkeyText": "HUD/needCarkeyText", "garageportLockedText": "HUD/garageportLockedText",
         "garageportAnimHolder": "House/Garage/garageDoor", "carSensorFront": "House/Garage/car/carFrontSensor",
@@ -619,25 +587,21 @@ def player(scene, find):
         "bakluckaLocked": "BakluckaLocked", "brokenCarDoor": "BrokenCarDoor", "secretDoorButton": "ButtonClick",
         "bokhyllaLjud": "BookShelf", "crowAttack": "CrowAttack", "burDoor": "CageDoor", "moveGaller": "MoveGrate"})
     hud = find(scene["objects"], "HUD")
-    rect = lambda amin, amax, pos, size: {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax,
-                                          "anchoredPosition": pos, "sizeDelta": size, "pivot": [0.5, 0.5]}
-    label = lambda s, size=26: {"type": "Text", "text": s, "fontSize": size, "color": [0.9, 0.85, 0.8, 1],
-                                "alignment": "MiddleCenter"}
     hud["children"] += [
         {"name": "openDoorButton", "active": False, "components": [
             # Beside the take button rather than under it: both show when an item lies in an open drawer.
             rect([1, 0], [1, 0], [-460, 510], [130, 130]), {"type": "Image", "color": [0.25, 0.22, 0.2, 0.7]},
             {"type": "Button"}, {"type": "KeyShortcut", "key": "E"},
             {"type": "pressOpenDoor", "doorScriptHolder": "Player"}],
-         "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0, 0], [0, 0]), label("Open  [E]", 22)]}]},
+         "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0, 0], [0, 0]), text("Open  [E]", 22)]}]},
         {"name": "needCarkeyText", "active": False, "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), label("You need the car key.", 32)]},
+            rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), text("You need the car key.", 32)]},
         {"name": "garageportLockedText", "active": False, "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), label("The garage door is padlocked.", 32)]},
+            rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), text("The garage door is padlocked.", 32)]},
     ]
     gc = find(scene["objects"], "GameController")
     if gc:
-        comp(gc, "haveObjects")
+        component(gc, "haveObjects")
 
 
 def adjust(scene, find, component):

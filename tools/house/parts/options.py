@@ -2,7 +2,7 @@
 key), time stops, and the player can set the look sensitivity, the four
 options and go back to the main menu. Also the way back to the menu at the end
 of a game, and the containers of controls that the panel hides."""
-from build_house import image, rect, text, ui
+from kit import image, rect, text, ui
 
 FULL = ((0, 0), (1, 1))
 CENTRE = ((0.5, 0.5), (0.5, 0.5))

@@ -6,7 +6,7 @@ her voice, her floor and gravel footsteps, and the hunt and teddy music.
 The longer sounds (music, laugh, murmurs) are written by tools/sounds/morva_sounds.py into
 content/sounds; the short ones are synthesised from the descriptions below.
 """
-from build_house import ATTIC, BASEMENT, GROUND, UPPER, box_collider, r3
+from kit import ATTIC, BASEMENT, GROUND, UPPER, box_collider, r3, source, walk
 
 HER_LAYER = 10      # the eye's line test skips her own body
 MARKER = "template:TempNavObjects"
@@ -60,14 +60,10 @@ def templates():
     return [{"name": "TempNavObjects", "tag": "noiseobject"}]
 
 
-def source(clip=None, loop=False, volume=1.0, spatial=True):
-    return {"type": "AudioSource", "clip": clip, "loop": loop, "volume": volume, "spatial": spatial}
-
-
 def ear(name, center, size, creak):
     """A volume where the player makes noise: she hears it and runs there."""
     return {"name": name, "static": True, "position": r3(center),
-            "components": [box_collider(size, trigger=True), source(),
+            "components": [box_collider(size, trigger=True), source(spatial=True),
                            {"type": "MorvaHear", "Morva": "MorvaParent", "spawnObject": MARKER,
                             "PlayerLjud": creak}]}
 
@@ -93,22 +89,14 @@ def objects():
         {"name": "prisonNoiseMakers", "children": [
             noise_maker(i + 1, p) for i, p in enumerate([(0.8, y + 2.6, 0.8), (4.2, y + 2.6, 3.0),
                                                          (1.2, y + 2.6, 3.0), (3.8, y + 2.6, 0.9)])]},
-        {"name": "MorvaHuntMusicHolder", "components": [source("MorvaHuntMusic", loop=True, volume=0, spatial=False),
+        {"name": "MorvaHuntMusicHolder", "components": [source("MorvaHuntMusic", loop=True, volume=0),
                                                         {"type": "fadeUpDownMorvaHunt"}]},
-        {"name": "teddyMusicHolder", "components": [source("TeddyMusicBox", loop=True, volume=0, spatial=False),
+        {"name": "teddyMusicHolder", "components": [source("TeddyMusicBox", loop=True, volume=0),
                                                     {"type": "fadeUpDownTeddyMusic"}]},
     ]
 
 
 # ---------------------------------------------------------------- adjustments
-
-def walk(o, path=""):
-    """Every object below and including `o`, with its path."""
-    here = f"{path}/{o['name']}" if path else o["name"]
-    yield o, here
-    for c in o.get("children", []):
-        yield from walk(c, here)
-
 
 def carrying(root, type_name):
     for o, path in walk(root):
@@ -154,7 +142,7 @@ def morva_senses(scene, find, component):
     # Her voice moves with her.
     if not named(top, "morvaSounds")[0]:
         add_child(her, {"name": "morvaSounds", "position": [0, 1.6, 0], "components": [
-            source(volume=1.0),
+            source(spatial=True),
             {"type": "MorvaSounds", "Glaugh": ["MorvaMurmur", "MorvaGiggle", "MorvaHiss"],
              "skratt": "MorvaLaugh"}]})
     # Her footsteps, on the object with her clips; the "Walk" clip's footfalls call step().

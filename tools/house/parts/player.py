@@ -1,12 +1,11 @@
 """The walking player: capsule, head, camera and controller (inactive until the player gets up), its
 footsteps and head-bob, the crouch button, the fall zones, the landing zone, the floor under the house
 that puts a fallen player back, the storey volumes and the freeze overlay."""
-from build_house import ATTIC, BASEMENT, CRAWL_SPACE, GROUND, ROOM_H, UPPER, r3
+from kit import ATTIC, BASEMENT, CAMERA, CRAWL_SPACE, GROUND, ROOM_H, UPPER, r3, source
 
 # Capsule centre above the floor (half the standing height), and the head above the centre.
 CENTRE = 1.38
 HEAD = 0.786
-CAMERA = "Player/Head/Main Camera"
 
 
 def trigger(name, center, size, components, tag=None, active=True):
@@ -18,11 +17,6 @@ def trigger(name, center, size, components, tag=None, active=True):
     if not active:
         o["active"] = False
     return o
-
-
-def source(clip=None, loop=False, on_enable=False, volume=1.0):
-    return {"type": "AudioSource", "clip": clip, "loop": loop, "playOnEnable": on_enable, "volume": volume,
-            "spatial": False}
 
 
 def player():
@@ -44,7 +38,7 @@ def player():
             "senseHolder": "SensitivityHolder"}
     camera = {"name": "Main Camera", "tag": "MainCamera",
               "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35}, {"type": "AudioListener"},
-                             source(volume=1.0), footsteps, look,
+                             source(on_enable=False), footsteps, look,
                              {"type": "Animation", "playOnEnable": False,
                               "clips": ["HeadBobAnimation", "HeadBobAnimation2", "HeadBobAnimation3", "playerHurt"]}]}
     return {"name": "Player", "active": False, "tag": "Player", "position": r3([2.4, UPPER + CENTRE, 2.0]),
@@ -226,11 +220,11 @@ def adjust(scene, find, component):
         {"name": "SoundEffects", "components": [{"type": "soundEffects", "hukaSig": "CrouchDown", "stand": "StandUp",
                                                   "landSound": "LandThud", "landBRSound": "LandGravel",
                                                   "PCaught": "PCaught", "PCaughtNightmare": "PCaughtNightmare"}]},
-        {"name": "FallWind", "components": [source(loop=True, volume=0.0),
+        {"name": "FallWind", "components": [source(loop=True, on_enable=False, volume=0.0),
                                              {"type": "playerFallingSound", "fallWindSound": "FallWind"}]},
         {"name": "Sound2", "components": [source("OutdoorWind", loop=True, on_enable=True, volume=0.0),
                                            {"type": "backgroundSound"}]},
-        {"name": "IceBreak", "components": [source(), {"type": "IceBreakSound", "iceBreak": "IceBreak"}]},
+        {"name": "IceBreak", "components": [source(on_enable=False), {"type": "IceBreakSound", "iceBreak": "IceBreak"}]},
     ]
 
     component(find(scene["objects"], "GameController"), "PlayerFreeze").update({

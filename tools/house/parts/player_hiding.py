@@ -6,10 +6,10 @@ Beds and coffins get a volume beside them that shows their hide button (on the H
 "allBedButtons") while the player stands there, and a place beside them inside that volume where the
 player comes out. The under-bed views look around with the swipe and turn to Morva when she bends down.
 """
-from build_house import ATTIC, CRAWL_SPACE, GROUND, ROOF_WINDOW, UPPER, box_collider, marker, r3, renderer, solid
+from kit import (ATTIC, CRAWL_SPACE, GROUND, MORVA, ROOF_WINDOW, UPPER, box_collider, icon, marker, r3, rect,
+                 renderer, solid)
 
 BUTTONS = "HUD/allBedButtons"
-MORVA = "MorvaParent/Morva"
 SOUNDS = "Sounds/SoundEffects"
 
 # bed script, HUD button name, bed path, the volume's centre and size beside it (world).
@@ -39,15 +39,11 @@ WARDROBE_AT = (0.1, UPPER, 6.1)   # its inside runs x 0.1..1.5, z 6.1..7.7 in ro
 def hide_button(name, script, slot, fields):
     x, y = slot
     return {"name": name, "active": False, "components": [
-        {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [x, y],
-         "sizeDelta": [DISC, DISC], "pivot": [0.5, 0.5], "insideSafeArea": True},
+        rect((1, 0), (1, 0), (x, y), (DISC, DISC), safe=True),
         {"type": "Image", "color": [1, 1, 1, 1], "sprite": "ButtonDisc"},
         {"type": "Button"}, {"type": "KeyShortcut", "key": "H"},
         dict({"type": script}, **fields)],
-        "children": [{"name": "Icon", "components": [
-            {"type": "RectTransform", "anchorMin": [0.17, 0.17], "anchorMax": [0.83, 0.83],
-             "anchoredPosition": [0, 0], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]},
-            {"type": "Image", "color": [1, 1, 1, 1], "sprite": "IconHide", "raycastTarget": False}]}]}
+        "children": [icon("IconHide")]}
 
 
 def controls(name):

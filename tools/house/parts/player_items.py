@@ -2,10 +2,9 @@
 hand model under the view, as a template a drop copies and with its name text; the placement groups' escape
 items; the item ray on the player with its aiming ring, buttons, texts and drop points; the breaking floor in the
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
-from build_house import ATTIC, BASEMENT, GROUND, UPPER, GROUP_SIZES, box_collider, r3, slab
+from build_house import GROUP_SIZES
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, HAND, UPPER, box_collider, paint, r3, rect, slab, source, text
 
-CAMERA = "Player/Head/Main Camera"
-HAND = CAMERA + "/Hand"
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
 # The hole: the doorway from the living room to the kitchen (x0, x1, z0, z1), above the cellar corridor.
 HOLE = (3.9, 5.1, 5.35, 6.65)
@@ -171,13 +170,8 @@ HINT_TEXTS = {
 }
 
 
-def mat(colour, glow=0.12):
-    # A faint glow of its own colour, so small things stay visible in the dim rooms.
-    return {"texture": "plaster", "color": list(colour), "emission": [round(c * glow, 3) for c in colour]}
-
-
 def item_shape(shape, size, colour):
-    return {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [mat(colour)]}
+    return {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [paint(colour, glow=0.12)]}
 
 
 def loose(row, name, surface, active=True):
@@ -246,13 +240,7 @@ def teddy_hand():
 
 # ---------------------------------------------------------------- the HUD
 
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": [0.5, 0.5]}
-
-
-def label(string, size=28, colour=(0.92, 0.9, 0.85, 1)):
-    return {"type": "Text", "text": string, "fontSize": size, "color": list(colour), "alignment": "MiddleCenter"}
+INK = (0.92, 0.9, 0.85, 1)  # the buttons' captions
 
 
 def button(name, pos, size, caption, extra=(), active=False, key=None):
@@ -261,7 +249,7 @@ def button(name, pos, size, caption, extra=(), active=False, key=None):
     if key:
         comps.append({"type": "KeyShortcut", "key": key})
     o = {"name": name, "components": comps + list(extra),
-         "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)), label(caption, 22)]}]}
+         "children": [{"name": "Label", "components": [rect((0, 0), (1, 1)), text(caption, 22, INK)]}]}
     if not active:
         o["active"] = False
     return o
@@ -269,7 +257,7 @@ def button(name, pos, size, caption, extra=(), active=False, key=None):
 
 def centre_text(name, string, y, colour, size=30):
     return {"name": name, "active": False,
-            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (1000, 60)), label(string, size, colour)]}
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (1000, 60)), text(string, size, colour)]}
 
 
 def hud_objects():
@@ -462,8 +450,7 @@ def adjust(scene, find, component):
 
     # The player: the item ray and its sounds, the view's hand and ray origin, the drop points.
     player = find(objects, "Player")
-    player["components"].append({"type": "AudioSource", "clip": None, "loop": False, "playOnEnable": False,
-                                 "volume": 1.0, "spatial": False})
+    player["components"].append(source(on_enable=False))
     player.setdefault("children", []).extend([
         {"name": "dropPoint", "position": [0, 0.15, 0.75]},
         {"name": "dropPointFreezeTrap", "position": [0, -1.3, 0.9]}])

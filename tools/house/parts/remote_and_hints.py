@@ -5,11 +5,10 @@ closer" text; the door opener by the garage door with the view's ray for it; the
 the top left with the "all books" sign; the one-time "you need to get out" volume in the hall with its
 sinking text; the strange key, the crowbar and the gas can at one of their places; the pictures of the
 handle and the iron lump, and the boarded-up door in the cellar with the crowbar's picture on it."""
-from build_house import BASEMENT, GROUND, UPPER, ATTIC, box_collider, door, r3, renderer
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, UPPER, box_collider, door, paint, r3, rect, text
 from parts.openable_doors import setup_door
 from parts.player_items import BY_TAG, loose
 
-CAMERA = "Player/Head/Main Camera"
 LIVING = "House/GroundFloor/LivingRoom"
 DOOR = LIVING + "/remoteDoor"
 LOCK = LIVING + "/remoteDoorLock"
@@ -33,25 +32,6 @@ TEXT_COLOUR = [0.95, 0.92, 0.8, 1]
 HINT_COLOUR = [0.95, 0.55, 0.45, 1]
 
 
-def rect(anchor, pos, size, safe=False):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
-         "sizeDelta": list(size), "pivot": [0.5, 0.5]}
-    if safe:
-        r["insideSafeArea"] = True
-    return r
-
-
-def text(string, size=28, colour=TEXT_COLOUR, align="MiddleCenter"):
-    return {"type": "Text", "text": string, "fontSize": size, "color": list(colour), "alignment": align}
-
-
-def mat(colour, emission=None):
-    m = {"texture": "plaster", "color": list(colour)}
-    if emission:
-        m["emission"] = list(emission)
-    return m
-
-
 # ---------------------------------------------------------------- the remote-controlled door
 
 def remote_door():
@@ -61,7 +41,7 @@ def remote_door():
     # A dark cubby behind the hatch.
     back = {"name": "Cubby", "position": r3([DOOR_W / 2, DOOR_H / 2, -0.035]),
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([DOOR_W - 0.04, DOOR_H - 0.04, 0.01]),
-                            "materials": [mat([0.08, 0.07, 0.06])]}]}
+                            "materials": [paint([0.08, 0.07, 0.06])]}]}
     o["children"].append(back)
     return o, fields
 
@@ -72,17 +52,17 @@ def remote_lock():
     x, y, z = DOOR_HINGE[0], DOOR_HINGE[1] + DOOR_H / 2, DOOR_HINGE[2] + DOOR_W + 0.09
     return {"name": "remoteDoorLock", "position": r3([x, y, z]), "children": [
         {"name": "lockBody", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.06, 0.16, 0.12],
-                                              "materials": [mat([0.35, 0.35, 0.38])]}]},
+                                              "materials": [paint([0.35, 0.35, 0.38])]}]},
         # The bolt reaches across the hatch's edge while locked, and is drawn back once open.
         {"name": "lockClosed", "position": [-0.02, 0, -0.1], "components": [
-            {"type": "MeshRenderer", "mesh": "box", "size": [0.04, 0.04, 0.12], "materials": [mat([0.7, 0.7, 0.72])]}]},
+            {"type": "MeshRenderer", "mesh": "box", "size": [0.04, 0.04, 0.12], "materials": [paint([0.7, 0.7, 0.72])]}]},
         {"name": "lockOpen", "active": False, "position": [-0.02, 0, 0.0], "components": [
-            {"type": "MeshRenderer", "mesh": "box", "size": [0.04, 0.04, 0.12], "materials": [mat([0.7, 0.7, 0.72])]}]},
+            {"type": "MeshRenderer", "mesh": "box", "size": [0.04, 0.04, 0.12], "materials": [paint([0.7, 0.7, 0.72])]}]},
         {"name": "lockCollider", "tag": "remoteLock", "position": [-0.01, 0, -0.04],
          "components": [box_collider([0.1, 0.22, 0.26])]},
         {"name": "lockLamp", "position": [-0.02, 0.14, 0], "components": [
             {"type": "MeshRenderer", "mesh": "sphere", "size": [0.045, 0.045, 0.045],
-             "materials": [mat([1.0, 0.0, 0.0])]}]},
+             "materials": [paint([1.0, 0.0, 0.0])]}]},
         {"name": "lockSound", "active": False, "components": [
             {"type": "AudioSource", "clip": "RemoteLockOpen", "playOnEnable": True, "loop": False, "volume": 0.9,
              "spatial": True}]},
@@ -101,11 +81,11 @@ def door_opener():
     """A door-opener switch on the garage wall beside the garage door."""
     return {"name": "doorOpener", "tag": "dooropener", "position": r3([17.2, GROUND + 1.3, 0.14]),
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.14, 0.2, 0.05],
-                            "materials": [mat([0.85, 0.75, 0.2], emission=[0.1, 0.09, 0.02])]},
+                            "materials": [paint([0.85, 0.75, 0.2], emission=[0.1, 0.09, 0.02])]},
                            box_collider([0.14, 0.2, 0.06])],
             "children": [{"name": "Button", "position": [0, 0.02, -0.03], "components": [
                 {"type": "MeshRenderer", "mesh": "cylinder", "size": [0.05, 0.02, 0.05],
-                 "materials": [mat([0.6, 0.1, 0.1])]}]}]}
+                 "materials": [paint([0.6, 0.1, 0.1])]}]}]}
 
 
 # ---------------------------------------------------------------- the cellar's boarded-up door
@@ -123,11 +103,11 @@ def plank_door():
         plank("plank1", 1.1, 12), plank("plank2", 2.0, -10),
         {"name": "crowbarBild", "position": [0.09, 1.55, 0], "children": [
             {"name": "Card", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.01, 0.3, 0.42],
-                                             "materials": [mat([0.9, 0.88, 0.8])]}]},
+                                             "materials": [paint([0.9, 0.88, 0.8])]}]},
             {"name": "Shaft", "position": [0.01, 0, 0.02], "rotation": [35, 0, 0], "components": [
-                {"type": "MeshRenderer", "mesh": "box", "size": [0.01, 0.03, 0.32], "materials": [mat([0.6, 0.1, 0.1])]}]},
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.01, 0.03, 0.32], "materials": [paint([0.6, 0.1, 0.1])]}]},
             {"name": "Hook", "position": [0.01, 0.09, -0.12], "components": [
-                {"type": "MeshRenderer", "mesh": "box", "size": [0.01, 0.09, 0.03], "materials": [mat([0.6, 0.1, 0.1])]}]}]},
+                {"type": "MeshRenderer", "mesh": "box", "size": [0.01, 0.09, 0.03], "materials": [paint([0.6, 0.1, 0.1])]}]}]},
     ]}
 
 
@@ -137,10 +117,10 @@ def crowbar(name, surface):
     x, y, z = surface
     return {"name": name, "active": False, "position": r3([x, y + 0.02, z]), "rotation": [0, 30, 0], "children": [
         {"name": "Shaft", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.7, 0.03, 0.03],
-                                          "materials": [mat([0.55, 0.1, 0.08], emission=[0.06, 0.01, 0.01])]}]},
+                                          "materials": [paint([0.55, 0.1, 0.08], emission=[0.06, 0.01, 0.01])]}]},
         {"name": "Hook", "position": [0.36, 0.03, 0.03], "rotation": [0, 40, 0], "components": [
             {"type": "MeshRenderer", "mesh": "box", "size": [0.1, 0.03, 0.03],
-             "materials": [mat([0.55, 0.1, 0.08], emission=[0.06, 0.01, 0.01])]}]}]}
+             "materials": [paint([0.55, 0.1, 0.08], emission=[0.06, 0.01, 0.01])]}]}]}
 
 
 def random_places():
@@ -159,21 +139,21 @@ def random_places():
 
 def sinking_text(name, string, script):
     """A text that sinks from 14.15 above its holder: the holder puts it on the band's message line."""
-    return {"name": name + "Holder", "components": [rect((0.5, 0.5), (0, MESSAGE_Y - 14), (0, 0))], "children": [
+    return {"name": name + "Holder", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, MESSAGE_Y - 14), (0, 0))], "children": [
         {"name": name, "active": False,
-         "components": [rect((0.5, 0.5), (0, 14.15), (800, 60)), text(string, 30, TEXT_COLOUR), {"type": script}]}]}
+         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 14.15), (800, 60)), text(string, 30, TEXT_COLOUR), {"type": script}]}]}
 
 
 def counters():
     """The books found and the keys held, small in the top left corner (under the black of the day titles)."""
-    label = lambda name, s, y: {"name": name, "components": [rect((0, 1), (70, y), (110, 36), safe=True),
+    label = lambda name, s, y: {"name": name, "components": [rect((0, 1), (0, 1), (70, y), (110, 36), safe=True),
                                                            text(s, 22, [0.85, 0.82, 0.75, 0.85], "MiddleLeft")]}
-    value = lambda name, s, y: {"name": name, "components": [rect((0, 1), (180, y), (100, 36), safe=True),
+    value = lambda name, s, y: {"name": name, "components": [rect((0, 1), (0, 1), (180, y), (100, 36), safe=True),
                                                            text(s, 22, [0.95, 0.92, 0.8, 0.95], "MiddleLeft")]}
-    return {"name": "counters", "components": [rect((0, 0), (0, 0), (0, 0)) | {"anchorMax": [1, 1]}], "children": [
+    return {"name": "counters", "components": [rect((0, 0), (1, 1))], "children": [
         label("booksLabel", "Books", -40), value("bookCounter", "0 / 8", -40),
         label("keysLabel", "Keys", -76),
-        {"name": "keyCounterParent", "components": [rect((0, 1), (180, -76), (100, 36), safe=True)], "children": [
+        {"name": "keyCounterParent", "components": [rect((0, 1), (0, 1), (180, -76), (100, 36), safe=True)], "children": [
             {"name": "keyCount", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                                  "anchoredPosition": [0, 0], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]},
                                                 text("0", 22, [0.95, 0.92, 0.8, 0.95], "MiddleLeft")]}]},
@@ -183,16 +163,16 @@ def counters():
 def pictures():
     """The handle's and the iron lump's pictures, high in the middle, shown with their pieces."""
     pic = lambda name, colour: {"name": name, "active": False, "components": [
-        rect((0.5, 1), (0, -200), (64, 64)), {"type": "Image", "color": list(colour), "raycastTarget": False}]}
+        rect((0.5, 1), (0.5, 1), (0, -200), (64, 64)), {"type": "Image", "color": list(colour), "raycastTarget": False}]}
     return [pic("handleBild", [0.6, 0.6, 0.65, 0.9]), pic("ironKlumpBild", [0.3, 0.3, 0.32, 0.9])]
 
 
 def hud_texts():
     return [
         {"name": "needToGetCloserText", "active": False,
-         "components": [rect((0.5, 0.5), (0, 160), (1000, 60)), text("Get closer to the lock.", 30, HINT_COLOUR)]},
+         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 160), (1000, 60)), text("Get closer to the lock.", 30, HINT_COLOUR)]},
         {"name": "remoteTextHolder", "components": [
-            rect((0, 0), (0, 0), (0, 0)),
+            rect((0, 0), (0, 0), (0, 0), (0, 0)),
             {"type": "remoteTextScript", "needToGetCloserText": "HUD/needToGetCloserText"}]},
         sinking_text("needToGetOutText", "You need to get out of here.", "TextInactivate"),
         sinking_text("allaBooksSkylt", "You have found all the books.", "TextInactive2"),

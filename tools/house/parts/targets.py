@@ -4,7 +4,7 @@ door's handle; the well's crank place, crank, winch, rope and bucket with the cr
 the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the seed bowl on
 the crow's cage; the attic fan spinning in front of the
 north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
-from build_house import ATTIC, BASEMENT, UPPER, WALL, box_collider, r3
+from kit import ATTIC, BASEMENT, UPPER, WALL, box_collider, r3, source
 from parts.player_items import dart, shell
 
 BEDROOM = "House/UpperFloor/Bedroom"
@@ -145,7 +145,7 @@ def well(group):
                         {"type": "stopRopeTrigger", "vevaHolder": f"{WELL}/brunnsvevsHolder", "vev": f"{WELL}/brunnsvev",
                          "vevButton": "HUD/brunnsVevButton", "brunnsLjud": f"{WELL}/brunnsLjud"}]},
         {"name": "brunnsLjud", "position": [0.85, 1.6, 0],
-         "components": [{"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+         "components": [source(volume=0.9, spatial=True),
                         {"type": "vevarBrunnLjud", "vevLjud": "CrankCreak"}]},
         {"name": "brunnsvevsHolder",
          "components": [{"type": "playerVevar", "layerMask": 256, "doorRay": "Player/Head/Main Camera",
@@ -250,7 +250,7 @@ def steel_door_bolt():
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.08, 0.12, 0.07], "materials": [METAL]},
                         box_collider([0.1, 0.14, 0.08]),
                         {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.3, 0.3]},
-                        {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                        source(volume=0.9, spatial=True),
                         {"type": "SkjutplattaDoor", "steelDoor": f"{STEEL_ROOM}/steelDoor",
                          "lockDel1": f"{lock}/skjutBolt", "lockDel2": f"{lock}/skjutKnob", "unlockLjud": "BoltDrawn"}]},
         {"name": "skjutBolt", "position": [0, 0, 0],
@@ -322,7 +322,7 @@ def tunnel_lock():
                            {"type": "BoxCollider", "isTrigger": True, "center": r3([0, -h / 2, -0.3]),
                             "size": r3([w - 0.05, h - 0.1, 0.6])},
                            {"type": "Rigidbody", "isKinematic": True, "mass": 3},
-                           {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                           source(volume=0.9, spatial=True),
                            {"type": "Animation", "clips": ["TunnelLock"]},
                            {"type": "moveTunnellock", "ObjectLjud": "FlapSwing"}],
             "children": [mesh("Flap", [0, -h / 2, 0], "box", TUNNEL_FLAP, WOOD),
@@ -386,13 +386,13 @@ def attic_cupboard():
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.09, 0.14, 0.03],
                             "materials": [{"texture": "plaster", "color": [0.7, 0.6, 0.3], "emission": [0.05, 0.04, 0.01]}]},
                            box_collider([0.1, 0.16, 0.04]),
-                           {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                           source(volume=0.9, spatial=True),
                            {"type": "Animation", "clips": ["vind2LockOpen"]}],
             "children": [mesh("Keyhole", [0, -0.02, 0.016], "box", [0.015, 0.04, 0.004], DARK),
                          hidden(mesh("specialkeyInPlace", [0, -0.02, 0.04], "box", [0.02, 0.03, 0.06], METAL))]}
     door = {"name": "vind2Door", "position": r3([x0, ATTIC, zf + 0.02]),
             "components": [{"type": "BoxCollider", "center": r3([w / 2, h / 2, 0]), "size": r3([w, h, 0.04])},
-                           {"type": "AudioSource", "clip": None, "loop": False, "volume": 0.9, "spatial": True},
+                           source(volume=0.9, spatial=True),
                            {"type": "Animation", "clips": ["vind2DoorOpen"]}],
             "children": [mesh("Leaf", [w / 2, h / 2, 0], "box", [w, h, 0.04], WOOD), lock]}
     for part in body:

@@ -2,14 +2,12 @@
 door and the cable in the cellar with the two lamps over the door (red until cut) and the cut cables; the code
 padlock, the battery lock and the lever lock (inactive until the difficulty's set-up places them); five places for
 the code note and five for a battery (inactive); CheckExitDoor on the game controller."""
-from build_house import ATTIC, BASEMENT, GROUND, UPPER, box_collider, r3
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, MORVA, UPPER, box_collider, paint, r3
 from parts.player_items import BY_TAG, loose
 
 HALL = "House/GroundFloor/Hall"
 LOCKS = HALL + "/exitDoorLocks"
 CELLAR = "House/Basement/cellarCable"
-HER = "MorvaParent/Morva"
-CAMERA = "Player/Head/Main Camera"
 # The door leaf spans x 7.4..8.6 in the south wall; the wall's inner face is at z 0.1.
 FACE = 0.1
 
@@ -20,14 +18,10 @@ BATTERY_PLACES = [(12.0, GROUND, 4.6), (7.6, UPPER, 6.0), (3.5, ATTIC, 6.5), (8.
                   (4.5, GROUND, 17.5)]
 
 
-def mat(colour, glow=0.1):
-    return {"texture": "plaster", "color": list(colour), "emission": [round(c * glow, 3) for c in colour]}
-
-
 def part(name, pos, size, colour, tag=None, shape="box", collider=True, body=False, active=True, extra=()):
     """A lock piece; `body` gives it a kinematic rigid body that a removal lets fall."""
     o = {"name": name, "position": r3(pos),
-         "components": [{"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [mat(colour)]}]}
+         "components": [{"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [paint(colour, glow=0.1)]}]}
     if tag:
         o["tag"] = tag
     if collider:
@@ -172,7 +166,7 @@ def adjust(scene, find, component):
         **{f"padlockCodePL{i}": f"ExitDoorPlaces/padlockCodePL{i}" for i in range(1, 6)},
         **{f"battery{i}": f"ExitDoorPlaces/battery{i}" for i in range(1, 6)},
         "CantopenDoorYetText": "HUD/CantopenDoorYetText",
-        "Morva": HER, "MorvaSkin": HER + "/animationHolder/Body", "MorvaBone": HER + "/animationHolder",
+        "Morva": MORVA, "MorvaSkin": MORVA + "/animationHolder/Body", "MorvaBone": MORVA + "/animationHolder",
         "player": "Player", "footstepScriptHolder": CAMERA,
         "swipe": "HUD/swipe", "joystick": "HUD/joystick", "crouchButton": "HUD/crouchButton",
         "dooropener": "Player", "seeHolder": "Player", "soundHolder": "Sounds/SoundEffects",

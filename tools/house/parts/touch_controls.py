@@ -9,6 +9,7 @@ the same buttons (KeyShortcut). Loaded after the other parts, so every button th
 Layout in canvas units (1280 x 720 reference): the stick low on the left; the buttons in two rows of up to
 five discs low on the right, the thumb's own button (crouch, take) nearest the corner; pause top right.
 Texts live in a band above the crosshair: item names, then hints, then the controls line."""
+from kit import icon, rect
 
 DISC = 118          # a button's disc; 195 px (12 mm) on a 400 dpi phone of 2340 x 1080
 STICK = 250         # the stick's ring
@@ -45,18 +46,6 @@ CONTROLS_TEXT = {
 }
 
 
-def rect(anchor, pos, size):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": [0.5, 0.5], "insideSafeArea": True}
-
-
-def icon(sprite):
-    return {"name": "Icon", "components": [
-        {"type": "RectTransform", "anchorMin": [0.17, 0.17], "anchorMax": [0.83, 0.83], "anchoredPosition": [0, 0],
-         "sizeDelta": [0, 0], "pivot": [0.5, 0.5]},
-        {"type": "Image", "color": [1, 1, 1, 1], "sprite": sprite, "raycastTarget": False}]}
-
-
 def replace(obj, type_name, new):
     obj["components"] = [new if c["type"] == type_name else c for c in obj["components"]]
 
@@ -70,7 +59,7 @@ def assets():
 
 
 def style_button(button, sprite, column, row, key, component):
-    replace(button, "RectTransform", rect((1, 0), (COLUMNS[column], ROWS[row]), (DISC, DISC)))
+    replace(button, "RectTransform", rect((1, 0), (1, 0), (COLUMNS[column], ROWS[row]), (DISC, DISC), safe=True))
     image = component(button, "Image")
     image.clear()
     image.update({"type": "Image", "color": [1, 1, 1, 1], "sprite": "ButtonDisc"})
@@ -89,14 +78,12 @@ def adjust(scene, find, component):
     # The stick: ring and knob pictures; the day start fades their alpha, the pictures carry the translucency.
     stick = find(kids, "joystick")
     if stick:
-        replace(stick, "RectTransform", rect((0, 0), (180, 180), (STICK, STICK)))
+        replace(stick, "RectTransform", rect((0, 0), (0, 0), (180, 180), (STICK, STICK), safe=True))
         component(stick, "TouchControl")
         ring, knob = find(stick["children"], "Ring"), find(stick["children"], "Stick")
-        replace(ring, "RectTransform", {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-                                        "anchoredPosition": [0, 0], "sizeDelta": [STICK, STICK], "pivot": [0.5, 0.5]})
+        replace(ring, "RectTransform", rect((0.5, 0.5), (0.5, 0.5), size=(STICK, STICK)))
         component(ring, "Image").update({"sprite": "StickRing", "color": [1, 1, 1, 0]})
-        replace(knob, "RectTransform", {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-                                        "anchoredPosition": [0, 0], "sizeDelta": [KNOB, KNOB], "pivot": [0.5, 0.5]})
+        replace(knob, "RectTransform", rect((0.5, 0.5), (0.5, 0.5), size=(KNOB, KNOB)))
         component(knob, "Image").update({"sprite": "StickKnob", "color": [1, 1, 1, 0]})
 
     for path, sprite, column, row, key in BUTTONS:
@@ -110,7 +97,7 @@ def adjust(scene, find, component):
 
     pause = find(kids, "optionButton")
     if pause:
-        replace(pause, "RectTransform", rect((1, 1), (-76, -76), (PAUSE, PAUSE)))
+        replace(pause, "RectTransform", rect((1, 1), (1, 1), (-76, -76), (PAUSE, PAUSE), safe=True))
         image = component(pause, "Image")
         image.clear()
         image.update({"type": "Image", "color": [1, 1, 1, 1], "sprite": "ButtonDisc"})
@@ -159,8 +146,7 @@ def adjust(scene, find, component):
 
     # The controls line of the first minute.
     kids.append({"name": "controlsLine", "active": False, "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, LINE_Y],
-         "sizeDelta": [1000, 70], "pivot": [0.5, 0.5]},
+        rect((0.5, 0.5), (0.5, 0.5), (0, LINE_Y), (1000, 70)),
         {"type": "Text", "text": "", "fontSize": 24, "color": [0.93, 0.9, 0.84, 0], "alignment": "MiddleCenter"}]})
     controller = find(scene["objects"], "GameController")
     if controller:
