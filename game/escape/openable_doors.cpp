@@ -79,6 +79,7 @@ DoorRow MakeDoors() {
     DoorRow r = Door({"InnerdoorOpen_d2", "innerdoorOpen", "InnerdoorClose_d2", "innerdoorClosed"}, "InnerdoorLocked",
                      1.0f, kOpenClose | kLocked | kUnlocked | kInnerdoor | kObs);
     r.unlockSound = true;
+    r.forcedClip = "InnerdoorOpen_d3";
     r.closeClearsLocked = true;
     r.practiceObs = true;
     return r;
@@ -104,6 +105,7 @@ DoorRow MakeDoorVind() {
 DoorRow MakeBackdoor() {
     DoorRow r = Door({"BackDoorOpen", "innerdoorOpen", "BackDoorClose", "innerdoorLocked"}, "BackDoorLocked", 1.3f,
                      kOpenClose | kLocked | kInnerdoor);
+    r.forcedClip = "InnerdoorOpen_d3";
     r.closeClearsLocked = true;
     r.selfCloseSeconds = kSelfClose;
     return r;
@@ -170,20 +172,26 @@ void OpenCloseDoorBase::Update() {
     if (row_.carvesThroughStop && DoorBlocked) gameObject().SetTag("doorLockedNoKey");
     auto* anim = gameObject().GetComponent<Animation>();
     if (!anim) return;
-    // 1. An opening clip while closed.
+    // 1. An opening clip while closed, or Morva forcing it while it is locked.
     if (!DoorOpen)
         for (const DoorMove& m : row_.moves)
             if (m.openClip && anim->IsPlaying(m.openClip)) {
                 Opens(m);
                 break;
             }
-    // 2. A closing clip while open (also right after 1).
-    if (DoorOpen)
-        for (const DoorMove& m : row_.moves)
-            if (m.closeClip && anim->IsPlaying(m.closeClip)) {
-                Closes(m);
-                break;
-            }
+    if (!DoorOpen && forced_.openClip && gameObject().CompareTag("innerdoorLocked") && anim->IsPlaying(forced_.openClip))
+        Opens(forced_);
+    // 2. A closing clip while open (also right after 1): it shuts the way it opened.
+    if (DoorOpen) {
+        if (opened_ && opened_->closeClip && anim->IsPlaying(opened_->closeClip))
+            Closes(*opened_);
+        else
+            for (const DoorMove& m : row_.moves)
+                if (m.closeClip && anim->IsPlaying(m.closeClip)) {
+                    Closes(m);
+                    break;
+                }
+    }
     // 3. The rattle of a locked door, at most one sound per rattle time.
     if (!DoorOpen && row_.lockedClip && !doorLocked && anim->IsPlaying(row_.lockedClip)) Rattles();
 }
@@ -194,6 +202,7 @@ void OpenCloseDoorBase::Opens(const DoorMove& move) {
     else if (row_.openSound)
         PlaySound(this->*row_.openSound);
     DoorOpen = true;
+    opened_ = &move;
     if (!row_.settles) {
         gameObject().SetTag(move.openTag);
         return;
@@ -206,7 +215,11 @@ void OpenCloseDoorBase::Opens(const DoorMove& move) {
     settling_ = StartRoutine(timerDooropen(&move));
 }
 
-void OpenCloseDoorBase::Closes(const DoorMove& move) {
+void OpenCloseDoorBase::Closes(const DoorMove& shutting) {
+    // A forced door unlocked while it stood open (given its closed tag) shuts unlocked.
+    const DoorMove& move = &shutting == &forced_ && gameObject().CompareTag(row_.moves[0].closeTag)
+                               ? row_.moves[0]
+                               : shutting;
     if (row_.closeSound) PlaySound(this->*row_.closeSound);
     DoorOpen = false;
     if (!row_.settles) return;

@@ -61,6 +61,9 @@ struct DoorRow {
     Ref<AudioClip> OpenCloseDoorBase::*openSound = nullptr;
     Ref<AudioClip> OpenCloseDoorBase::*closeSound = nullptr;
     bool unlockSound = false;          // opening a door tagged "innerdoorLocked" sounds its unlocking
+    // Morva forcing a locked door: this clip on a closed door tagged "innerdoorLocked" opens it as the
+    // opening clip does, and the door is locked again once it has shut.
+    const char* forcedClip = nullptr;
     bool closeClearsLocked = false;    // the closing wait also clears doorLocked
     bool colliderOffWhileMoving = false;
     bool cutsWhileOpen = false;        // Innerdoor's cut-out is on while the door is open
@@ -90,7 +93,8 @@ public:
     float doorHealth = 100;          // two-way door: smashed at 0 or less
     bool doorDead = false;           // two-way door: the smash has started
 
-    explicit OpenCloseDoorBase(const DoorRow& row) : row_(row) {}
+    explicit OpenCloseDoorBase(const DoorRow& row)
+        : row_(row), forced_{row.forcedClip, row.moves[0].openTag, row.moves[0].closeClip, "innerdoorLocked"} {}
     // Which kind of door this script is.
     virtual DoorKind kind() const = 0;
     const DoorRow& row() const { return row_; }
@@ -126,6 +130,8 @@ private:
     Routine timerDoorlocked();
 
     const DoorRow& row_;
+    const DoorMove forced_;             // the way a forced door moves (unused without row_.forcedClip)
+    const DoorMove* opened_ = nullptr;  // the way it last opened: it shuts that way
     RoutineId settling_ = 0;
 };
 

@@ -270,6 +270,55 @@ TEST_F(DoorRules, AnUnlockedInnerDoorSoundsItsLockWhenItOpens) {
     EXPECT_EQ(audio.CountPlays("snd_doorOpen"), 0);
 }
 
+// Morva forces a locked inner door or the back door with her opening clip: it opens as with its own clip
+// and is locked again once it has shut; a door that is not locked, or was unlocked while it stood open,
+// does not lock.
+TEST_F(DoorRules, MorvaForcesALockedDoorOpenAndItIsLockedAgainOnceItHasShut) {
+    struct Case {
+        const char* door;
+        const char* tagBefore;     // the door's tag when she plays her clip
+        const char* openSound;     // "" when it does not open
+        const char* retagWhileOpen;  // "" to leave it
+        const char* tagAfter;      // once shut again
+    };
+    const Case cases[] = {
+        {"Door_OpenCloseDoors", "innerdoorLocked", "doorUnLockedLjud", "", "innerdoorLocked"},
+        {"Door_OpenCloseDoors", "innerdoorLocked", "doorUnLockedLjud", "innerdoorClosed", "innerdoorClosed"},
+        {"Door_OpenCloseDoors", "innerdoorClosed", "", "", "innerdoorClosed"},
+        {"Door_OpenCloseBackdoor", "innerdoorLocked", "doorOpen", "", "innerdoorLocked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.door) + " tagged " + c.tagBefore + (*c.retagWhileOpen ? " and unlocked while open" : ""));
+        Load(FamilyScene(0.3f));
+        GameObject* door = Obj(c.door);
+        auto* script = static_cast<OpenCloseDoorBase*>(door->GetComponent(std::string(c.door).substr(5)));
+        auto* clips = door->GetComponent<Animation>();
+        auto& audio = world.GetModule<AudioSystem>();
+        const int opened = *c.openSound ? audio.CountPlays(std::string("snd_") + c.openSound) : 0;
+        const int shut = audio.CountPlays("snd_doorClose");  // the counts run on across the loads
+        door->SetTag(c.tagBefore);
+        world.Step(0.02f);
+        clips->Play("InnerdoorOpen_d3");
+        world.Step(0.02f);
+        if (!*c.openSound) {
+            EXPECT_FALSE(script->DoorOpen);
+            EXPECT_EQ(door->tag(), c.tagAfter);
+            continue;
+        }
+        EXPECT_TRUE(script->DoorOpen);
+        EXPECT_EQ(door->tag(), "Untagged");
+        EXPECT_EQ(audio.CountPlays(std::string("snd_") + c.openSound), opened + 1);
+        RunFor(1.05);
+        EXPECT_EQ(door->tag(), "innerdoorOpen");
+        if (*c.retagWhileOpen) door->SetTag(c.retagWhileOpen);
+        if (std::string(c.door) == "Door_OpenCloseDoors") clips->Play("InnerdoorClose_d2");
+        RunFor(3.0 + 1.1);  // the back door shuts itself after 3 s
+        EXPECT_FALSE(script->DoorOpen);
+        EXPECT_EQ(door->tag(), c.tagAfter);
+        EXPECT_EQ(audio.CountPlays("snd_doorClose"), shut + 1);
+    }
+}
+
 TEST_F(DoorRules, TheOldDoorsCarveThroughTheirStopAndABlockedOneStaysLockedWithoutAKey) {
     Load(FamilyScene(0.3f));
     GameObject* door = Obj("Door_OpenCloseOldDoor");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -303,6 +305,44 @@ TEST_F(HouseLocks, ADartDrawsTheSteelDoorsBoltAndThenTheDoorButtonOpensIt) {
     LookStep(before, leaf);
     LookStep(before, leaf);
     EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("InnerdoorOpen_d2"));
+}
+
+// Morva on her way into the steel room while its door is still bolted: she tries it, forces it with the
+// sound of its lock giving and walks through; it is bolted again once it has shut.
+TEST_F(HouseLocks, MorvaForcesTheBoltedSteelDoorOnHerWayIntoTheSteelRoom) {
+    LogCapture log;
+    GameObject* door = world.FindPath("House/Basement/SteelRoom/steelDoor");
+    GameObject* inside = world.Find("Nav14");
+    ASSERT_TRUE(door && inside);
+    ASSERT_EQ(door->tag(), "innerdoorLocked");
+    player->SetActive(false);  // parked in the attic's store room, out of her way
+    player->transform().SetPosition(Vec3(14.5f, 7.0f + 1.4f, 10.8f));
+    player->SetActive(true);
+    GameObject* parent = world.FindIncludingInactive("MorvaParent");
+    GameObject* her = world.FindIncludingInactive("Morva");
+    auto* enemy = her->GetComponent<EnemyAIMorva>();
+    parent->SetActive(true);
+    her->transform().SetPositionAndRotation(door->transform().position() + Vec3(0.6f, 0.05f, -2.0f), Quat());
+    enemy->target = inside;
+    enemy->waypointStop = false;
+    auto& audio = world.GetModule<AudioSystem>();
+    const int unlocks = audio.CountPlays("DoorUnlock");
+    bool forced = false;
+    double through = -1;
+    for (double t = 0; t < 20 && through < 0; t += 0.02) {
+        world.Step(0.02f);
+        if (door->tag() == "innerdoorOpen") forced = true;
+        if (her->transform().position().z > door->transform().position().z + 1.0f) through = t;
+    }
+    EXPECT_TRUE(forced);
+    EXPECT_EQ(audio.CountPlays("DoorUnlock"), unlocks + 1);
+    EXPECT_GE(through, 4.0) << "she tries the locked door before she forces it";
+    EXPECT_GT(through, 0) << "she never got into the steel room; she stands at " << ToString(her->transform().position());
+    EXPECT_FALSE(log.Contains("has no clip"));
+    // Shut again by the day's end, it is bolted as before.
+    door->GetComponent<Animation>()->Play("InnerdoorClose_d2");
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_EQ(door->tag(), "innerdoorLocked");
 }
 
 TEST_F(HouseLocks, TheToyHousesHatchOpensOnlyOnceBothCogsAreOnTheirMount) {

@@ -37,12 +37,13 @@ RELOCKING = {"House/Attic/atticDoor": "OpenCloseDoorVind", "House/GroundFloor/ba
 # The drawers' clips follow the day reset: loda1, 2, 11, 12 close with "Loda1Close", the rest "Loda2Close".
 LODA1 = {"loda1", "loda2", "loda11", "loda12"}
 
-# Clips each script needs (the first pair it plays itself; the rest others play on it).
+# Clips each script needs (the first pair it plays itself; the rest others play on it: "InnerdoorOpen_d3" is
+# Morva forcing a locked door).
 CLIPS = {
-    "OpenCloseDoors": ["InnerdoorOpen_d2", "InnerdoorClose_d2", "InnerdoorLocked", "InnerdoorLocked_d2"],
+    "OpenCloseDoors": ["InnerdoorOpen_d2", "InnerdoorClose_d2", "InnerdoorLocked", "InnerdoorLocked_d2", "InnerdoorOpen_d3"],
     "OpenCloseSmallDoors": ["SmallDoorOpen_d1", "SmallDoorClose_d1", "SmallDoorLocked"],
     "OpenCloseDoorVind": ["InnerdoorOpen_d3", "InnerdoorClose_d3", "InnerdoorLocked_d2"],
-    "OpenCloseBackdoor": ["BackDoorOpen", "BackDoorClose", "BackDoorLocked", "InnerdoorLocked_d2"],
+    "OpenCloseBackdoor": ["BackDoorOpen", "BackDoorClose", "BackDoorLocked", "InnerdoorLocked_d2", "InnerdoorOpen_d3"],
     "OpenCloseGarde1": ["Garde1Open_d1", "Garde1Close_d1"],
     "OpenCloseKyl": ["KylOpen", "KylClose"],
     "OpenCloseKitchenDoor1": ["KitchenDoor1Open", "KitchenDoor1Close"],
