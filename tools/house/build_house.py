@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Builds content/scenes/Scene.json, the house, from the compact plan below.
+"""Builds content/scenes/Scene.json, the house, from the compact plan below and the parts in parts/.
 
-The plan is rooms as boxes with openings: slabs (floors and ceilings with
-holes for stairs), walls along X or Z with door and window openings, stairs
-as ramps with steps drawn on them, and the named places the game's scripts
-expect. Edit the plan here and run this script; never hand-edit Scene.json.
+The plan is the house's geometry only: rooms as boxes with openings, slabs (floors and ceilings with
+holes for stairs), walls along X or Z with door and window openings, stairs as ramps with steps drawn
+on them, the furniture, and the named places the game's scripts expect. What makes it a game (scripts,
+the screen, sounds, clips) is wired by the parts, one per subsystem, in name order: each adds its
+objects and assets, then adjusts what is there (see parts/__init__.py). The builders they share are in
+kit.py. Edit the plan or a part and run this script; never hand-edit Scene.json.
 
     python3 tools/house/build_house.py            # writes content/scenes/Scene.json
     python3 tools/house/build_house.py --check    # exits 1 when Scene.json is stale
@@ -16,8 +18,7 @@ import sys
 
 from kit import (ATTIC, ATTIC_H, BASEMENT, CRAWL_SPACE, DOOR_H, DOOR_W, DRIVEWAY_PIT, GROUND, ROOF_WINDOW,
                  ROOM_H, SLAB, UPPER, WALL, bed, box_collider, cabinet, coffin, component, door, drawer, find,
-                 group, image, lamp, light, marker, r3, rect, renderer, slab, solid, stairs, table, teddy, text,
-                 ui, wall, window_glass, source)
+                 group, lamp, light, marker, r3, renderer, slab, solid, stairs, table, teddy, wall, window_glass)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")
@@ -139,6 +140,11 @@ def ground_floor():
                                              "floorboards", collider=False) for i in range(5)], active=False),
         lamp("HallLamp", [8, y + 2.8, 3]),
         lamp("HallLamp2", [7.5, y + 2.8, 9]),
+        group("glassCabinet", [
+            solid("Body", [0, 0.9, 0], [1.2, 1.8, 0.45], "darkwood"),
+            door("vitrinDoor3", [-0.6, 0.2, 0.24], 0, "vitrindoorLclosed", width=0.6, height=1.5),
+            door("vitrinDoor4", [0.6, 0.2, 0.24], 180, "vitrindoorRclosed", width=0.6, height=1.5),
+        ], position=r3([9.5, y, 0.45])),
     ])
     living = group("LivingRoom", [
         group("tavla", [solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood")],
@@ -412,161 +418,6 @@ def navigation():
     return group("Navigation", [settings] + nav)
 
 
-# ------------------------------------------------------------ HUD and rigs
-
-DAY_TITLES = [("day1", "Day 1"), ("day2", "Day 2"), ("day3", "Day 3"), ("day4", "Day 4"),
-              ("day5", "Day 5"), ("day6", "Day 6"), ("day5LastDay", "Day 5\nThe last day")]
-
-
-def hud():
-    centre = ((0.5, 0.5), (0.5, 0.5))
-    full = ((0, 0), (1, 1))
-    titles = [ui(f"{field}Text", rect(*centre, (0, 60), (900, 200)),
-                 text(label, 84, (0.62, 0.05, 0.04, 0.0)))
-              for field, label in DAY_TITLES]
-    return {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortOrder": 10}], "children": [
-        ui("swipe", rect(*full), {"type": "TouchLookArea"}),
-        ui("BlackScreen", rect(*full), image((0, 0, 0, 1), raycastTarget=False)),
-        *titles,
-        ui("mittPrick", rect(*centre, (0, 0), (6, 6)), image((0.9, 0.9, 0.9, 0.7), raycastTarget=False),
-           active=False),
-        ui("joystick", rect((0, 0), (0, 0), (190, 190), (260, 260)), {"type": "TouchStick", "knob": "./Stick"},
-           active=False, children=[
-               ui("Ring", rect(*centre, (0, 0), (240, 240)), image((1, 1, 1, 0), raycastTarget=False)),
-               ui("Stick", rect(*centre, (0, 0), (110, 110)), image((1, 1, 1, 0), raycastTarget=False))]),
-        ui("crouchButton", rect((1, 0), (1, 0), (-150, 170), (130, 130)), image((0.3, 0.3, 0.3, 0.6)),
-           {"type": "Button"}, active=False, children=[ui("Label", rect(*full), text("Crouch", 24))]),
-        ui("optionButton", rect((1, 1), (1, 1), (-70, -70), (90, 90)), image((0.3, 0.3, 0.3, 0.6)),
-           {"type": "Button"}, active=False, children=[ui("Label", rect(*full), text("II", 30))]),
-        ui("allBedButtons", rect(*full), active=False),
-        ui("haveToLeaveText", rect((0.5, 1), (0.5, 1), (0, -90), (1000, 80)),
-           text("You have to get out of this house.", 34), active=False),
-        ui("MorvaMessage", rect((0.5, 1), (0.5, 1), (0, -150), (1000, 80)),
-           text("Practice: Morva cannot end your game.", 28), active=False),
-        ui("playerGetExtraDay", rect(*centre, (0, -120), (1000, 90)),
-           {"type": "Text", "text": "The picture is whole. You have one more day.", "fontSize": 36,
-            "color": [0.9, 0.8, 0.5, 1], "alignment": "MiddleCenter", "enabled": False},
-           {"type": "MorvaGoneText", "text": "HUD/playerGetExtraDay"}),
-    ]}
-
-
-def bed_rig():
-    """The in-bed camera with the clips of lying in bed and getting up."""
-    return {"name": "PlayerCamInBed", "position": r3([1.2, UPPER + 0.95, 1.4]), "rotation": [-80, 0, 0],
-            "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 35, "depth": 1},
-                           {"type": "AudioListener"},
-                           {"type": "Animation", "clips": ["PlayerInBed", "PlayerInBed2", "PlayerInBed3"]}]}
-
-
-def bed_clip(yaw_end, sway):
-    return {"length": 10.0, "wrap": "once", "curves": [{
-        "position": [[0, 1.2, UPPER + 0.95, 1.4], [6, 1.2, UPPER + 1.05, 1.5], [10, 1.5, UPPER + 1.35, 1.9]],
-        "rotation": [[0, -80, 0, 0], [3, -70, sway, 0], [6, -40, -sway, 0], [10, 5, yaw_end, 0]]}]}
-
-
-def sounds():
-    return {
-        "TitleSting": {"layers": [
-            {"synth": "tone", "seconds": 2.5, "frequency": 55, "frequencyEnd": 48, "wave": "saw", "volume": 0.5,
-             "attack": 0.02, "release": 2.0},
-            {"synth": "noise", "seconds": 1.5, "lowpass": 900, "volume": 0.3, "attack": 0.01, "release": 1.2,
-             "seed": 3}]},
-        "BedSheets": {"synth": "noise", "seconds": 2.0, "lowpass": 1500, "volume": 0.25, "attack": 0.3,
-                      "release": 1.2, "seed": 9},
-        "Ambience": {"layers": [
-            {"synth": "noise", "seconds": 8.0, "lowpass": 300, "volume": 0.25, "seed": 21},
-            {"synth": "tone", "seconds": 8.0, "frequency": 41, "volume": 0.12}]},
-        "HouseMusic": {"layers": [
-            {"synth": "tone", "seconds": 12.0, "frequency": 65.4, "volume": 0.25, "attack": 2, "release": 3},
-            {"synth": "tone", "seconds": 12.0, "frequency": 77.8, "volume": 0.15, "attack": 4, "release": 3},
-            {"synth": "tone", "seconds": 12.0, "frequency": 98.0, "volume": 0.10, "attack": 6, "release": 2}]},
-        "NightmareMusic": {"layers": [
-            {"synth": "tone", "seconds": 12.0, "frequency": 61.7, "wave": "saw", "volume": 0.18, "attack": 2,
-             "release": 3},
-            {"synth": "tone", "seconds": 12.0, "frequency": 65.4, "wave": "saw", "volume": 0.18, "attack": 3,
-             "release": 3},
-            {"synth": "noise", "seconds": 12.0, "lowpass": 200, "volume": 0.2, "seed": 5}]},
-    }
-
-
-# Places for the placement groups' items: (x, y, z) on the floors.
-ITEM_SPOTS = [
-    (2.0, GROUND + 0.8, 11.4), (4.8, GROUND + 0.5, 5.4), (0.6, GROUND + 1.2, 4.2), (13.0, GROUND + 1.1, 0.5),
-    (14.5, GROUND + 0.7, 10.5), (7.5, GROUND + 0.05, 6.4), (19.0, GROUND + 0.95, 7.2),
-    (0.5, UPPER + 0.6, 3.4), (4.5, UPPER + 0.95, 11.6), (12.5, UPPER + 0.8, 0.5), (14.5, UPPER + 0.8, 10.5),
-    (8.0, UPPER + 0.05, 11.2), (1.0, BASEMENT + 0.5, 1.5), (12.0, BASEMENT + 0.1, 2.0),
-    (4.5, BASEMENT + 0.9, 11.0), (14.0, BASEMENT + 0.1, 10.8), (3.0, ATTIC + 0.05, 6.0), (13.0, ATTIC + 0.05, 10.0),
-    (8.0, GROUND + 0.05, 24.0), (16.0, GROUND + 0.7, 26.0), (2.0, GROUND + 1.25, 26.0), (21.0, GROUND + 0.05, 2.0),
-    (3.0, GROUND + 0.5, 3.2), (1.2, UPPER + 0.7, 9.5), (10.5, GROUND + 0.05, 10.5), (7.5, BASEMENT + 0.05, 1.0),
-]
-GROUP_SIZES = [7, 5, 6, 7, 7]
-
-
-def placement_groups():
-    groups = []
-    for g, size in enumerate(GROUP_SIZES, start=1):
-        for i in range(size):
-            name = f"OP{g}" if i == 0 else f"OP{g}_{i + 1}"
-            x, y, z = ITEM_SPOTS[(g * 5 + i * 3) % len(ITEM_SPOTS)]
-            groups.append({"name": name, "active": False, "position": r3([x, y, z]), "children": [
-                solid("Item", [0, 0.06, 0], [0.18, 0.12, 0.12], "metal", static=False)]})
-    return group("PlacementGroups", groups)
-
-
-def game_objects():
-    """Objects the scripts expect that are not part of a room."""
-    fields = {f: f"HUD/{f}Text" for f, _ in DAY_TITLES}
-    fields.update({f"{f}Text": f"HUD/{f}Text" for f, _ in DAY_TITLES})
-    fields.update({f"OP{g}" if i == 0 else f"OP{g}_{i + 1}": f"PlacementGroups/OP{g}" + ("" if i == 0 else f"_{i + 1}")
-                   for g, size in enumerate(GROUP_SIZES, start=1) for i in range(size)})
-    day_start = {
-        "type": "startNewDay", "fadeTextSpeed": 1, "blackScreenTexture": "HUD/BlackScreen",
-        "bloodOnBed": "bloodOnBed", "bloodscreenDay4": "HUD/bloodscreenDay4",
-        "animationHolder": "PlayerCamInBed", "playerInBed": "PlayerCamInBed", "Player": "Player",
-        "playerCam": "Player/Main Camera", "clipPlaneHolder": "Player/Main Camera", "joystick": "HUD/joystick",
-        "joystickTexture": "HUD/joystick/Stick", "joystickRingTexture": "HUD/joystick/Ring",
-        "crouchButton": "HUD/crouchButton", "optionButton": "HUD/optionButton",
-        "allBedButtons": "HUD/allBedButtons", "mittPrick": "HUD/mittPrick",
-        "Morva": "MorvaParent/Morva", "MorvaEye": "MorvaParent/Morva/MorvaEye",
-        "MorvaEyeColor": "MorvaParent/Morva/MorvaEyeColor", "doorRoom2": "doorRoom2",
-        "gameController": "GameController", "soundHolder": "Sounds/TitleSting", "soundHolder2": "Sounds/Sound1",
-        "musicHolder": "Sounds/musicHolder", "musicHolderNightmare": "Sounds/musicHolderNightmare",
-        "kliverUrBedLjud": "Sounds/kliverUrBedLjud", "haveToLeaveText": "HUD/haveToLeaveText",
-        "KnarrandeGolv": "KnarrandeGolv", "KnarrandeGolvExtreme": "KnarrandeGolvExtreme",
-        "savedValue": "SensitivityHolder", "tavla": "tavla", "tavelBitPlace1": "tavelBitPlace1",
-        "tavelBitPlace2": "tavelBitPlace2", "tavelBitPlace3": "tavelBitPlace3",
-        "playerGetExtraDay": "HUD/playerGetExtraDay", "Teddy": "template:Teddy", "TeddyPos": "TeddyPos",
-        "MorvaMessage": "HUD/MorvaMessage", "bloodHanging": "bloodHanging", "rats": "rats",
-    }
-    day_start.update(fields)
-    hud_obj = hud()
-    hud_obj["children"].insert(2, ui("bloodscreenDay4", rect((0, 0), (1, 1)),
-                                     image((0.5, 0.0, 0.0, 0.35), raycastTarget=False), active=False))
-
-    return [
-        {"name": "GameController", "components": [day_start, {"type": "playerDead"}, {"type": "setGameQuality"}]},
-        {"name": "SensitivityHolder", "components": [{"type": "saveSensitivityData"}]},
-        {"name": "Sounds", "children": [
-            {"name": "TitleSting", "components": [source(on_enable=False), {"type": "SoundEffectsPlayerInBed",
-                                                                  "startText": "TitleSting"}]},
-            {"name": "Sound1", "components": [source("Ambience", loop=True, on_enable=True, volume=0.6),
-                                              {"type": "backgroundSound"}]},
-            {"name": "musicHolder", "active": False,
-             "components": [source("HouseMusic", loop=True, on_enable=True, volume=0.5)]},
-            {"name": "musicHolderNightmare", "active": False,
-             "components": [source("NightmareMusic", loop=True, on_enable=True, volume=0.5)]},
-            {"name": "kliverUrBedLjud", "active": False,
-             "components": [source("BedSheets", loop=False, on_enable=True, volume=0.7)]},
-        ]},
-        hud_obj,
-        bed_rig(),
-        placement_groups(),
-        {"name": "bloodHanging", "active": False, "position": r3([8.0, GROUND + 2.4, 5.0]),
-         "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.6, 1.0, 0.02],
-                         "materials": [{"shader": "transparent", "color": [0.4, 0.02, 0.02, 0.9]}]}]},
-    ]
-
-
 def load_parts(functions):
     """Content modules in tools/house/parts: each adds its objects, assets and fields. Records in `functions`
     the functions of each as it is loaded."""
@@ -589,17 +440,15 @@ def functions_of(modules):
 
 def build():
     scene = {
-        "assets": {"sound": sounds(),
-                   "clip": {"PlayerInBed": bed_clip(90, 8), "PlayerInBed2": bed_clip(60, 14),
-                            "PlayerInBed3": bed_clip(120, 4)}},
+        "assets": {},
         "settings": {"fog": False, "fogColor": [0.02, 0.02, 0.03], "fogStart": 0, "fogEnd": 18,
                      "ambient": [0.16, 0.15, 0.15], "quality": 1},
         "objects": [
             group("House", [basement(), ground_floor(), upper_floor(), attic(), garage(), backyard()],
                   static=True),
             navigation(),
-        ] + game_objects(),
-        "templates": [teddy("Teddy", [0, 0, 0])],
+        ],
+        "templates": [],
     }
     # The kit's and the parts' functions as they are loaded: no part may replace one of another part or of the kit.
     functions = functions_of([sys.modules["kit"]])

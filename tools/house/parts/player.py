@@ -189,10 +189,6 @@ def assets():
 
 
 def adjust(scene, find, component):
-    # The camera now sits in the head: the day start's references follow it.
-    day_start = component(find(scene["objects"], "GameController"), "startNewDay")
-    day_start["playerCam"] = CAMERA
-    day_start["clipPlaneHolder"] = CAMERA
     # Poses the player is put at are capsule centres, not floor points.
     start = find(scene["objects"], "House/UpperFloor/Bedroom/PlayerStartPos")
     if start:

@@ -2,7 +2,7 @@
 hand model under the view, as a template a drop copies and with its name text; the placement groups' escape
 items; the item ray on the player with its aiming ring, buttons, texts and drop points; the breaking floor in the
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
-from build_house import GROUP_SIZES
+from parts.daycycle import GROUP_SIZES
 from kit import ATTIC, BASEMENT, CAMERA, GROUND, HAND, UPPER, box_collider, paint, r3, rect, slab, source, text
 
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
