@@ -4,12 +4,18 @@
 
 #include <cstdlib>
 
+#include "engine/core/block_pool.h"
+
 namespace morva {
 
 Object::~Object() { ReleaseHandles(); }
 
 const std::shared_ptr<ObjectHandle>& Object::handle() {
-    if (!handle_) handle_ = std::make_shared<ObjectHandle>(ObjectHandle{destroyed_ ? nullptr : this});
+    // The shared record comes from a kept pool: scripts take handles to objects
+    // and components all through play (routines, animation bindings).
+    if (!handle_)
+        handle_ = std::allocate_shared<ObjectHandle>(PoolAllocator<ObjectHandle>(SmallRecordPool()),
+                                                     ObjectHandle{destroyed_ ? nullptr : this});
     return handle_;
 }
 

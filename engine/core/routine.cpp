@@ -75,6 +75,10 @@ std::string RoutineTask::Describe() const {
         case WaitKind::Frame: what = "waits a frame"; break;
         case WaitKind::None: what = "runs"; break;
     }
+    // The script is named as it is now; a routine outliving its script says so.
+    std::string ownerName = "a destroyed script";
+    if (auto* script = dynamic_cast<const Behaviour*>(owner ? owner->target : nullptr))
+        ownerName = script->TypeName() + " on \"" + script->gameObject().name() + "\"";
     return "routine " + fn + " of " + ownerName + " " + what + " (" + file + ":" + std::to_string(where.line()) + ")";
 }
 

@@ -10,6 +10,9 @@
 // A routine does nothing until a behaviour starts it (StartRoutine), which
 // runs it at once up to its first wait. Awaiting a routine runs it as part of
 // the caller. Exceptions end the routine and are logged with its name.
+//
+// Frames and the world's records of started routines come from kept pools, so
+// starting and ending routines in a steady frame does not touch the heap.
 #pragma once
 
 #include <coroutine>
@@ -18,6 +21,8 @@
 #include <memory>
 #include <source_location>
 #include <string>
+
+#include "engine/core/block_pool.h"
 
 namespace morva {
 
@@ -32,6 +37,9 @@ public:
         RoutineTask* task = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return RoutineFramePool().Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool().Free(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -113,8 +121,7 @@ struct RoutineTask {
     World* world = nullptr;
     Routine::Handle root;
     std::coroutine_handle<> resumePoint;  // innermost suspended coroutine
-    std::shared_ptr<struct ObjectHandle> owner;
-    std::string ownerName;                // "Script on Object", for diagnostics
+    std::shared_ptr<struct ObjectHandle> owner;  // the starting script
     WaitKind waitKind = WaitKind::None;
     double waitUntil = 0;                 // scaled time
     uint64_t readyFrame = 0;              // first frame it may resume in
@@ -131,7 +138,11 @@ struct RoutineTask {
         if (root) root.destroy();
     }
 
-    // "routine <function> waits 1.25 s (<file>:<line>)", or what else it waits for.
+    static void* operator new(std::size_t size) { return SmallRecordPool().Allocate(size); }
+    static void operator delete(void* record, std::size_t size) noexcept { SmallRecordPool().Free(record, size); }
+
+    // "routine <function> of <Script> on "<object>" waits 1.25 s (<file>:<line>)",
+    // or what else it waits for.
     std::string Describe() const;
 };
 

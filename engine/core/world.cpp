@@ -225,15 +225,18 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 namespace {
 // Index buckets keep each object's slot, so removal swaps the last entry in:
 // unloading a million objects under one tag costs a million steps, not their square.
-void IndexAdd(std::unordered_map<std::string, std::vector<GameObject*>>& index, const std::string& key, GameObject& o,
-              size_t& slot) {
+template <class Index>
+void IndexAdd(Index& index, const std::string& key, GameObject& o, size_t& slot) {
     auto& bucket = index[key];
     slot = bucket.size();
     bucket.push_back(&o);
 }
 
-void IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& index, const std::string& key,
-                 GameObject& o, size_t& slot, size_t GameObject::*slotOf) {
+// `keepEmpty` keeps an emptied bucket for the next object to take the key: tags
+// are few and change in play (a door's tag as it opens), names are many.
+template <class Index>
+void IndexRemove(Index& index, const std::string& key, GameObject& o, size_t& slot, size_t GameObject::*slotOf,
+                 bool keepEmpty) {
     auto it = index.find(key);
     if (it == index.end()) return;
     auto& bucket = it->second;
@@ -241,18 +244,18 @@ void IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& inde
     bucket[slot] = bucket.back();
     bucket[slot]->*slotOf = slot;
     bucket.pop_back();
-    if (bucket.empty()) index.erase(it);
+    if (bucket.empty() && !keepEmpty) index.erase(it);
 }
 }  // namespace
 
 void World::IndexName(GameObject& o, bool add) {
     if (add) IndexAdd(byName_, o.name_, o, o.nameSlot_);
-    else IndexRemove(byName_, o.name_, o, o.nameSlot_, &GameObject::nameSlot_);
+    else IndexRemove(byName_, o.name_, o, o.nameSlot_, &GameObject::nameSlot_, false);
 }
 
 void World::IndexTag(GameObject& o, bool add) {
     if (add) IndexAdd(byTag_, o.tag_, o, o.tagSlot_);
-    else IndexRemove(byTag_, o.tag_, o, o.tagSlot_, &GameObject::tagSlot_);
+    else IndexRemove(byTag_, o.tag_, o, o.tagSlot_, &GameObject::tagSlot_, true);
 }
 
 namespace {
@@ -266,7 +269,7 @@ GameObject* OldestFindable(const std::vector<GameObject*>& bucket) {
 
 GameObject* World::Find(std::string_view name) const {
     if (name.find('/') != std::string_view::npos) return FindPath(name);
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : OldestFindable(it->second);
 }
 
@@ -274,7 +277,7 @@ GameObject* World::FindPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     if (slash == std::string_view::npos) return Find(path);
-    auto it = byName_.find(std::string(path.substr(0, slash)));
+    auto it = byName_.find(path.substr(0, slash));
     if (it == byName_.end()) return nullptr;
     std::vector<GameObject*> roots;
     for (GameObject* o : it->second)
@@ -288,13 +291,13 @@ GameObject* World::FindPath(std::string_view path) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     return it == byTag_.end() ? nullptr : OldestFindable(it->second);
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_ && !o->markedForDestroy_) out.push_back(o);
@@ -303,7 +306,7 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     GameObject* best = nullptr;
     for (GameObject* o : it->second) {
@@ -639,8 +642,6 @@ RoutineId World::StartRoutine(Behaviour& owner, Routine routine) {
     task->root.promise().task = task.get();
     task->resumePoint = task->root;
     task->owner = owner.handle();
-    task->ownerName = owner.TypeName();
-    task->ownerName.append(" on \"").append(owner.gameObject().name()).append("\"");
     RoutineTask* raw = task.get();
     tasks_.push_back(std::move(task));
     ResumeTask(*raw);
@@ -709,13 +710,17 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutinesOf(const Behaviour& owner) {
-    std::vector<RoutineTask*> mine;
+    // A running one is freed once it suspends; the rest go at once.
     for (auto& t : tasks_)
-        if (t->owner->target == &owner) mine.push_back(t.get());
-    for (RoutineTask* t : mine) {
-        t->cancelled = true;
-        if (!t->running) FinishTask(*t);
-    }
+        if (t->owner->target == &owner) {
+            t->cancelled = true;
+            if (!t->running) t->finished = true;
+        }
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                                [&](const std::unique_ptr<RoutineTask>& t) {
+                                    return t->owner->target == &owner && !t->running;
+                                }),
+                 tasks_.end());
 }
 
 std::vector<std::string> World::DescribeRoutines() const {

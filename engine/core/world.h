@@ -268,8 +268,14 @@ private:
     uint64_t nextObjectId_ = 1;
     uint64_t structureVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    // Objects by name and by tag, looked up by string_view without making a string.
+    struct IndexHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, IndexHash, std::equal_to<>>;
+    ObjectIndex byName_;
+    ObjectIndex byTag_;
     GameObject* templateRoot_ = nullptr;
 
     std::vector<Behaviour*> lists_[3];

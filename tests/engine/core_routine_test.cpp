@@ -1,6 +1,8 @@
 // Timed sequences: when they run, wait, survive and end.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core_test_scripts.h"
 
 namespace morva {
@@ -179,6 +181,57 @@ TEST_F(Routines, StopRoutineEndsOnlyThatOne) {
     seq->StopRoutine(a);
     StepTo(0.2);
     EXPECT_EQ(std::count(seq->steps.begin(), seq->steps.end(), "third"), 1);
+}
+
+// Frames come from a kept pool: a door opening every few seconds for a whole
+// game must not go to the heap each time, nor lose frames to routines cut short.
+TEST_F(Routines, StartedAndEndedOverAndOverTheyKeepWorkingOnTheSameKeptFrames) {
+    auto cycle = [&] {
+        seq->steps.clear();
+        seq->StartRoutine(seq->Parent());
+        seq->StartRoutine(seq->Steps(0.02f));
+        seq->StartRoutine(seq->NoWait());
+        StepTo(world.time() + 0.2);
+        return seq->steps;
+    };
+    const std::vector<std::string> expected = {"parent start", "child start", "first",  "instant",
+                                               "second",       "third",       "child end", "parent after child"};
+    const size_t idle = RoutineFramePool().inUse();
+    ASSERT_EQ(cycle(), expected);
+    const size_t made = RoutineFramePool().madeFromHeap();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(cycle(), expected) << "cycle " << i;
+    EXPECT_EQ(RoutineFramePool().madeFromHeap(), made);
+    EXPECT_EQ(RoutineFramePool().inUse(), idle);
+    EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineCutShortMidWaitGivesBackEveryFrameOfItsChain) {
+    struct Ending {
+        const char* name;
+        std::function<void(World&, GameObject&, Sequencer&, RoutineId)> end;
+        bool scriptSurvives;
+    };
+    const Ending endings[] = {
+        {"StopRoutine", [](World&, GameObject&, Sequencer& s, RoutineId id) { s.StopRoutine(id); }, true},
+        {"StopAllRoutines", [](World&, GameObject&, Sequencer& s, RoutineId) { s.StopAllRoutines(); }, true},
+        {"the script destroyed", [](World& w, GameObject&, Sequencer& s, RoutineId) { w.Destroy(&s); }, false},
+        {"its object destroyed", [](World& w, GameObject& o, Sequencer&, RoutineId) { w.Destroy(&o); }, false},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        GameObject* object = world.CreateObject("Cut");
+        auto* script = object->AddComponent<Sequencer>();
+        const size_t idle = RoutineFramePool().inUse();
+        RoutineId id = script->StartRoutine(script->Parent());  // waiting inside the awaited child
+        world.Step(0.02f);
+        EXPECT_EQ(RoutineFramePool().inUse(), idle + 2);
+        ending.end(world, *object, *script, id);
+        world.Step(0.02f);
+        EXPECT_EQ(world.routineCount(), 0u);
+        EXPECT_EQ(RoutineFramePool().inUse(), idle);
+        StepTo(world.time() + 0.2);  // nothing resumes into the freed frames
+        if (ending.scriptSurvives) EXPECT_EQ(script->steps.back(), "child start");
+    }
 }
 
 }  // namespace
