@@ -80,6 +80,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class CharacterMover;
     bool grounded_ = false;
     Vec3 velocity_;
     int flags_ = 0;

@@ -8,6 +8,12 @@
 // (added, removed, resized, switched kinematic) and with transforms moved
 // since the last step; (2) step the simulation; (3) write free bodies back to
 // their transforms; (4) send trigger enter/stay/exit and collision enter.
+//
+// Where each job lives: physics_world.cpp the step and the library's set-up;
+// physics_sync.cpp colliders, bodies and joints kept in step with the scene;
+// physics_events.cpp the overlapping pairs and the events they send (the
+// table itself in pair_table.*); physics_queries.cpp rays; character_mover.*
+// the capsule mover.
 #pragma once
 
 #include <array>
@@ -22,6 +28,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/pair_table.h"
 #include "engine/physics/rigidbody.h"
 
 namespace morva {
@@ -164,44 +171,13 @@ public:
     void CountPairTest() { ++pairTests_; }
 
 private:
+    friend class CharacterMover;
+
     struct PendingEvent {
         enum Kind { Enter, Stay, Exit, CollisionEnter } kind;
         Collider* a;
         Collider* b;
         Vec3 point, normal, relativeVelocity;
-    };
-
-    // The overlapping collider pairs carried from step to step: entries in a pool, found by
-    // an open-addressed table keyed by the two colliders, and listed in stable key order
-    // (the order their events go out in). Nothing here allocates once the pool has grown.
-    class PairTable {
-    public:
-        struct Entry {
-            Collider* a = nullptr;  // the side with the lower stable key
-            Collider* b = nullptr;
-            uint64_t keyA = 0, keyB = 0;
-            uint64_t seen = 0;     // last step the pair overlapped
-            bool contact = false;  // two solids meeting, else a trigger volume and something in it
-            bool fresh = false;    // first overlapped in the step `seen`
-            Vec3 point, normal, relativeVelocity;  // of a fresh contact
-        };
-        Entry* Find(const Collider* a, const Collider* b, bool contact);
-        Entry& Insert(Collider* a, Collider* b, uint64_t keyA, uint64_t keyB, bool contact);
-        // Removes every entry `drop` returns true for, keeping the order of the rest.
-        template <class F>
-        void EraseIf(F drop);
-        const std::vector<uint32_t>& order() const { return order_; }
-        Entry& at(uint32_t index) { return pool_[index]; }
-        size_t size() const { return order_.size(); }
-
-    private:
-        size_t SlotOf(const Collider* a, const Collider* b, bool contact) const;
-        void Grow();
-        void Unindex(uint32_t index);
-        std::vector<Entry> pool_;
-        std::vector<uint32_t> free_;
-        std::vector<uint32_t> order_;
-        std::vector<uint32_t> slots_;  // pool index + 1, 0 when empty
     };
 
     ColliderSlot* SlotOf(const Collider& c) const;
