@@ -21,10 +21,69 @@ namespace morva {
 
 namespace {
 
+// Walkable layers stacked in one tile (storeys, a table under a floor); raising it keeps more
+// floors of a tall tile at the cost of tile cache room.
 constexpr int kMaxLayersPerTile = 8;
+// Carving obstacles at once; raising it lets more doors and crates cut the mesh.
 constexpr int kMaxObstacles = 256;
+// Agents the crowd moves at once; raising it costs crowd memory for every build.
 constexpr int kMaxAgents = 128;
+// Tile cache updates per fixed step while obstacles change; raising it finishes a burst of
+// cuts sooner at a higher cost in that step.
 constexpr int kMaxTileUpdatesPerStep = 64;
+
+// ---- how the mesh is made (Recast) ----
+// The thinnest cell (metres) and shortest cell height (metres) whatever the settings say;
+// raising them caps how fine (and slow) a build can get.
+constexpr float kMinCellSize = 0.01f;
+constexpr float kMinCellHeight = 0.01f;
+// The clearance an agent needs, at least, in cell heights; raising it closes lower gaps.
+constexpr int kMinAgentHeightCells = 3;
+// The bounds of a tile's side in cells; raising the lower bound forces larger tiles.
+constexpr int kMinTileCells = 16;
+constexpr int kMaxTileCells = 255;  // tile layers store their size in a byte
+// The steepest walkable slope (degrees) accepted from the settings.
+constexpr float kMaxSlopeDegrees = 89.0f;
+// Cells of border around each tile beyond the agent's radius, so tiles meet cleanly; raising
+// it rasterizes more of each neighbour per tile.
+constexpr int kTileBorderPadCells = 3;
+// How far (in cells) a simplified edge may stray from the walkable area's outline; raising it
+// gives fewer, coarser polygons.
+constexpr float kMaxSimplificationError = 1.3f;
+// Spare tile room for static geometry added after the build (a picture hung at the day start),
+// so such a change is a tile update, not a rebuild; raising it costs tile cache memory.
+constexpr int kSpareTiles = 4;
+// Bits of a polygon reference given to tiles at most (the rest number polygons in a tile);
+// raising it allows more tiles with fewer polygons each.
+constexpr int kMaxTileBits = 14;
+constexpr int kPolyRefBits = 22;  // tile and polygon bits together in a 32-bit reference
+
+// ---- queries and the crowd (Detour) ----
+// Search nodes of a path query; raising it finds longer paths at a cost in memory.
+constexpr int kQueryNodes = 4096;
+// The widest agent (metres) the crowd is made for, at least; raising it makes the crowd look
+// further round each agent.
+constexpr float kMinCrowdAgentRadius = 0.5f;
+// Polygons of a path, and corners of its straight form, at most; raising it allows longer
+// winding paths.
+constexpr int kMaxPathPolys = 512;
+// Tries at a random point inside the circle before its nearest mesh point stands in; raising it
+// finds one more often in ragged areas.
+constexpr int kRandomPointAttempts = 16;
+// An agent's least radius (metres), height (metres) and acceleration (m/s²) whatever its
+// component says; raising them keeps tiny or sluggish agents from stalling.
+constexpr float kMinAgentRadius = 0.05f;
+constexpr float kMinAgentHeight = 0.1f;
+constexpr float kMinAgentAcceleration = 0.01f;
+// How far round itself an agent looks for others to avoid, and along its path for shortcuts,
+// in its radii; raising them steers earlier and straightens paths more at a higher cost.
+constexpr float kCollisionQueryRadii = 12;
+constexpr float kPathOptimizationRadii = 30;
+// Detour's obstacle avoidance preset (0 coarsest to 3 finest); raising it steers round others
+// more smoothly at a higher cost.
+constexpr unsigned char kAvoidanceQuality = 3;
+// How hard agents push apart from one another; raising it keeps them further apart.
+constexpr float kSeparationWeight = 2;
 // Bumped whenever what the disk cache holds changes shape.
 constexpr uint32_t kCacheFormat = 1;
 // Tiles along one side of the grid at most: Detour numbers tiles with ints.
@@ -99,12 +158,15 @@ struct WalkableFlags : dtTileCacheMeshProcess {
     }
 };
 
-// A tile cache whose set-up failed may hold its tile count without the tiles
-// its destructor walks; with the count cleared it frees only what it has.
-void FreeTileCache(dtTileCache* cache, bool ready) {
-    if (!cache) return;
-    if (!ready) const_cast<dtTileCacheParams*>(cache->getParams())->maxTiles = 0;
-    dtFreeTileCache(cache);
+// An agent's size, speed and the reach of its steering, as its component sets them.
+void SizeAndSpeed(const NavMeshAgent& a, dtCrowdAgentParams& p) {
+    const float radius = std::max(a.radius, kMinAgentRadius);
+    p.radius = radius;
+    p.height = std::max(a.height, kMinAgentHeight);
+    p.maxAcceleration = std::max(a.acceleration, kMinAgentAcceleration);
+    p.maxSpeed = (a.isStopped() || a.speed <= 0) ? 0.0f : a.speed;
+    p.collisionQueryRange = radius * kCollisionQueryRadii;
+    p.pathOptimizationRange = radius * kPathOptimizationRadii;
 }
 
 // Detour's random point query takes a plain function; it draws from the world's seeded source.
@@ -170,15 +232,10 @@ Navigation::~Navigation() {
 void Navigation::Clear() {
     for (auto& a : agents_) a->crowdIndex = -1;
     for (auto& o : obstacles_) o->ref = 0;
-    if (crowd_) dtFreeCrowd(crowd_);
-    FreeTileCache(tileCache_, tileCacheReady_);
-    tileCacheReady_ = false;
-    if (query_) dtFreeNavMeshQuery(query_);
-    if (navMesh_) dtFreeNavMesh(navMesh_);
-    crowd_ = nullptr;
-    tileCache_ = nullptr;
-    query_ = nullptr;
-    navMesh_ = nullptr;
+    crowd_.reset();
+    tileCache_.reset();
+    query_.reset();
+    navMesh_.reset();
     polygonCount_ = 0;
 }
 
@@ -225,9 +282,9 @@ bool Navigation::GatherInput(Input& in) {
     cellSize_ = settings->cellSize;
     agentSlope_ = settings->agentSlope;
     tileSize_ = settings->tileSize;
-    const float ch = std::max(settings->cellHeight, 0.01f);
+    const float ch = std::max(settings->cellHeight, kMinCellHeight);
     agentRadius_ = std::max(settings->agentRadius, 0.0f);
-    agentHeight_ = std::max(settings->agentHeight, ch * 3);
+    agentHeight_ = std::max(settings->agentHeight, ch * kMinAgentHeightCells);
     agentClimb_ = std::max(settings->agentClimb, 0.0f);
     cellHeight_ = ch;
 
@@ -278,28 +335,22 @@ bool Navigation::GatherInput(Input& in) {
 }
 
 bool Navigation::LayOut(const Input& in, Layout& layout) const {
-    const float cs = std::max(cellSize_, 0.01f);
+    const float cs = std::max(cellSize_, kMinCellSize);
     const float ch = cellHeight_;
-    const int tileSize = std::clamp(tileSize_, 16, 255);
+    const int tileSize = std::clamp(tileSize_, kMinTileCells, kMaxTileCells);
     rcConfig& cfg = layout.cfg;
     cfg = rcConfig{};
     cfg.cs = cs;
     cfg.ch = ch;
-    cfg.walkableSlopeAngle = Clamp(agentSlope_, 0.0f, 89.0f);
+    cfg.walkableSlopeAngle = Clamp(agentSlope_, 0.0f, kMaxSlopeDegrees);
     cfg.walkableHeight = static_cast<int>(std::ceil(agentHeight_ / ch));
     cfg.walkableClimb = static_cast<int>(std::floor(agentClimb_ / ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(agentRadius_ / cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
+    cfg.maxSimplificationError = kMaxSimplificationError;
     cfg.tileSize = tileSize;
-    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.borderSize = cfg.walkableRadius + kTileBorderPadCells;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    cfg.detailSampleDist = cs * 6;
-    cfg.detailSampleMaxError = ch;
     rcVcopy(cfg.bmin, F(in.bmin));
     rcVcopy(cfg.bmax, F(in.bmax));
     cfg.bmax[1] += agentHeight_;
@@ -332,9 +383,9 @@ bool Navigation::RasterizeTile(const Input& in, const Layout& layout, int tx, in
     const int nt = static_cast<int>(tileTris.size() / 3);
     rcContext ctx(false);
     std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+    HeightfieldOwner hf(rcAllocHeightfield());
+    CompactHeightfieldOwner chf(rcAllocCompactHeightfield());
+    HeightfieldLayerSetOwner lset(rcAllocHeightfieldLayerSet());
     bool ok = rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs, tcfg.ch);
     if (ok) {
         rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, in.verts.data(), in.nverts, tileTris.data(), nt, areas.data());
@@ -368,19 +419,18 @@ bool Navigation::RasterizeTile(const Input& in, const Layout& layout, int tx, in
             header.maxy = static_cast<unsigned char>(layer.maxy);
             header.hmin = static_cast<unsigned short>(layer.hmin);
             header.hmax = static_cast<unsigned short>(layer.hmax);
-            unsigned char* data = nullptr;
+            unsigned char* built = nullptr;
             int dataSize = 0;
             if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas, layer.cons,
-                                                     &data, &dataSize)))
+                                                     &built, &dataSize)))
                 continue;
-            if (dtStatusFailed(tileCache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                dtFree(data);
+            DetourBlockOwner data(built);
+            // The tile cache owns the data once it has taken the tile.
+            if (dtStatusSucceed(tileCache_->addTile(data.get(), dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                data.release();
+            else
                 stored = false;
-            }
         }
-    rcFreeHeightfieldLayerSet(lset);
-    rcFreeCompactHeightfield(chf);
-    rcFreeHeightField(hf);
     return stored;
 }
 
@@ -395,26 +445,43 @@ void Navigation::Build() {
     Input in;
     Layout& layout = helpers_->layout;
     if (!GatherInput(in) || !LayOut(in, layout)) return;
-    const int tw = layout.tw;
+    const std::vector<TileTriangle> tileTriangles = ListTileTriangles(in, layout);
+    const int maxTiles = MaxTiles(tileTriangles);
+    if (!MakeTileCache(layout, maxTiles)) return;
+    MakeTiles(in, layout, tileTriangles, maxTiles);
+    MakeQueryAndCrowd();
+    if (polygonCount_ == 0) Log::Warn("navmesh: the static geometry has no walkable surface");
+}
 
-    // Each triangle listed under the tiles it touches, in tile order: the build
-    // visits only tiles with geometry, however far apart the objects lie.
-    std::vector<std::pair<int64_t, int>> tileTriangles;  // (ty * tw + tx, triangle)
+// Each triangle listed under the tiles it touches, in tile order: the build visits only
+// tiles with geometry, however far apart the objects lie.
+std::vector<Navigation::TileTriangle> Navigation::ListTileTriangles(const Input& in, const Layout& layout) const {
+    std::vector<TileTriangle> tileTriangles;
     for (int t = 0; t < in.ntris; ++t) {
         const float* b = &in.triBounds[static_cast<size_t>(t) * 4];
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
         layout.Span(b[0], b[1], b[2], b[3], x0, z0, x1, z1);
         for (int ty = z0; ty <= z1; ++ty)
             for (int tx = x0; tx <= x1; ++tx)
-                if (Touches(b, layout.TileConfig(tx, ty))) tileTriangles.emplace_back(static_cast<int64_t>(ty) * tw + tx, t);
+                if (Touches(b, layout.TileConfig(tx, ty)))
+                    tileTriangles.emplace_back(static_cast<int64_t>(ty) * layout.tw + tx, t);
     }
     std::sort(tileTriangles.begin(), tileTriangles.end());
+    return tileTriangles;
+}
+
+// Tile layers the cache makes room for: every tile with geometry, and spare ones for tiles
+// that static geometry added later brings (a tile update never needs a rebuild for that).
+int Navigation::MaxTiles(const std::vector<TileTriangle>& tileTriangles) {
     int64_t tilesWithGeometry = 0;
     for (size_t i = 0; i < tileTriangles.size(); ++i)
         tilesWithGeometry += i == 0 || tileTriangles[i].first != tileTriangles[i - 1].first;
-    // Room for tiles that static geometry added later brings (a tile update never needs a rebuild for that).
-    const int maxTiles = static_cast<int>(std::max<int64_t>(tilesWithGeometry + 4, 1) * kMaxLayersPerTile);
+    return static_cast<int>(std::max<int64_t>(tilesWithGeometry + kSpareTiles, 1) * kMaxLayersPerTile);
+}
 
+// The tile cache that holds the rasterized layers (and cuts them round obstacles) and the
+// empty navmesh it builds tiles into.
+bool Navigation::MakeTileCache(const Layout& layout, int maxTiles) {
     dtTileCacheParams tcparams{};
     rcVcopy(tcparams.orig, layout.cfg.bmin);
     tcparams.cs = layout.cfg.cs;
@@ -427,28 +494,34 @@ void Navigation::Build() {
     tcparams.maxSimplificationError = layout.cfg.maxSimplificationError;
     tcparams.maxTiles = maxTiles;
     tcparams.maxObstacles = kMaxObstacles;
-    tileCache_ = dtAllocTileCache();
+    tileCache_ = TileCacheOwner(dtAllocTileCache());  // a fresh owner: not ready until set up
     if (dtStatusFailed(tileCache_->init(&tcparams, &helpers_->alloc, &helpers_->compressor, &helpers_->flags))) {
         Log::Error("navmesh: the tile cache could not be set up");
         Clear();
-        return;
+        return false;
     }
-    tileCacheReady_ = true;
+    tileCache_.get_deleter().ready = true;
 
     dtNavMeshParams params{};
     rcVcopy(params.orig, layout.cfg.bmin);
     params.tileWidth = layout.tcs;
     params.tileHeight = layout.tcs;
-    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(maxTiles)))), 14);
+    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(maxTiles)))), kMaxTileBits);
     params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (22 - tileBits);
-    navMesh_ = dtAllocNavMesh();
+    params.maxPolys = 1 << (kPolyRefBits - tileBits);
+    navMesh_.reset(dtAllocNavMesh());
     if (dtStatusFailed(navMesh_->init(&params))) {
         Log::Error("navmesh: the navmesh could not be set up");
         Clear();
-        return;
+        return false;
     }
+    return true;
+}
 
+// The tiles' layers, read from the disk cache when it holds this geometry and these settings,
+// else rasterized (and written back); then the navmesh's tiles built from them.
+void Navigation::MakeTiles(const Input& in, const Layout& layout, const std::vector<TileTriangle>& tileTriangles,
+                           int maxTiles) {
     // The disk cache is keyed by everything the tiles are made from.
     Hash64 key;
     key.Add(kCacheFormat);
@@ -466,7 +539,7 @@ void Navigation::Build() {
                 const int t = tileTriangles[next].second;
                 tileTris.insert(tileTris.end(), {in.tris[t * 3], in.tris[t * 3 + 1], in.tris[t * 3 + 2]});
             }
-            RasterizeTile(in, layout, static_cast<int>(tile % tw), static_cast<int>(tile / tw), tileTris);
+            RasterizeTile(in, layout, static_cast<int>(tile % layout.tw), static_cast<int>(tile / layout.tw), tileTris);
         }
         if (!cacheFile.empty()) WriteCache(cacheFile, key.value);
     } else {
@@ -474,21 +547,25 @@ void Navigation::Build() {
     }
     for (int i = 0; i < tileCache_->getTileCount(); ++i) {
         const dtCompressedTile* tile = tileCache_->getTile(i);
-        if (tile && tile->header && tile->header->tlayer == 0) tileCache_->buildNavMeshTilesAt(tile->header->tx, tile->header->ty, navMesh_);
+        if (tile && tile->header && tile->header->tlayer == 0)
+            tileCache_->buildNavMeshTilesAt(tile->header->tx, tile->header->ty, navMesh_.get());
     }
     CountPolygons();
-    query_ = dtAllocNavMeshQuery();
-    query_->init(navMesh_, 4096);
-    float maxRadius = std::max(agentRadius_, 0.5f);
+}
+
+// The path query and the crowd over the new mesh, the crowd sized for the widest agent.
+void Navigation::MakeQueryAndCrowd() {
+    query_.reset(dtAllocNavMeshQuery());
+    query_->init(navMesh_.get(), kQueryNodes);
+    float maxRadius = std::max(agentRadius_, kMinCrowdAgentRadius);
     for (auto& a : agents_) maxRadius = std::max(maxRadius, a->agent->radius);
-    crowd_ = dtAllocCrowd();
-    crowd_->init(kMaxAgents, maxRadius, navMesh_);
-    if (polygonCount_ == 0) Log::Warn("navmesh: the static geometry has no walkable surface");
+    crowd_.reset(dtAllocCrowd());
+    crowd_->init(kMaxAgents, maxRadius, navMesh_.get());
 }
 
 void Navigation::CountPolygons() {
     polygonCount_ = 0;
-    const dtNavMesh* constMesh = navMesh_;
+    const dtNavMesh* constMesh = navMesh_.get();
     for (int i = 0; i < navMesh_->getMaxTiles(); ++i) {
         const dtMeshTile* tile = constMesh->getTile(i);
         if (tile && tile->header) polygonCount_ += tile->header->polyCount;
@@ -528,7 +605,7 @@ bool Navigation::UpdateTiles(const std::vector<std::pair<Vec3, Vec3>>& changes) 
         const int n = tileCache_->getTilesAt(tx, ty, refs, kMaxLayersPerTile);
         for (int i = 0; i < n; ++i) tileCache_->removeTile(refs[i], nullptr, nullptr);
         const dtMeshTile* meshTiles[kMaxLayersPerTile];
-        const dtNavMesh* constMesh = navMesh_;
+        const dtNavMesh* constMesh = navMesh_.get();
         const int m = constMesh->getTilesAt(tx, ty, meshTiles, kMaxLayersPerTile);
         for (int i = 0; i < m; ++i) navMesh_->removeTile(navMesh_->getTileRef(meshTiles[i]), nullptr, nullptr);
         const rcConfig tcfg = layout.TileConfig(tx, ty);
@@ -537,7 +614,7 @@ bool Navigation::UpdateTiles(const std::vector<std::pair<Vec3, Vec3>>& changes) 
             if (Touches(&in.triBounds[static_cast<size_t>(t) * 4], tcfg))
                 tileTris.insert(tileTris.end(), {in.tris[t * 3], in.tris[t * 3 + 1], in.tris[t * 3 + 2]});
         if (!tileTris.empty() && !RasterizeTile(in, layout, tx, ty, tileTris)) return false;  // the cache is full
-        tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+        tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_.get());
     }
     ++tileUpdates_;
     CountPolygons();
@@ -607,12 +684,15 @@ bool Navigation::ReadCache(const std::filesystem::path& file, uint64_t key) {
         if (bytes.size() - at < sizeof size) return reject("is damaged (a tile is cut short)");
         take(size);
         if (size == 0 || bytes.size() - at < size) return reject("is damaged (a tile is cut short)");
-        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-        std::memcpy(data, bytes.data() + at, size);
+        DetourBlockOwner data(static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM)));
+        std::memcpy(data.get(), bytes.data() + at, size);
         at += size;
         dtCompressedTileRef ref = 0;
-        if (dtStatusFailed(tileCache_->addTile(data, static_cast<int>(size), DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
-            dtFree(data);
+        // The tile cache owns the data once it has taken the tile.
+        if (dtStatusSucceed(tileCache_->addTile(data.get(), static_cast<int>(size), DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+            data.release();
+        } else {
+            data.reset();
             // Start again from empty: the tiles read so far must not stay.
             dtCompressedTileRef refs[1];
             for (int k = 0; k < tileCache_->getTileCount(); ++k)
@@ -688,7 +768,7 @@ bool Navigation::RandomPoint(Vec3 center, float radius, Vec3& result) {
     Vec3 start;
     if (!Project(center, Vec3(radius + 1, agentHeight_ * 2, radius + 1), start, &startRef)) return false;
     g_random = &world_.random();
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    for (int attempt = 0; attempt < kRandomPointAttempts; ++attempt) {
         dtPolyRef ref = 0;
         float pt[3];
         if (dtStatusFailed(query_->findRandomPointAroundCircle(startRef, F(start), radius, &filter_, DrawRandom, &ref, pt)))
@@ -712,15 +792,15 @@ bool Navigation::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
     Vec3 pa, pb;
     Vec3 ext(2, agentHeight_, 2);
     if (!Project(from, ext, pa, &a) || !Project(to, ext, pb, &b)) return false;
-    dtPolyRef path[512];
+    dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    query_->findPath(a, b, F(pa), F(pb), &filter_, path, &count, 512);
+    query_->findPath(a, b, F(pa), F(pb), &filter_, path, &count, kMaxPathPolys);
     if (count == 0) return false;
     Vec3 end = pb;
     if (path[count - 1] != b) query_->closestPointOnPoly(path[count - 1], F(pb), &end.x, nullptr);
-    std::vector<float> straight(512 * 3);
+    std::vector<float> straight(kMaxPathPolys * 3);
     int n = 0;
-    query_->findStraightPath(F(pa), F(end), path, count, straight.data(), nullptr, nullptr, &n, 512);
+    query_->findStraightPath(F(pa), F(end), path, count, straight.data(), nullptr, nullptr, &n, kMaxPathPolys);
     for (int i = 0; i < n; ++i) corners.push_back(V(&straight[static_cast<size_t>(i) * 3]));
     return n > 0;
 }
@@ -751,14 +831,9 @@ void Navigation::ApplyAgentParams(AgentSlot& s) {
     const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
     dtCrowdAgentParams p = ag->params;
     float speed = (a.isStopped() || a.speed <= 0) ? 0.0f : a.speed;
-    float radius = std::max(a.radius, 0.05f);
+    float radius = std::max(a.radius, kMinAgentRadius);
     if (p.maxSpeed == speed && p.maxAcceleration == a.acceleration && p.radius == radius && p.height == a.height) return;
-    p.maxSpeed = speed;
-    p.maxAcceleration = std::max(a.acceleration, 0.01f);
-    p.radius = radius;
-    p.height = std::max(a.height, 0.1f);
-    p.collisionQueryRange = radius * 12;
-    p.pathOptimizationRange = radius * 30;
+    SizeAndSpeed(a, p);
     crowd_->updateAgentParameters(s.crowdIndex, &p);
 }
 
@@ -773,17 +848,11 @@ bool Navigation::PlaceAgent(AgentSlot& s, Vec3 position) {
         return false;
     }
     dtCrowdAgentParams p{};
-    float radius = std::max(a.radius, 0.05f);
-    p.radius = radius;
-    p.height = std::max(a.height, 0.1f);
-    p.maxAcceleration = std::max(a.acceleration, 0.01f);
-    p.maxSpeed = (a.isStopped() || a.speed <= 0) ? 0.0f : a.speed;
-    p.collisionQueryRange = radius * 12;
-    p.pathOptimizationRange = radius * 30;
+    SizeAndSpeed(a, p);
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
-    p.separationWeight = 2;
+    p.obstacleAvoidanceType = kAvoidanceQuality;
+    p.separationWeight = kSeparationWeight;
     s.crowdIndex = crowd_->addAgent(F(onMesh), &p);
     if (s.crowdIndex < 0) return false;
     s.velocity = Vec3{};
@@ -938,7 +1007,7 @@ void Navigation::UpdateObstacles() {
     int rounds = 0;
     bool rebuilt = changed;
     while (!upToDate && rounds++ < kMaxTileUpdatesPerStep) {
-        tileCache_->update(0, navMesh_, &upToDate);
+        tileCache_->update(0, navMesh_.get(), &upToDate);
         if (!upToDate) rebuilt = true;
     }
     if (!rebuilt) return;
@@ -976,7 +1045,7 @@ void Navigation::FixedStep(float dt) {
                 // A destination nudged a little (a chased player) moves the path's end instead of replanning.
                 if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0 &&
                     Distance(V(ag->targetPos), p) < 0.5f &&
-                    edit->corridor.moveTargetPosition(F(p), query_, &filter_)) {
+                    edit->corridor.moveTargetPosition(F(p), query_.get(), &filter_)) {
                     dtVcopy(edit->targetPos, edit->corridor.getTarget());
                     edit->targetRef = edit->corridor.getLastPoly();
                 } else {

@@ -25,6 +25,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_owners.h"
 
 namespace morva {
 
@@ -73,7 +74,7 @@ public:
     bool built() const { return navMesh_ != nullptr && polygonCount_ > 0; }
     int polygonCount() const { return polygonCount_; }
     // The built mesh, or nullptr (benchmarks compare against the library alone).
-    dtNavMesh* navMesh() const { return navMesh_; }
+    dtNavMesh* navMesh() const { return navMesh_.get(); }
 
     bool Project(Vec3 point, Vec3 halfExtents, Vec3& result, dtPolyRef* ref = nullptr);
     bool RandomPoint(Vec3 center, float radius, Vec3& result);
@@ -94,8 +95,16 @@ public:
 private:
     struct Input;
     struct Layout;
-    bool GatherInput(Input& in);
-    bool LayOut(const Input& in, Layout& layout) const;
+    // (tile index ty * tiles across + tx, triangle index)
+    using TileTriangle = std::pair<int64_t, int>;
+    // The steps of a build, in order.
+    bool GatherInput(Input& in);                        // the static solid geometry
+    bool LayOut(const Input& in, Layout& layout) const;  // the Recast config and tile grid
+    std::vector<TileTriangle> ListTileTriangles(const Input& in, const Layout& layout) const;
+    static int MaxTiles(const std::vector<TileTriangle>& tileTriangles);
+    bool MakeTileCache(const Layout& layout, int maxTiles);
+    void MakeTiles(const Input& in, const Layout& layout, const std::vector<TileTriangle>& tileTriangles, int maxTiles);
+    void MakeQueryAndCrowd();
     bool RasterizeTile(const Input& in, const Layout& layout, int tx, int ty, const std::vector<int>& tileTris);
     bool UpdateTiles(const std::vector<std::pair<Vec3, Vec3>>& changes);
     void CountPolygons();
@@ -123,11 +132,10 @@ private:
     float agentHeight_ = 2.0f;
     float agentClimb_ = 0.4f;
     float cellHeight_ = 0.05f;
-    dtNavMesh* navMesh_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    dtCrowd* crowd_ = nullptr;
-    dtTileCache* tileCache_ = nullptr;
-    bool tileCacheReady_ = false;  // its set-up succeeded
+    NavMeshOwner navMesh_;
+    NavMeshQueryOwner query_;
+    CrowdOwner crowd_;
+    TileCacheOwner tileCache_;
     struct Helpers;
     std::unique_ptr<Helpers> helpers_;
     dtQueryFilter filter_;
