@@ -71,7 +71,7 @@ void playerCaught::Update() {
 }
 
 void playerCaught::ZoomStep() {
-    auto* cam = ComponentOf<Camera>(playerStop, "playerStop (Main Camera)");
+    auto* cam = ComponentOf<Camera>(playerStop, *this);
     if (!cam) return;
     if (cam->fieldOfView <= kCaptureZoomEndFov) {
         Log::Info("StopFov True in PlayerCaught in Player");
@@ -163,7 +163,7 @@ Routine playerCaught::faceMorva() {
     }
     if (LastCatch()) {
         co_await Wait(0.8f);
-        if (auto* cam = ComponentOf<Camera>(playerStop, "playerStop (Main Camera)")) cam->fieldOfView = 60;
+        if (auto* cam = ComponentOf<Camera>(playerStop, *this)) cam->fieldOfView = 60;
         FallOver();
     }
     co_await Finish();
@@ -228,7 +228,9 @@ void playerCaught::Reflect(TypeBuilder<playerCaught>& t) {
         .Field("bedButton3", &playerCaught::bedButton3)
         .Field("CoffinButton1", &playerCaught::CoffinButton1)
         .Field("CoffinButton2", &playerCaught::CoffinButton2)
-        .Field("CarButton", &playerCaught::CarButton);
+        .Field("CarButton", &playerCaught::CarButton)
+        .Field("playerStop", &playerCaught::playerStop)
+        .Field("playerStopscript", &playerCaught::playerStopscript);
 }
 
 // ---------------------------------------------------------------- under the bed
@@ -322,9 +324,9 @@ Routine playerCaughtUnderBed::EndDayUnderBed() {
     SetActive(shootButtonHolder, true, *this);
     SetActive(dropButton, false, *this);
     SetActive(playerInBedCam, true, *this);
-    MoveTo(Player, PlayerStartPos, true);
+    MoveTo(Player, PlayerStartPos, true, *this);
     SetActive(Morva, false, *this);
-    MoveTo(Morva, MorvaStartPos, false);
+    MoveTo(Morva, MorvaStartPos, false, *this);
     SetActive(Morva, true, *this);
     SetActive(crouchButton, false, *this);
     SetActive(optionButton, false, *this);
@@ -341,7 +343,7 @@ Routine playerCaughtUnderBed::EndDayUnderBed() {
         enemy->playerHidingUnderBed = enemy->playerInHole = enemy->spiderIsDead = false;
     }
     SetActive(mittPrick, false, *this);
-    PlayBackToBed(playerBedAnim);
+    PlayBackToBed(playerBedAnim, *this);
     if (auto* restoring = ComponentOf<furnitureControlls>(furnitureHolder, *this))
         StartRoutine(restoring->cleanUp());
     if (auto* days = ComponentOf<startNewDay>(daysCountHolder, *this)) StartRoutine(days->newDay());

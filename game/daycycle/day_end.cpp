@@ -30,19 +30,16 @@ bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads) {
     return true;
 }
 
-void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation) {
-    GameObject* o = object.get();
-    GameObject* p = place.get();
-    if (!o || !p) {
-        Log::WarnOnce("day end: missing object to move or its place");
-        return;
-    }
+void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation, const Behaviour& owner) {
+    GameObject* o = Present(object, owner);
+    GameObject* p = Present(place, owner);
+    if (!o || !p) return;
     o->transform().SetPosition(p->transform().position());
     if (withRotation) o->transform().SetRotation(p->transform().rotation());
 }
 
-void PlayBackToBed(const Ref<GameObject>& bedAnimation) {
-    if (auto* anim = ComponentOf<Animation>(bedAnimation, "playerBedAnim")) {
+void PlayBackToBed(const Ref<GameObject>& bedAnimation, const Behaviour& owner) {
+    if (auto* anim = ComponentOf<Animation>(bedAnimation, owner)) {
         anim->SetSpeed("PlayerInBed", -50);
         anim->Play("PlayerInBed");
     }
@@ -150,9 +147,9 @@ void endDay::ReleaseTheCapture() {
 // The player (switched off, in bed) and Morva back at their start places.
 void endDay::PutPlayerAndMorvaAtTheirStarts() {
     SetActive(Player, false, *this);
-    MoveTo(Player, PlayerStartPos, true);
+    MoveTo(Player, PlayerStartPos, true, *this);
     SetActive(Morva, false, *this);
-    MoveTo(Morva, MorvaStartPos, false);
+    MoveTo(Morva, MorvaStartPos, false, *this);
     SetActive(Morva, true, *this);
 }
 
@@ -224,7 +221,7 @@ void endDay::OpenTheCellIfLockedIn(EnemyAIMorva* enemy) {
 // The bed animation plays backwards, the player lying down again.
 void endDay::PutThePlayerBackInBed() {
     SetActive(mittPrick, false, *this);
-    PlayBackToBed(playerBedAnim);
+    PlayBackToBed(playerBedAnim, *this);
 }
 
 // The room restoring and the next morning run on as this script's own sequences.

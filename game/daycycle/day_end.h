@@ -84,10 +84,11 @@ public:
 
 // Shows the manager's interstitial when one is loaded; true when it was shown.
 bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads);
-// Puts `object` at the pose of `place` (its rotation too when asked).
-void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation);
-// Snaps the in-bed view back to its first pose: "PlayerInBed" at speed -50.
-void PlayBackToBed(const Ref<GameObject>& bedAnimation);
+// Puts `object` at the pose of `place` (its rotation too when asked); `object`
+// and `place` are fields of `owner`, named in the warning when one is missing.
+void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation, const Behaviour& owner);
+// Snaps `owner`'s in-bed view back to its first pose: "PlayerInBed" at speed -50.
+void PlayBackToBed(const Ref<GameObject>& bedAnimation, const Behaviour& owner);
 // Destroys every set bear trap (tagged "BearTrapActivated"), remembering them in `list` first.
 void DestroyBearTraps(std::vector<Ref<GameObject>>& list);
 

@@ -115,22 +115,22 @@ Routine EnemyAIMorva::Playercaught() {
                         : playerHidingInCoffinBackyard ? Where::BackyardCoffin
                         : playerHidingInCar            ? Where::Car
                                                        : Where::Open;
-    auto pullOut = [&](const Ref<GameObject>& at, const Ref<GameObject>& view, const char* what) {
+    auto pullOut = [&](const Ref<GameObject>& at, const Ref<GameObject>& view) {
         if (Player && at) Player->transform().SetPosition(at->transform().position());
         SetActive(Player, true, *this);
-        SetActive(view, false, what);
+        SetActive(view, false, *this);
     };
     switch (where) {
         case Where::HouseCoffin:
-            pullOut(PlayerCoffinPos, coffinHead1, "coffinHead1");
+            pullOut(PlayerCoffinPos, coffinHead1);
             if (coffinLock) coffinLock->transform().SetLocalEulerAngles({-153.846f, 0, 0});  // lid open
             break;
         case Where::BackyardCoffin:
-            pullOut(PlayerCoffinBYPos, coffinHead2, "coffinHead2");
+            pullOut(PlayerCoffinBYPos, coffinHead2);
             if (coffinLockBY) coffinLockBY->transform().SetLocalEulerAngles({165.669f, 0, 0});
             break;
         case Where::Car:
-            pullOut(PlayerCarPos, carHead, "carHead");
+            pullOut(PlayerCarPos, carHead);
             break;
         case Where::Open:
             playerNearMorva = MorvaGonnaSmack = false;

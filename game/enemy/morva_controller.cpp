@@ -94,7 +94,7 @@ void EnemyAIMorva::newNav() {
     if (KnockedOut()) return;
     droppingBeartrap = false;
     if (!morvaHearPlayer) {
-        for (const char* marker : {"TempNav(Clone)", "TempNav(Clone)Old"})
+        for (const char* marker : {noise::kHeardPlayerMarkerName, noise::kOldHeardPlayerMarkerName})
             while (GameObject* o = Find(marker)) Destroy(o);
     }
     if (!morvaHearObject) {
@@ -328,7 +328,7 @@ void EnemyAIMorva::StepSteering() {
     if (TargetNamed(noise::kMarkerName)) {
         startTimerSearch = MorvaSearching = true;
         StartRoutine(cleaning());
-    } else if (TargetNamed("TempNav(Clone)")) {
+    } else if (TargetNamed(noise::kHeardPlayerMarkerName)) {
         startTimerSearch = MorvaSearching = true;
     }
 }
@@ -438,8 +438,8 @@ void EnemyAIMorva::StepCatchCheck() {
 
 void EnemyAIMorva::StepHeardPlayerAlarm() {
     if (!morvaHearPlayer || seePlayer || morvaIsFollow) return;
-    GameObject* marker = Find("TempNav(Clone)");
-    if (!marker) return Missing("the heard-player marker TempNav(Clone)");
+    GameObject* marker = Find(noise::kHeardPlayerMarkerName);
+    if (!marker) return MissingNamed(noise::kHeardPlayerMarkerName);
     target = marker;
     if (!AtDoor()) SetAgentSpeed(morvasVarSpeed);
     SetWalkSpeed(morvasAnimSpeed);
@@ -499,8 +499,8 @@ bool EnemyAIMorva::Moving() const {
     return agent && agent->velocity() != Vec3();
 }
 
-void EnemyAIMorva::Missing(const char* what) {
-    Log::WarnOnce(std::string("Morva's step skipped, missing scene object: ") + what);
+void EnemyAIMorva::MissingNamed(const char* name) {
+    Log::WarnOnce(TypeName() + " on \"" + gameObject().Path() + "\": no object named \"" + name + "\", her step skipped");
     stepEnded_ = true;
 }
 

@@ -232,10 +232,11 @@ protected:
     void InspectCoffinOrCar(float dt, bool car);
     // Calls a registered no-argument operation of the script `script` on `holder`.
     static void CallScript(const Ref<GameObject>& holder, const char* script, const char* op);
-    // A missing scene object ends the physics step at the step that needs it (warned once).
-    void Missing(const char* what);
-    // The same for one of her reference fields, named with her object (`field` is its address).
+    // A missing scene object ends the physics step at the step that needs it
+    // (warned once): one of her reference fields (`field` is its address)...
     void Missing(const void* field);
+    // ...or an object she looks up by `name` at run time.
+    void MissingNamed(const char* name);
     bool stepEnded_ = false;
 };
 

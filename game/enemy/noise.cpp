@@ -16,12 +16,10 @@ Routine RemoveOldMarkerLater() {
     Destroy(Find(noise::kOldMarkerName));
 }
 
-GameObject* MakeMarker(GameObject* markerTemplate, Vec3 position, Quat rotation) {
-    if (!markerTemplate) {
-        Log::WarnOnce("missing scene object: the noise-marker template (spawnObject)");
-        return nullptr;
-    }
-    GameObject* marker = Instantiate(*markerTemplate, position, rotation);
+GameObject* MakeMarker(const Behaviour& source, const Ref<GameObject>& markerTemplate, Vec3 position, Quat rotation) {
+    GameObject* proto = Present(markerTemplate, source);
+    if (!proto) return nullptr;
+    GameObject* marker = Instantiate(*proto, position, rotation);
     // The protocol is about these names and this tag, whatever the template was called.
     marker->SetName(noise::kMarkerName);
     marker->SetTag(noise::kMarkerTag);
@@ -30,10 +28,11 @@ GameObject* MakeMarker(GameObject* markerTemplate, Vec3 position, Quat rotation)
 
 }  // namespace
 
-EnemyAIMorva* MorvaController(const Ref<GameObject>& morva, const char* what) {
-    GameObject* o = morva.get();
-    auto* enemy = o ? o->GetComponentInChildren<EnemyAIMorva>(true) : nullptr;
-    if (!enemy) Log::WarnOnce(std::string("missing scene object or script: ") + what);
+EnemyAIMorva* MorvaController(const Ref<GameObject>& morva, const Behaviour& owner) {
+    GameObject* o = Present(morva, owner);
+    if (!o) return nullptr;
+    auto* enemy = o->GetComponentInChildren<EnemyAIMorva>(true);
+    if (!enemy) Log::WarnOnce(RefLabel(owner, &morva) + ": no EnemyAIMorva on \"" + o->Path() + "\" or below it");
     return enemy;
 }
 
@@ -45,11 +44,11 @@ void RaiseNoiseAlarm(EnemyAIMorva& morva, AlarmFields fields) {
     if (fields != AlarmFields::HearAndStopSearch) morva.timerSearch = 0;
 }
 
-GameObject* PlaceNoiseMarker(Behaviour& source, GameObject* markerTemplate, Vec3 position, Quat rotation,
+GameObject* PlaceNoiseMarker(Behaviour& source, const Ref<GameObject>& markerTemplate, Vec3 position, Quat rotation,
                              MarkerRules rules) {
     if (GameObject* current = Find(noise::kMarkerName)) {
         current->SetName(noise::kOldMarkerName);
-        GameObject* marker = MakeMarker(markerTemplate, position, rotation);
+        GameObject* marker = MakeMarker(source, markerTemplate, position, rotation);
         if (rules.removeOldLater) source.StartRoutine(RemoveOldMarkerLater());
         return marker;
     }
@@ -57,15 +56,15 @@ GameObject* PlaceNoiseMarker(Behaviour& source, GameObject* markerTemplate, Vec3
         Destroy(old);
         if (rules.onlyOld == WhenOnlyOldMarker::MarkNone) return nullptr;
     }
-    return MakeMarker(markerTemplate, position, rotation);
+    return MakeMarker(source, markerTemplate, position, rotation);
 }
 
 void MorvaHear::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = MorvaController(Morva, "Morva (MorvaHear)"))
+    if (auto* enemy = MorvaController(Morva, *this))
         RaiseNoiseAlarm(*enemy, AlarmFields::HearAndStopSearch);
     // The ear keeps the old marker it renames; a noise while only an old one is left clears it and stops there.
-    GameObject* marker = PlaceNoiseMarker(*this, spawnObject.get(), transform().position(), transform().rotation(),
+    GameObject* marker = PlaceNoiseMarker(*this, spawnObject, transform().position(), transform().rotation(),
                                           {WhenOnlyOldMarker::MarkNone, /*removeOldLater=*/false});
     if (!marker) return;
     if (auto* source = gameObject().GetComponent<AudioSource>())

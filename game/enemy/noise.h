@@ -20,6 +20,10 @@ namespace noise {
 inline constexpr const char* kMarkerName = "TempNavObjects(Clone)";
 inline constexpr const char* kOldMarkerName = "TempNavObjects(Clone)Old";
 inline constexpr const char* kMarkerTag = "noiseobject";
+// Where she heard the player himself: she runs there and searches; her new
+// patrol order clears both names while she no longer hears him.
+inline constexpr const char* kHeardPlayerMarkerName = "TempNav(Clone)";
+inline constexpr const char* kOldHeardPlayerMarkerName = "TempNav(Clone)Old";
 // Seconds an old marker stays after a newer noise.
 inline constexpr float kOldMarkerLifetime = 0.5f;
 }  // namespace noise
@@ -46,17 +50,18 @@ enum class AlarmFields {
 };
 
 // Her controller on `morva` or below it (scene files point at her top object
-// or at the object that carries the script); nullptr, warned once as `what`, when absent.
-EnemyAIMorva* MorvaController(const Ref<GameObject>& morva, const char* what);
+// or at the object that carries the script); nullptr, warned once naming
+// `owner`'s field, when absent.
+EnemyAIMorva* MorvaController(const Ref<GameObject>& morva, const Behaviour& owner);
 
 // Raises her object-noise alarm.
 void RaiseNoiseAlarm(EnemyAIMorva& morva, AlarmFields fields = AlarmFields::All);
 
-// Places a noise marker copied from `markerTemplate` at `pose` by the protocol;
-// the removal of the old marker runs as a routine of `source`. Returns the new
-// marker, or nullptr when none was made (only an old one existed and the rules
-// say so, or the template is missing).
-GameObject* PlaceNoiseMarker(Behaviour& source, GameObject* markerTemplate, Vec3 position, Quat rotation,
+// Places a noise marker copied from `markerTemplate` (a field of `source`) at
+// `pose` by the protocol; the removal of the old marker runs as a routine of
+// `source`. Returns the new marker, or nullptr when none was made (only an old
+// one existed and the rules say so, or the template is missing).
+GameObject* PlaceNoiseMarker(Behaviour& source, const Ref<GameObject>& markerTemplate, Vec3 position, Quat rotation,
                              MarkerRules rules = {});
 
 // Morva's ear: a volume where the player makes noise (creaking stairs, the

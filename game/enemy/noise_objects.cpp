@@ -14,9 +14,9 @@ void noiceObjectFalls::OnTriggerEnter(Collider& other) {
 }
 
 Routine noiceObjectFalls::Lands() {
-    if (auto* enemy = MorvaController(Morva, "MorvaParent (noiceObjectFalls)"))
+    if (auto* enemy = MorvaController(Morva, *this))
         RaiseNoiseAlarm(*enemy, AlarmFields::AndRestartSearchTime);
-    PlaceNoiseMarker(*this, spawnObject.get(), transform().position(), transform().rotation(),
+    PlaceNoiseMarker(*this, spawnObject, transform().position(), transform().rotation(),
                      {WhenOnlyOldMarker::MarkNone, /*removeOldLater=*/true});
     if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(true);
     co_await Wait(5.0f);

@@ -45,7 +45,7 @@ void EnemyEye::Update() {
     GameObject* eye = Present(myTransform, *this);
     GameObject* seen = Present(target, *this);
     Camera* view = Present(cam, *this);
-    auto* enemy = MorvaController(morva, "morva (EnemyEye)");
+    auto* enemy = MorvaController(morva, *this);
     if (!eye || !seen || !view || !enemy) return;
 
     // 1-3: where the player is in her view, how far, and how far she sees now.
@@ -87,7 +87,7 @@ bool ClearLineToPlayer(const GameObject& her, const GameObject* eye, const GameO
 
 void morvaSeePlayerTrigger::SeeIfClose(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    auto* enemy = MorvaController(morva, "morva (morvaSeePlayerTrigger)");
+    auto* enemy = MorvaController(morva, *this);
     if (!enemy || !enemy->playerNearMorva) return;
     if (ClearLineToPlayer(enemy->gameObject(), enemy->morvaEye.get(), other.gameObject())) enemy->seePlayer = true;
 }

@@ -26,11 +26,11 @@ Routine cameraSeeTrigger::SomethingEnters(Ref<GameObject> entering) {
     if (entering && entering->CompareTag("Player") && !camSee) co_await TrapThePlayer();
     // 2. She walks in: the cell no longer hides the player from her.
     if (entering && entering->CompareTag("morva"))
-        if (auto* enemy = MorvaController(Morva, "Morva (cameraSeeTrigger)")) enemy->playerInPrison = false;
+        if (auto* enemy = MorvaController(Morva, *this)) enemy->playerInPrison = false;
 }
 
 void cameraSeeTrigger::LockThePlayerIn() {
-    if (auto* enemy = MorvaController(Morva, "Morva (cameraSeeTrigger)")) {
+    if (auto* enemy = MorvaController(Morva, *this)) {
         enemy->playerInPrison = true;
         enemy->playerHiding = true;
     }
@@ -115,10 +115,10 @@ void morvaClosePrisondoor::SheArrives(EnemyAIMorva& enemy) {
 
 void morvaClosePrisondoor::OnTriggerEnter(Collider& other) {
     if (other.CompareTag("morva")) {
-        if (auto* enemy = MorvaController(morva, "morva (morvaClosePrisondoor)")) SheArrives(*enemy);
+        if (auto* enemy = MorvaController(morva, *this)) SheArrives(*enemy);
     } else if (other.CompareTag("Player")) {
         // The player walks out through the door: from now on her arrival here changes nothing.
-        if (auto* enemy = MorvaController(morva, "morva (morvaClosePrisondoor)")) {
+        if (auto* enemy = MorvaController(morva, *this)) {
             enemy->playerInPrison = false;
             enemy->playerHiding = false;
         }
@@ -128,7 +128,7 @@ void morvaClosePrisondoor::OnTriggerEnter(Collider& other) {
 
 void morvaClosePrisondoor::OnTriggerStay(Collider& other) {
     if (!other.CompareTag("morva")) return;
-    auto* enemy = MorvaController(morva, "morva (morvaClosePrisondoor)");
+    auto* enemy = MorvaController(morva, *this);
     if (enemy && enemy->seePlayer && doorClosed) doorClosed = false;
 }
 

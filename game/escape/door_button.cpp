@@ -248,11 +248,8 @@ bool openDoors::Press() {
 }
 
 void openDoors::Show(bool on) {
-    if (GameObject* button = openDoorButton.get()) {
+    if (GameObject* button = Present(openDoorButton, *this))
         if (button->activeSelf() != on) button->SetActive(on);
-    } else {
-        Log::WarnOnce("missing scene object: openDoorButton (openDoors)");
-    }
 }
 
 void openDoors::PlayOnHit(GameObject& hit, const char* clip) {
@@ -269,9 +266,9 @@ void openDoors::PlayOneShot(const Ref<AudioClip>& clip) {
         Log::WarnOnce("openDoors on \"" + gameObject().Path() + "\" has no audio source for its sounds");
 }
 
-void openDoors::ShowHint(const Ref<GameObject>& text, const char* what) {
+void openDoors::ShowHint(const Ref<GameObject>& text) {
     textTimer = 0;
-    SetActive(text, true, what);
+    SetActive(text, true, *this);
     textTimerOnOff = true;
 }
 
@@ -281,7 +278,7 @@ void openDoors::BootLidLocked(GameObject& hit) {
         PlayOnHit(hit, "bakluckaOpen");
         return;
     }
-    ShowHint(needCarkeyText, "needCarkeyText (openDoors)");
+    ShowHint(needCarkeyText);
     PlayOneShot(bakluckaLocked);
 }
 
@@ -297,7 +294,7 @@ void openDoors::GarageRow(GameObject& hit) {
         return;
     }
     if (!Press()) return;
-    ShowHint(garageportLockedText, "garageportLockedText (openDoors)");
+    ShowHint(garageportLockedText);
     PlayOneShot(brokenCarDoor);
 }
 

@@ -52,7 +52,7 @@ private:
     void Show(bool on);
     void PlayOnHit(GameObject& hit, const char* clip);
     void PlayOneShot(const Ref<AudioClip>& clip);
-    void ShowHint(const Ref<GameObject>& text, const char* what);
+    void ShowHint(const Ref<GameObject>& text);
     void WindowRow();
     void CrowRow();
     void GarageRow(GameObject& hit);

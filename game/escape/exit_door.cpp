@@ -149,7 +149,7 @@ Routine CheckExitDoor::openExitdoor() {
         playerStop = cam;
         playerStopscript = dynamic_cast<Behaviour*>(cam->GetComponent("CameraFollowExample"));
     } else {
-        Log::WarnOnce("missing scene object: Main Camera (CheckExitDoor)");
+        Log::WarnOnce(RefLabel(*this, &playerStop) + ": no object named \"Main Camera\"");
     }
     // 4.-7. She stops, and so does the player, walking and looking.
     if (auto* enemy = ComponentOf<EnemyAIMorva>(Morva, *this)) enemy->SetEnabled(false);
@@ -197,12 +197,12 @@ void PlayOn(GameObject& object, const char* clip) {
         Log::WarnOnce("\"" + object.name() + "\" has no animation to play \"" + clip + "\"");
 }
 
-void PlayOn(const Ref<GameObject>& object, const char* clip, const char* what) {
-    if (GameObject* o = Present(object, what)) PlayOn(*o, clip);
+void PlayOn(const Ref<GameObject>& object, const char* clip, const Behaviour& owner) {
+    if (GameObject* o = Present(object, owner)) PlayOn(*o, clip);
 }
 
-void TurnGreen(const Ref<GameObject>& lamp, const char* what) {
-    auto* r = ComponentOf<MeshRenderer>(lamp, what);
+void TurnGreen(const Ref<GameObject>& lamp, const Behaviour& owner) {
+    auto* r = ComponentOf<MeshRenderer>(lamp, owner);
     if (!r) return;
     Material& m = r->material();
     m.color.r = 0, m.color.g = 1, m.color.b = 0;
@@ -210,12 +210,12 @@ void TurnGreen(const Ref<GameObject>& lamp, const char* what) {
 }
 
 void CutCable(PickUp& self, GameObject& cable, const Ref<GameObject>& lamp, const Ref<GameObject>& cut,
-              bool CheckExitDoor::*lampOk, const char* what) {
+              bool CheckExitDoor::*lampOk) {
     self.PlayClip(self.klippKabel);
-    TurnGreen(lamp, what);
+    TurnGreen(lamp, self);
     if (CheckExitDoor* door = DoorOf(self)) door->*lampOk = true;
     Destroy(&cable);
-    SetActive(cut, true, "cut cable");
+    SetActive(cut, true, self);
 }
 
 }  // namespace
@@ -247,16 +247,16 @@ void KnockExitPlank(PickUp& self, GameObject& hit) {
 }
 
 void CutExitCable(PickUp& self, GameObject& hit) {
-    CutCable(self, hit, self.LampaDoor1, self.avklipptKabel, &CheckExitDoor::lampa1ok, "LampaDoor1");
+    CutCable(self, hit, self.LampaDoor1, self.avklipptKabel, &CheckExitDoor::lampa1ok);
 }
 
 void CutCellarCable(PickUp& self, GameObject& hit) {
-    CutCable(self, hit, self.LampaDoor2, self.avklipptKabelCellar, &CheckExitDoor::lampa2ok, "LampaDoor2");
+    CutCable(self, hit, self.LampaDoor2, self.avklipptKabelCellar, &CheckExitDoor::lampa2ok);
 }
 
 void OpenCodePadlock(PickUp& self, GameObject& hit) {
     Fall(hit);
-    PlayOn(self.DdoorLock, "DlockAnim", "DdoorLock");
+    PlayOn(self.DdoorLock, "DlockAnim", self);
     if (CheckExitDoor* door = DoorOf(self)) door->DpadlockBort = true;
     self.PlayClip(self.klippKabel);
     hit.SetTag("Untagged");
@@ -265,7 +265,7 @@ void OpenCodePadlock(PickUp& self, GameObject& hit) {
 void FitLockBattery(PickUp& self, GameObject& hit) {
     PlayOn(hit, "BatteryLockOpen");
     if (CheckExitDoor* door = DoorOf(self)) door->batteryLockOk = true;
-    PlayOn(self.batterySpak, "BattSpakOK", "batterySpak");
+    PlayOn(self.batterySpak, "BattSpakOK", self);
     self.Consume(Item::battery);
     SetActive(self.batteryOnPlace, true, self);
     self.PlayClip(self.placeBattery);

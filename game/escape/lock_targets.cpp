@@ -41,8 +41,8 @@ void PlayOn(GameObject& object, const char* clip) {
         Log::WarnOnce("\"" + object.name() + "\" has no animation to play \"" + clip + "\"");
 }
 
-void PlayOn(const Ref<GameObject>& object, const char* clip, const char* what) {
-    if (GameObject* o = Present(object, what)) PlayOn(*o, clip);
+void PlayOn(const Ref<GameObject>& object, const char* clip, const Behaviour& owner) {
+    if (GameObject* o = Present(object, owner)) PlayOn(*o, clip);
 }
 
 // The hit object's body stops being kinematic and falls.
@@ -77,7 +77,7 @@ void ExitDoor(PickUp& self, GameObject&, const AimRow&) {
 
 void BatteryHolder(PickUp& self, GameObject& hit, const AimRow&) {
     const bool have = Have(self, Item::battery);
-    if (!have) PlayOn(self.batterySpak, "BattSpakNotOK", "batterySpak");
+    if (!have) PlayOn(self.batterySpak, "BattSpakNotOK", self);
     if (Use(self, have, self.NeedbatteryText)) FitLockBattery(self, hit);
 }
 
@@ -219,7 +219,7 @@ void Cog(PickUp& self, GameObject& hit, const AimRow&) {
     self.PlayClip(self.placebrunnsvev);
     Fitted(self, first ? Item::kugg1 : Item::kugg2);
     if (first ? self.kugg2OK : self.kugg1OK) {
-        PlayOn(self.playHouseLucka, "openToyLock", "playHouseLucka");
+        PlayOn(self.playHouseLucka, "openToyLock", self);
         Retag(hit);
     }
 }
@@ -246,16 +246,16 @@ void SpiderPlate(PickUp& self, GameObject& hit, const AimRow&) {
     Destroy(&hit);
 }
 
-void PlayOwnSound(const Ref<GameObject>& object, const Ref<AudioClip>& clip, const char* what) {
-    if (auto* source = ComponentOf<AudioSource>(object, what)) source->PlayOneShot(clip.get(), 1.0f);
+void PlayOwnSound(const Ref<GameObject>& object, const Ref<AudioClip>& clip, const Behaviour& owner) {
+    if (auto* source = ComponentOf<AudioSource>(object, owner)) source->PlayOneShot(clip.get(), 1.0f);
 }
 
 void SpecialKeyLock(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::specialkey), self.NeedSpecialKeyText)) return;
-    PlayOn(self.specialkeyLock, "vind2LockOpen", "specialkeyLock");
-    PlayOwnSound(self.specialkeyLock, self.vind2Lockopen, "specialkeyLock (AudioSource)");
-    PlayOn(self.specialkeyDoor, "vind2DoorOpen", "specialkeyDoor");
-    PlayOwnSound(self.specialkeyDoor, self.vind2Dooropen, "specialkeyDoor (AudioSource)");
+    PlayOn(self.specialkeyLock, "vind2LockOpen", self);
+    PlayOwnSound(self.specialkeyLock, self.vind2Lockopen, self);
+    PlayOn(self.specialkeyDoor, "vind2DoorOpen", self);
+    PlayOwnSound(self.specialkeyDoor, self.vind2Dooropen, self);
     SetActive(self.specialkeyInPlace, true, self);
     self.Consume(Item::specialkey);
     Retag(hit);
@@ -265,7 +265,7 @@ void SpecialKeyLock(PickUp& self, GameObject& hit, const AimRow&) {
 // freeze, is sent back to her start, and her next appearance is due.
 void BookPlace(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::book), self.MaybePutSomethingHereText)) return;
-    PlayOn(self.secretWall, "fakeWallMove", "secretWall");
+    PlayOn(self.secretWall, "fakeWallMove", self);
     SetActive(self.bookInPlace, true, self);
     self.Consume(Item::book);
     Retag(hit);

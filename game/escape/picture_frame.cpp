@@ -27,8 +27,8 @@ void tavelbitTrigger::OnTriggerStay(Collider& other) {
         if (!p.have) continue;
         p.have = false;
         p.placed = true;
-        SetActive(p.inFrame, true, "picture piece in the frame");
-        SetActive(p.inHand, false, "picture piece in the hand");
+        SetActive(p.inFrame, true, *this);
+        SetActive(p.inHand, false, *this);
         SetActive(dropObjectButton, false, *this);
         SetActive(mittenRing, false, *this);
         if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->tavelbitPlace();

@@ -121,7 +121,7 @@ Routine prisonDoorOpenClose::doorLoose() {
     SetActive(camSeeTrigger, false, *this);
     co_await Wait(kFallsAfter);
     SetActive(doorTrigger, false, *this);
-    if (auto* enemy = MorvaController(morva, "morva (prisonDoorOpenClose)")) enemy->playerInPrison = false;
+    if (auto* enemy = MorvaController(morva, *this)) enemy->playerInPrison = false;
     // The door falls out of its frame.
     if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
     for (MeshCollider* mesh : gameObject().GetComponentsInChildren<MeshCollider>(true)) mesh->convex = true;
@@ -135,7 +135,7 @@ Routine prisonDoorOpenClose::doorLoose() {
 void prisonDoorOpenClose::OnTriggerEnter(Collider& other) {
     // 6. She comes for the player and opens the cell, once.
     if (other.CompareTag("morva") && !doorFree && !doorOpenAgain) {
-        auto* enemy = MorvaController(morva, "morva (prisonDoorOpenClose)");
+        auto* enemy = MorvaController(morva, *this);
         if (enemy && (enemy->seePlayer || enemy->morvaIsFollow || enemy->morvaHearObject)) {
             doorOpenAgain = true;
             if (auto* anim = gameObject().GetComponent<Animation>()) anim->Play("prisondoorOpen");
@@ -179,12 +179,12 @@ Routine sprintScript::sprintTimer() {
 
 void closePrisonDoorSimple::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = MorvaController(morva, "morva (closePrisonDoorSimple)")) enemy->playerHiding = true;
+    if (auto* enemy = MorvaController(morva, *this)) enemy->playerHiding = true;
 }
 
 void closePrisonDoorSimple::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (auto* enemy = MorvaController(morva, "morva (closePrisonDoorSimple)")) enemy->playerHiding = false;
+    if (auto* enemy = MorvaController(morva, *this)) enemy->playerHiding = false;
 }
 
 MORVA_REGISTER(prisonDoorOpenClose, Behaviour)

@@ -18,8 +18,8 @@ namespace {
 
 // Registers `fn` as a click handler of `button` for as long as `script` lives.
 template <class Script>
-void OnClick(Script& script, const Ref<Button>& button, void (Script::*fn)(), const char* what) {
-    if (Button* b = Present(button, what)) {
+void OnClick(Script& script, const Ref<Button>& button, void (Script::*fn)()) {
+    if (Button* b = Present(button, script)) {
         Ref<Script> self(&script);
         b->AddClickHandler([self, fn] {
             if (Script* s = self.get()) (s->*fn)();
@@ -28,14 +28,14 @@ void OnClick(Script& script, const Ref<Button>& button, void (Script::*fn)(), co
 }
 
 // "slideData" from the sensitivity holder on `holder`, truncated toward zero.
-void StoreSensitivityFrom(const Ref<GameObject>& holder, const char* what) {
-    if (saveSensitivityData* s = ComponentOf<saveSensitivityData>(holder, what)) {
+void StoreSensitivityFrom(const Ref<GameObject>& holder, const Behaviour& owner) {
+    if (saveSensitivityData* s = ComponentOf<saveSensitivityData>(holder, owner)) {
         SetSetting(keys::slideData, static_cast<int>(s->sliderValue));
     }
 }
 
-void AmbienceClick(const Ref<GameObject>& holder, const char* what) {
-    if (backgroundSound* sound = ComponentOf<backgroundSound>(holder, what)) sound->buttonClick();
+void AmbienceClick(const Ref<GameObject>& holder, const Behaviour& owner) {
+    if (backgroundSound* sound = ComponentOf<backgroundSound>(holder, owner)) sound->buttonClick();
 }
 
 }  // namespace
@@ -58,14 +58,8 @@ void OptionMenuSniffer::OpenOptions() {
     OpenDone = true;
     Time::SetTimeScale(0);
     SetActive(optionMenu, true, *this);
-    for (auto [ref, what] : {std::pair{&optionButton, "OptionMenuSniffer.optionButton"},
-                             {&joystick, "OptionMenuSniffer.joystick"},
-                             {&crouchButton, "OptionMenuSniffer.crouchButton"},
-                             {&bedButtons, "OptionMenuSniffer.bedButtons"},
-                             {&carControls, "OptionMenuSniffer.carControls"},
-                             {&diffButtons, "OptionMenuSniffer.diffButtons"}}) {
-        SetActive(*ref, false, what);
-    }
+    for (Ref<GameObject>* ref : {&optionButton, &joystick, &crouchButton, &bedButtons, &carControls, &diffButtons})
+        SetActive(*ref, false, *this);
     Click();
 }
 
@@ -85,9 +79,9 @@ void OptionMenuSniffer::CloseOptions() {
     Click();
 }
 
-void OptionMenuSniffer::StoreSensitivity() { StoreSensitivityFrom(savedValue, "OptionMenuSniffer.savedValue"); }
+void OptionMenuSniffer::StoreSensitivity() { StoreSensitivityFrom(savedValue, *this); }
 
-void OptionMenuSniffer::Click() { AmbienceClick(soundHolder, "OptionMenuSniffer.soundHolder"); }
+void OptionMenuSniffer::Click() { AmbienceClick(soundHolder, *this); }
 
 void OptionMenuSniffer::Reflect(TypeBuilder<OptionMenuSniffer>& t) {
     t.Field("OpenDone", &OptionMenuSniffer::OpenDone)
@@ -105,7 +99,7 @@ void OptionMenuSniffer::Reflect(TypeBuilder<OptionMenuSniffer>& t) {
         .Method("CloseOptions", &OptionMenuSniffer::CloseOptions);
 }
 
-void clickOptionButtonIG::Start() { OnClick(*this, btn1, &clickOptionButtonIG::TaskOnClick, "clickOptionButtonIG.btn1"); }
+void clickOptionButtonIG::Start() { OnClick(*this, btn1, &clickOptionButtonIG::TaskOnClick); }
 
 void clickOptionButtonIG::TaskOnClick() {
     if (OptionMenuSniffer* s = Present(sniffer, *this)) s->OpenOptions();
@@ -115,7 +109,7 @@ void clickOptionButtonIG::Reflect(TypeBuilder<clickOptionButtonIG>& t) {
     t.Field("sniffer", &clickOptionButtonIG::sniffer).Field("btn1", &clickOptionButtonIG::btn1);
 }
 
-void closeOptionMenuIG::Start() { OnClick(*this, btn1, &closeOptionMenuIG::TaskOnClick, "closeOptionMenuIG.btn1"); }
+void closeOptionMenuIG::Start() { OnClick(*this, btn1, &closeOptionMenuIG::TaskOnClick); }
 
 void closeOptionMenuIG::TaskOnClick() {
     if (OptionMenuSniffer* s = Present(sniffer, *this)) s->CloseOptions();
@@ -136,8 +130,8 @@ void backToMenu::TaskOnClick() {
         if (AdsManager* manager = ads.get(); manager && manager->isInterstLoaded) manager->ShowInterstitial();
     }
     Log::Info("wanna menu");
-    StoreSensitivityFrom(savedValue, "backToMenu.savedValue");
-    AmbienceClick(soundHolder, "backToMenu.soundHolder");
+    StoreSensitivityFrom(savedValue, *this);
+    AmbienceClick(soundHolder, *this);
     if (FetchAds* fetch = ComponentOf<FetchAds>(gameController, *this)) fetch->toMainMenu();
     SetSetting(keys::teddyInPlace, 0);
 }

@@ -10,8 +10,8 @@
 
 namespace morva {
 
-void PlayMenuClick(const Ref<GameObject>& holder, const char* what) {
-    if (ButtonClicks* clicks = ComponentOf<ButtonClicks>(holder, what)) clicks->clickButton();
+void PlayMenuClick(const Ref<GameObject>& holder, const Behaviour& owner) {
+    if (ButtonClicks* clicks = ComponentOf<ButtonClicks>(holder, owner)) clicks->clickButton();
 }
 
 // ------------------------------------------------------------ the Back key
@@ -107,7 +107,7 @@ void ClickPlayButton::TaskOnClick() {
     SetActive(optionbackground, true, *this);
     SetActive(allButtons, false, *this);
     SetActive(OptionButtons, true, *this);
-    PlayMenuClick(ljudHolder, "ClickPlayButton.ljudHolder");
+    PlayMenuClick(ljudHolder, *this);
 }
 
 void ClickPlayButton::Reflect(TypeBuilder<ClickPlayButton>& t) {
@@ -134,7 +134,7 @@ void ClickContinueButton::TaskOnClick() {
     buttonPressed = true;
     LoadScene("Scene");
     SetActive(LoadingScreen, true, *this);
-    if (ljudHolder) PlayMenuClick(ljudHolder, "ClickContinueButton.ljudHolder");
+    if (ljudHolder) PlayMenuClick(ljudHolder, *this);
     if (Button* b = button.get()) b->gameObject().SetActive(false);
 }
 
@@ -150,7 +150,7 @@ void ClickContinueButton2::OpenLastMenu() {
     SetActive(LoadingScreen, true, *this);
     SetActive(allButtons, false, *this);
     SetActive(optionBackground, false, *this);
-    PlayMenuClick(ljudHolder, "ClickContinueButton2.ljudHolder");
+    PlayMenuClick(ljudHolder, *this);
 }
 
 void ClickContinueButton2::Reflect(TypeBuilder<ClickContinueButton2>& t) {

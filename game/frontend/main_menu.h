@@ -136,7 +136,7 @@ public:
     static void Reflect(TypeBuilder<BackToMenu>&) {}
 };
 
-// Plays the click of the ButtonClicks on `holder` (shared by the menu buttons).
-void PlayMenuClick(const Ref<GameObject>& holder, const char* what);
+// Plays the click of the ButtonClicks on `owner`'s `holder` (shared by the menu buttons).
+void PlayMenuClick(const Ref<GameObject>& holder, const Behaviour& owner);
 
 }  // namespace morva

@@ -19,8 +19,8 @@ TouchArea* OwnTouchArea(Component& script, const char* what) {
 namespace {
 
 // The touch menu's click: `buttonClick` of the soundEffectsMenu on `holder`.
-void TouchMenuClick(const Ref<GameObject>& holder, const char* what) {
-    if (soundEffectsMenu* sounds = ComponentOf<soundEffectsMenu>(holder, what)) sounds->buttonClick();
+void TouchMenuClick(const Ref<GameObject>& holder, const Behaviour& owner) {
+    if (soundEffectsMenu* sounds = ComponentOf<soundEffectsMenu>(holder, owner)) sounds->buttonClick();
 }
 
 bool ReleasedOver(Component& script, const char* what) {
@@ -32,7 +32,7 @@ bool ReleasedOver(Component& script, const char* what) {
 
 void ClickBackButton::Update() {
     if (!ReleasedOver(*this, "ClickBackButton")) return;
-    TouchMenuClick(ljudHolder, "ClickBackButton.ljudHolder");
+    TouchMenuClick(ljudHolder, *this);
     SetActive(difficultyMenu, false, *this);
     SetActive(Menu, true, *this);
 }
@@ -98,7 +98,7 @@ void ClickCloseButton::Reflect(TypeBuilder<ClickCloseButton>& t) {
 
 void pressHelpButton::Update() {
     if (!ReleasedOver(*this, "pressHelpButton")) return;
-    TouchMenuClick(ljudHolder, "pressHelpButton.ljudHolder");
+    TouchMenuClick(ljudHolder, *this);
     SetActive(HelpMenu, true, *this);
     SetActive(playButton, false, *this);
     SetActive(quitButton, false, *this);
@@ -115,7 +115,7 @@ void pressHelpButton::Reflect(TypeBuilder<pressHelpButton>& t) {
 
 void pressBackButtonHelpmenu::Update() {
     if (!ReleasedOver(*this, "pressBackButtonHelpmenu")) return;
-    TouchMenuClick(ljudHolder, "pressBackButtonHelpmenu.ljudHolder");
+    TouchMenuClick(ljudHolder, *this);
     SetActive(HelpMenu, false, *this);
     SetActive(playButton, true, *this);
     SetActive(quitButton, true, *this);
@@ -132,7 +132,7 @@ void pressBackButtonHelpmenu::Reflect(TypeBuilder<pressBackButtonHelpmenu>& t) {
 
 void PressCloseButton::Update() {
     if (!ReleasedOver(*this, "PressCloseButton")) return;
-    TouchMenuClick(ljudHolder, "PressCloseButton.ljudHolder");
+    TouchMenuClick(ljudHolder, *this);
     SetActive(HelpMenu, false, *this);
     if (fadeText* fade = ComponentOf<fadeText>(playButton, *this)) {
         fade->buttonReady = false;
@@ -176,7 +176,7 @@ void fadeText::Update() {
     }
     if (!buttonReady || !ReleasedOver(*this, "fadeText")) return;
     buttonReady = false;
-    TouchMenuClick(ljudHolder, "fadeText.ljudHolder");
+    TouchMenuClick(ljudHolder, *this);
     SetActive(helpButton, false, *this);
     SetActive(quitButton, false, *this);
     SetActive(moreGamesButton, false, *this);

@@ -10,8 +10,8 @@ namespace morva {
 namespace {
 
 // Sets or clears her "in a hole" flags; coming in she also loses sight.
-void SetInHole(const Ref<GameObject>& morva, bool in, const char* what) {
-    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, what)) {
+void SetInHole(const Ref<GameObject>& morva, bool in, const Behaviour& owner) {
+    if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, owner)) {
         enemy->playerInHole = in;
         enemy->playerHiding = in;
         if (in) enemy->seePlayer = false;
@@ -22,13 +22,13 @@ void SetInHole(const Ref<GameObject>& morva, bool in, const char* what) {
 
 void crawlHoleTrigger::OnTriggerStay(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    SetInHole(morva, true, "crawlHoleTrigger.morva");
+    SetInHole(morva, true, *this);
     SetActive(crouchButton, false, *this);
 }
 
 void crawlHoleTrigger::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    SetInHole(morva, false, "crawlHoleTrigger.morva");
+    SetInHole(morva, false, *this);
     SetActive(crouchButton, true, *this);
 }
 
@@ -40,14 +40,14 @@ void crawlHoleTrigger::Reflect(TypeBuilder<crawlHoleTrigger>& t) {
 
 void crawlVentilTrumma::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    SetInHole(morva, true, "crawlVentilTrumma.morva");
+    SetInHole(morva, true, *this);
     SetActive(morvaEyes, false, *this);
     SetActive(crouchButton, false, *this);
 }
 
 void crawlVentilTrumma::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    SetInHole(morva, false, "crawlVentilTrumma.morva");
+    SetInHole(morva, false, *this);
     SetActive(morvaEyes, true, *this);
     SetActive(crouchButton, true, *this);
 }

@@ -11,11 +11,8 @@ void SeeDooropener::Update() {
     RaycastHit hit;
     const bool any = Physics::Raycast(eye->transform().position(), eye->transform().forward(), hit, kRayLength);
     if (!any || !hit.gameObject || hit.gameObject->CompareTag("Untagged")) {
-        if (GameObject* button = hitDoorButton.get()) {
+        if (GameObject* button = Present(hitDoorButton, *this))
             if (button->activeSelf()) button->SetActive(false);
-        } else {
-            Log::WarnOnce("missing scene object: hitDoorButton (SeeDooropener)");
-        }
     } else if (hit.gameObject->CompareTag("dooropener")) {
         SetActive(hitDoorButton, true, *this);
     }

@@ -13,9 +13,9 @@ namespace {
 bool IsPlayer(const Collider& other) { return other.CompareTag("Player"); }
 
 // Area ambience: `down` fades out, `up` fades in.
-void CrossFadeAmbience(const Ref<GameObject>& down, const Ref<GameObject>& up) {
-    if (auto* a = ComponentOf<backgroundSound>(down, "Sound1")) a->fadeDown = true;
-    if (auto* a = ComponentOf<backgroundSound>(up, "Sound2")) a->fadeUp = true;
+void CrossFadeAmbience(const Ref<GameObject>& down, const Ref<GameObject>& up, const Behaviour& owner) {
+    if (auto* a = ComponentOf<backgroundSound>(down, owner)) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(up, owner)) a->fadeUp = true;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void playerFallingSound::Reflect(TypeBuilder<playerFallingSound>& t) {
 void stratFallTimer::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
     if (auto* controller = ComponentOf<FPSControllerNEW>(player, *this)) controller->fallTimerStarted = true;
-    CrossFadeAmbience(Sound1, Sound2);
+    CrossFadeAmbience(Sound1, Sound2, *this);
 }
 
 void stratFallTimer::Reflect(TypeBuilder<stratFallTimer>& t) {
@@ -85,7 +85,7 @@ void playerResetFloor::OnTriggerEnter(Collider& other) {
     GameObject* body = Present(player, *this);
     GameObject* spot = Present(playerResetPos, *this);
     if (body && spot) body->transform().SetPosition(spot->transform().position());
-    CrossFadeAmbience(Sound1, Sound2);
+    CrossFadeAmbience(Sound1, Sound2, *this);
 }
 
 void playerResetFloor::Reflect(TypeBuilder<playerResetFloor>& t) {
@@ -125,15 +125,15 @@ void checkMapFloor::Reflect(TypeBuilder<checkMapFloor>& t) {
 }
 
 namespace {
-void EnterFloor(Collider& other, const Ref<GameObject>& mapHolder, int floor) {
+void EnterFloor(Collider& other, const Ref<GameObject>& mapHolder, const Behaviour& owner, int floor) {
     if (!IsPlayer(other)) return;
-    if (auto* map = ComponentOf<checkMapFloor>(mapHolder, "floor trigger mapHolder")) map->SetFloor(floor);
+    if (auto* map = ComponentOf<checkMapFloor>(mapHolder, owner)) map->SetFloor(floor);
 }
 }  // namespace
 
-void floor1Trigger::OnTriggerEnter(Collider& other) { EnterFloor(other, mapHolder, 1); }
-void floor2Trigger::OnTriggerEnter(Collider& other) { EnterFloor(other, mapHolder, 2); }
-void floor3Trigger::OnTriggerEnter(Collider& other) { EnterFloor(other, mapHolder, 3); }
+void floor1Trigger::OnTriggerEnter(Collider& other) { EnterFloor(other, mapHolder, *this, 1); }
+void floor2Trigger::OnTriggerEnter(Collider& other) { EnterFloor(other, mapHolder, *this, 2); }
+void floor3Trigger::OnTriggerEnter(Collider& other) { EnterFloor(other, mapHolder, *this, 3); }
 
 MORVA_REGISTER(playerFallingSound, Behaviour)
 MORVA_REGISTER(stratFallTimer, Behaviour)

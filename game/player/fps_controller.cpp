@@ -162,7 +162,7 @@ void FPSControllerNEW::AfterMove(float dt) {
         if (fallTimerStarted) {
             timeInAir += dt;
             if (fallSound) fallSound->playerFalling();
-            else Log::WarnOnce("missing scene object or script: FPSControllerNEW.FallsoundHolder");
+            else ComponentOf<playerFallingSound>(FallsoundHolder, *this);  // says what is missing, once
         }
         return;
     }

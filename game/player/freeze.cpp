@@ -59,11 +59,9 @@ void PlayerFreeze::CountDown(float dt) {
 }
 
 void PlayerFreeze::FadeOverlay() {
-    Image* overlay = FreezeScreen.get();
-    if (!overlay) {
-        if (freezeON || freezeOFF) Log::WarnOnce("missing scene object: PlayerFreeze.FreezeScreen");
-        return;
-    }
+    if (!FreezeScreen && !freezeON && !freezeOFF) return;  // nothing to fade, nothing to say
+    Image* overlay = Present(FreezeScreen, *this);
+    if (!overlay) return;
     // Restarted every frame, the cross-fade closes in on its target.
     if (freezeON) {
         overlay->CrossFadeAlpha(1.0f, kFadeInSeconds);

@@ -27,9 +27,9 @@ void SetLocalHeight(GameObject& o, float y) {
 }
 
 // Shows a sinking text again from the top of its run.
-void Restart(const Ref<GameObject>& text, const char* what) {
-    if (!SetActive(text, true, what)) return;
-    if (auto* sink = ComponentOf<TextInactivate>(text, what)) sink->travelDown = true;
+void Restart(const Ref<GameObject>& text, const Behaviour& owner) {
+    if (!SetActive(text, true, owner)) return;
+    if (auto* sink = ComponentOf<TextInactivate>(text, owner)) sink->travelDown = true;
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ Routine DestroyText::DestroyLater() {
 
 void NeedToGetOuttrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
-    Restart(needToGetOutText, "needToGetOutText (NeedToGetOuttrigger)");
+    Restart(needToGetOutText, *this);
     Destroy(&gameObject());  // the hint is given once
 }
 
@@ -68,7 +68,7 @@ void CountBooks::Update() {
     if (Text* text = Present(bookText, *this)) text->SetText(std::to_string(books) + " / 8");
     if (books == kAllBooks && !findAllBooks) {
         findAllBooks = true;
-        Restart(allaBooksSkylt, "allaBooksSkylt (CountBooks)");
+        Restart(allaBooksSkylt, *this);
     }
 }
 

@@ -80,14 +80,11 @@ Vec3 DropPosition(const GameObject& point) {
 
 namespace {
 
-// A loose copy of `tmpl` at `where`'s pose; warns once for either missing.
-void DropCopy(const Ref<GameObject>& tmpl, const Ref<GameObject>& where, const char* what) {
-    GameObject* proto = tmpl.get();
-    GameObject* at = where.get();
-    if (!proto || !at) {
-        Log::WarnOnce(std::string("missing scene object: ") + (proto ? "drop point" : "template") + " for " + what);
-        return;
-    }
+// A loose copy of `tmpl` at `where`'s pose (both fields of `owner`); warns once for either missing.
+void DropCopy(const Ref<GameObject>& tmpl, const Ref<GameObject>& where, const Behaviour& owner) {
+    GameObject* proto = Present(tmpl, owner);
+    GameObject* at = Present(where, owner);
+    if (!proto || !at) return;
     Instantiate(*proto, DropPosition(*at), at->transform().rotation());
 }
 
@@ -126,10 +123,10 @@ void InventoryController::CheckInventory() {
     const Item held = Held();
     if (held != Item::Count) {
         const ItemFields& f = Fields(held);
-        SetActive(this->*f.hand, false, f.name);
+        SetActive(this->*f.hand, false, *this);
         this->*f.have = false;
         DropExtraSteps(held);
-        DropCopy(this->*f.tmpl, held == Item::freezeTrap ? dropPointFreezeTrap : dropPoint, f.name);
+        DropCopy(this->*f.tmpl, held == Item::freezeTrap ? dropPointFreezeTrap : dropPoint, *this);
     }
     // 3. Every drop, even of nothing, restarts the timer that clears the texts.
     StartTextTimer();
@@ -141,7 +138,7 @@ void InventoryController::DropExtraSteps(Item item) {
             SetActive(arrowButton, false, *this);
             SetActive(shootArrowRay, false, *this);
             if (armborstArrowOK) {
-                DropCopy(newArrow, dropPoint, "the loaded dart");
+                DropCopy(newArrow, dropPoint, *this);
                 haveArrow = false;
                 armborstArrowOK = false;
             }
@@ -185,7 +182,7 @@ void InventoryController::NoObjectText() {
 }
 
 void InventoryController::PlanktextTimer() {
-    SetActive(MaybeUsePlanksText, true, "MaybeUsePlanksText");
+    SetActive(MaybeUsePlanksText, true, *this);
     StartTextTimer();
 }
 
@@ -195,7 +192,7 @@ void InventoryController::placePlankaHole() {
     SetActive(highlightedPlanka, false, *this);
     SetActive(highlightedPlankaTrigger, false, *this);
     SetActive(plankaHole, true, *this);
-    SetActive(planka, false, "planka");
+    SetActive(planka, false, *this);
     haveplanka = false;
     placeObject = false;
     SetActive(placeObjectButton, false, *this);
@@ -251,12 +248,9 @@ void InventoryController::Reflect(TypeBuilder<InventoryController>& t) {
 namespace {
 
 // Puts a picture at world x `x`; on the screen x is a fraction of the screen's width.
-void PlaceAcross(const Ref<GameObject>& picture, float x, const char* what) {
-    GameObject* o = picture.get();
-    if (!o) {
-        Log::WarnOnce(std::string("missing scene object: ") + what);
-        return;
-    }
+void PlaceAcross(const Ref<GameObject>& picture, float x, const Behaviour& owner) {
+    GameObject* o = Present(picture, owner);
+    if (!o) return;
     if (auto* r = o->GetComponent<RectTransform>()) {
         r->anchorMin.x = r->anchorMax.x = x;
         r->anchoredPosition.x = 0;
@@ -271,8 +265,8 @@ void PlaceAcross(const Ref<GameObject>& picture, float x, const char* what) {
 
 void haveObjects::Update() {
     const bool both = handleOK && ironKlumpOK;
-    PlaceAcross(ironKlumpBild, both ? kIronKlumpApart : kTogether, "ironKlumpBild (haveObjects)");
-    PlaceAcross(handleBild, both ? kHandleApart : kTogether, "handleBild (haveObjects)");
+    PlaceAcross(ironKlumpBild, both ? kIronKlumpApart : kTogether, *this);
+    PlaceAcross(handleBild, both ? kHandleApart : kTogether, *this);
     if (brakedPlanka1 && brakedPlanka2) doorTag();
 }
 

@@ -141,7 +141,7 @@ void PickUp::Aim() {
             NoObjectText();
         } else if (tag == "smalldoorLocked") {
             SetActive(pickUpButton, false, *this);
-            SetActive(RemoteControlText, false, "RemoteControlText");
+            SetActive(RemoteControlText, false, *this);
         } else {
             NoObjectText();  // floors ("golv", "grus"), the car and every other tag; a press waits
         }
@@ -151,7 +151,7 @@ void PickUp::Aim() {
     if (last && last->nameText != aimed_->nameText) NoObjectText();
     SetActive(pickUpButton, true, *this);
     SetActive(mittenRing, true, *this);
-    if (aimed_->nameText) SetActive(this->*aimed_->nameText, true, aimed_->tag);
+    if (aimed_->nameText) SetActive(this->*aimed_->nameText, true, *this);
     if (aimed_->aim && !aimed_->aim(*this, *hit.gameObject)) return;
     if (!pickUp) {
         playSound = false;
@@ -174,7 +174,7 @@ void PickUp::HintTimer() {
 
 void PickUp::ShowHint(const Ref<GameObject>& hint) {
     if (InventoryController* inventory = Inventory()) inventory->NoText();
-    SetActive(hint, true, "hint text");
+    SetActive(hint, true, *this);
     textTimer = 0;
     textTimerOnOff = true;
 }
@@ -197,7 +197,7 @@ bool PickUp::UseHeldItem(bool haveItem, const Ref<GameObject>& hint) {
 void PickUp::Consume(Item item) {
     InventoryController* inventory = Inventory();
     if (!inventory) return;
-    SetActive(inventory->Hand(item), false, "hand model");
+    SetActive(inventory->Hand(item), false, *inventory);
     inventory->Have(item) = false;
     SetActive(dropObjectButton, false, *this);
 }
@@ -218,11 +218,11 @@ void PickUp::TakeItem(GameObject& hit, const AimRow& row) {
     // 3.
     inventory->Have(row.item) = true;
     Destroy(&hit);
-    SetActive(this->*kHands[static_cast<size_t>(row.item)], true, row.tag);
+    SetActive(this->*kHands[static_cast<size_t>(row.item)], true, *this);
     SetActive(dropObjectButton, true, *this);
     SetActive(mittenRing, false, *this);
     // 4.
-    if (row.nameText) SetActive(this->*row.nameText, false, row.tag);
+    if (row.nameText) SetActive(this->*row.nameText, false, *this);
     if (row.sound) {
         if (auto* source = gameObject().GetComponent<AudioSource>())
             source->PlayOneShot((this->*row.sound).get(), 1.0f);
@@ -311,7 +311,7 @@ void PickUp::LoadCrossbow(GameObject& hit) {
     SetActive(ArmborstOladdad, false, *this);
     SetActive(mittenRing, false, *this);
     inventory->armborstArrowOK = true;
-    SetActive(TranquilizerDartText, false, "TranquilizerDartText");
+    SetActive(TranquilizerDartText, false, *this);
     if (alreadyLoaded) {
         // The crossbow holds one dart: the other goes to the drop point.
         GameObject* proto = Present(newArrow, *this);
@@ -340,7 +340,7 @@ void PickUp::LoadShotgun(GameObject& hit) {
     SetActive(ammo, true, *this);
     if (auto* anim = ComponentOf<Animation>(oldShotgunAnim, *this)) anim->Play("Load");
     SetActive(mittenRing, false, *this);
-    SetActive(AmmoText, false, "AmmoText");
+    SetActive(AmmoText, false, *this);
     if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->loadShotgun();
 }
 

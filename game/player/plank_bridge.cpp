@@ -16,7 +16,7 @@ bool IsPlayer(const Collider& other) { return other.CompareTag("Player"); }
 void triggerFallFloor::OnTriggerEnter(Collider& other) {
     if (!IsPlayer(other)) return;
     for (auto* piece : {&bit1, &bit2, &bit3, &bit4})
-        if (Rigidbody* body = Present(*piece, "breaking floor piece")) body->SetKinematic(false);
+        if (Rigidbody* body = Present(*piece, *this)) body->SetKinematic(false);
     if (auto* hole = ComponentOf<placePlanka>(placePlankTrigger, *this)) hole->holeOpen = true;
     if (auto* sounds = ComponentOf<soundEffects>(soundHolder, *this)) sounds->playerFallFloor();
     Destroy(&gameObject());

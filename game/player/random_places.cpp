@@ -1,7 +1,6 @@
 #include "game/player/random_places.h"
 
 #include <array>
-#include <string>
 
 #include "engine/core/world.h"
 #include "game/common/scene_refs.h"
@@ -11,24 +10,23 @@ namespace {
 
 // Draws 1..N into `number` and switches that candidate on.
 template <size_t N>
-void PlaceOne(int& number, const std::array<const Ref<GameObject>*, N>& places, const char* what) {
+void PlaceOne(int& number, const std::array<const Ref<GameObject>*, N>& places, const Behaviour& owner) {
     number = RandomRange(1, static_cast<int>(N));
-    const std::string name = std::string(what) + std::to_string(number);
-    SetActive(*places[static_cast<size_t>(number - 1)], true, name.c_str());
+    SetActive(*places[static_cast<size_t>(number - 1)], true, owner);
 }
 
 }  // namespace
 
 void RandomKeyPlace::Start() {
-    PlaceOne<3>(number, {&keyPlace1, &keyPlace2, &keyPlace3}, "keyPlace");
+    PlaceOne<3>(number, {&keyPlace1, &keyPlace2, &keyPlace3}, *this);
 }
 
 void RandomKofotPlace::Start() {
-    PlaceOne<3>(number, {&kofotPlace1, &kofotPlace2, &kofotPlace3}, "kofotPlace");
+    PlaceOne<3>(number, {&kofotPlace1, &kofotPlace2, &kofotPlace3}, *this);
 }
 
 void RandomDunkPlace::Start() {
-    PlaceOne<4>(number, {&dunkPlace1, &dunkPlace2, &dunkPlace3, &dunkPlace4}, "dunkPlace");
+    PlaceOne<4>(number, {&dunkPlace1, &dunkPlace2, &dunkPlace3, &dunkPlace4}, *this);
 }
 
 MORVA_REGISTER(RandomKeyPlace, Behaviour)

@@ -12,17 +12,15 @@ namespace morva {
 
 namespace {
 
-void PlayOn(GameObject* leaf, const char* clip, const char* what) {
-    if (!leaf) {
-        Log::WarnOnce(std::string("missing scene object: ") + what);
-        return;
-    }
+void PlayOn(const Ref<GameObject>& leafRef, const char* clip, const Behaviour& owner) {
+    GameObject* leaf = Present(leafRef, owner);
+    if (!leaf) return;
     if (auto* clips = leaf->GetComponent<Animation>()) clips->Play(clip);
     else Log::WarnOnce("wardrobe leaf \"" + leaf->Path() + "\" has no clips");
 }
 
-void SetSteps(const Ref<GameObject>& player, const WalkSpeeds& speeds, const char* what) {
-    if (auto* walk = ComponentOf<FPSControllerNEW>(player, what)) walk->SetWalkSpeeds(speeds);
+void SetSteps(const Ref<GameObject>& player, const WalkSpeeds& speeds, const Behaviour& owner) {
+    if (auto* walk = ComponentOf<FPSControllerNEW>(player, owner)) walk->SetWalkSpeeds(speeds);
 }
 
 void SetFollowerHiding(const Ref<GameObject>& nos, bool hiding) {
@@ -37,12 +35,12 @@ void triggerCloseGarderobdoor::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     playerInLocker = true;
     SetActive(doorButton, true, *this);
-    PlayOn(doorV.get(), "VgarderobDoorClose", "triggerCloseGarderobdoor.doorV");
-    PlayOn(doorH.get(), "HgarderobDoorClose", "triggerCloseGarderobdoor.doorH");
+    PlayOn(doorV, "VgarderobDoorClose", *this);
+    PlayOn(doorH, "HgarderobDoorClose", *this);
     for (const Ref<GameObject>* leaf : {&doorV, &doorH})
         if (GameObject* o = leaf->get())
             if (auto* script = o->GetComponent<WardrobeLeaf>()) script->doorsClosed = true;
-    SetSteps(player, kShutInSpeeds, "triggerCloseGarderobdoor.player");
+    SetSteps(player, kShutInSpeeds, *this);
     SetFollowerHiding(nos, true);
     if (GameObject* o = doorV.get()) o->SetTag("garderobDoorV");
     if (GameObject* o = doorH.get()) o->SetTag("garderobDoorH");
@@ -64,11 +62,11 @@ void WardrobeLeaf::Update() {
     auto* clips = gameObject().GetComponent<Animation>();
     if (!clips || !clips->IsPlaying(ownOpenClip())) return;
     doorsClosed = false;
-    PlayOn(otherLeaf(), otherOpenClip(), "the wardrobe's other leaf");
+    PlayOn(otherLeaf(), otherOpenClip(), *this);
     if (GameObject* o = doorV.get()) o->SetTag("Untagged");
     if (GameObject* o = doorH.get()) o->SetTag("Untagged");
     SetFollowerHiding(nos, false);
-    SetSteps(player, kOutSpeeds, "wardrobe leaf's player");
+    SetSteps(player, kOutSpeeds, *this);
     SetActive(doorButton, false, *this);
     OnOpened();
 }

@@ -45,7 +45,7 @@ protected:
     // This leaf's opening clip, the other leaf's, and the other leaf.
     virtual const char* ownOpenClip() const = 0;
     virtual const char* otherOpenClip() const = 0;
-    virtual GameObject* otherLeaf() const = 0;
+    virtual const Ref<GameObject>& otherLeaf() const = 0;
     virtual void OnOpened() {}
 };
 
@@ -60,7 +60,7 @@ public:
 protected:
     const char* ownOpenClip() const override { return "VgarderobDoorOpen"; }
     const char* otherOpenClip() const override { return "HgarderobDoorOpen"; }
-    GameObject* otherLeaf() const override { return gardeDoorH.get(); }
+    const Ref<GameObject>& otherLeaf() const override { return gardeDoorH; }
     void OnOpened() override;
 };
 
@@ -74,7 +74,7 @@ public:
 protected:
     const char* ownOpenClip() const override { return "HgarderobDoorOpen"; }
     const char* otherOpenClip() const override { return "VgarderobDoorOpen"; }
-    GameObject* otherLeaf() const override { return gardeDoorV.get(); }
+    const Ref<GameObject>& otherLeaf() const override { return gardeDoorV; }
 };
 
 // The zone in front of a wardrobe: a player standing in it counts as hiding.

@@ -13,8 +13,8 @@ namespace morva {
 
 namespace {
 
-void PlayClip(const Ref<GameObject>& holder, const char* clip, const char* what) {
-    if (auto* clips = ComponentOf<Animation>(holder, what)) clips->Play(clip);
+void PlayClip(const Ref<GameObject>& holder, const char* clip, const Behaviour& owner) {
+    if (auto* clips = ComponentOf<Animation>(holder, owner)) clips->Play(clip);
 }
 
 }  // namespace
@@ -35,17 +35,17 @@ void PlayerWindowController::jumpIn() {
     StartRoutine(Arrive(camOutdoor, kInSeconds, PlayerInPos, 0));
 }
 
-void PlayerWindowController::Climb(Ref<GameObject> view, const char* clip, Ref<GameObject> quieter,
-                                   Ref<GameObject> louder) {
+void PlayerWindowController::Climb(const Ref<GameObject>& view, const char* clip, const Ref<GameObject>& quieter,
+                                   const Ref<GameObject>& louder) {
     if (auto* enemy = ComponentOf<EnemyAIMorva>(morva, *this)) enemy->seePlayer = false;
     SetActive(player, false, *this);
-    SetActive(view, true, "PlayerWindowController's climbing view");
+    SetActive(view, true, *this);
     SetActive(holeCollider, true, *this);
-    PlayClip(window, "WindowOpenClose", "PlayerWindowController.window");
-    PlayClip(view, clip, "PlayerWindowController's climbing view");
+    PlayClip(window, "WindowOpenClose", *this);
+    PlayClip(view, clip, *this);
     // The ambience of the side left behind fades, the other rises.
-    if (auto* a = ComponentOf<backgroundSound>(quieter, "PlayerWindowController's ambience")) a->fadeDown = true;
-    if (auto* a = ComponentOf<backgroundSound>(louder, "PlayerWindowController's ambience")) a->fadeUp = true;
+    if (auto* a = ComponentOf<backgroundSound>(quieter, *this)) a->fadeDown = true;
+    if (auto* a = ComponentOf<backgroundSound>(louder, *this)) a->fadeUp = true;
 }
 
 Routine PlayerWindowController::Arrive(Ref<GameObject> view, float seconds, Vec3 to, float yaw) {

@@ -29,7 +29,8 @@ public:
 
 private:
     // The climb's view plays, then the player stands at `to` facing `yaw`.
-    void Climb(Ref<GameObject> view, const char* clip, Ref<GameObject> quieter, Ref<GameObject> louder);
+    void Climb(const Ref<GameObject>& view, const char* clip, const Ref<GameObject>& quieter,
+               const Ref<GameObject>& louder);
     Routine Arrive(Ref<GameObject> view, float seconds, Vec3 to, float yaw);
 };
 

@@ -7,6 +7,7 @@
 #include "game/daycycle/back_to_menu.h"
 #include "game/daycycle/game_over.h"
 #include "game/enemy/morva_controller.h"
+#include "game/enemy/noise.h"
 #include "game_fixture.h"
 
 namespace morva {
@@ -46,6 +47,22 @@ TEST_F(SceneRefs, AFieldOfARegisteredBaseIsNamedToo) {
     LogCapture log;
     EXPECT_EQ(Present(dead->gameOverTexture, *dead), nullptr);
     EXPECT_EQ(log.Count("playerDead.gameOverTexture on \"GameController\": no object"), 1);
+}
+
+TEST_F(SceneRefs, HerControllerIsFoundBelowTheNamedObjectAndEachMissIsNamed) {
+    auto* fetch = world.CreateObject("GameController")->AddComponent<FetchAds>();
+    LogCapture log;
+    EXPECT_EQ(MorvaController(fetch->morva, *fetch), nullptr);
+    EXPECT_EQ(log.Count("FetchAds.morva on \"GameController\": no object"), 1);
+    GameObject* parent = world.CreateObject("MorvaParent");
+    fetch->morva = parent;
+    EXPECT_EQ(MorvaController(fetch->morva, *fetch), nullptr);
+    EXPECT_EQ(log.Count("FetchAds.morva on \"GameController\": no EnemyAIMorva on \"MorvaParent\" or below it"), 1);
+    GameObject* body = world.CreateObject("Morva", parent);
+    body->SetActive(false);  // found while she is switched off too
+    auto* enemy = body->AddComponent<EnemyAIMorva>();
+    EXPECT_EQ(MorvaController(fetch->morva, *fetch), enemy);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(SceneRefs, APresentObjectIsUsedWithoutAWarning) {

@@ -83,25 +83,20 @@ TEST_F(HouseDay, ThePrisonCameraLocksThePlayersItemRayIn) {
     EXPECT_TRUE(pickUp->playerInPrison);
 }
 
-// Objects that the parts of the house still to be built will add (doors and
-// drawers with their clips, the hiding buttons, items, weapons, traps and the
-// third ambience); every other reference must be there.
-const std::set<std::string> kLaterObjects = {
-    "missing scene object: dropButtonHolder", "missing scene object: shootButtonHolder",
-    "missing scene object: sprayButton", "missing scene object: remoteAndSprayButtonParent",
-};
-// The same for scripts that report a missing object by their field
-// (`script.field on "object": no object`), as script.field.
+// Objects that the parts of the house still to be built will add (the trap,
+// the car, the spray sound, her lock and blind sensor, the third ambience), as
+// the script.field that reports them (`script.field on "object": no object`);
+// every other reference must be there.
 const std::set<std::string> kLaterFields = {
     "endDay.trapButton", "endDay.trapBar", "endDay.carButton", "endDay.spraySoundHolder", "endDay.MorvaEyeLock",
     "endDay.MorvaBlindSensor", "endDay.Sound3", "playerCaught.trapButton", "playerCaught.trapBar",
     "playerCaught.CarButton",
 };
 
-// True for a warning about a missing scene object in either form, and whether it is allowed.
+// True for a warning about a missing scene object, and whether it is allowed.
 bool MissingObjectWarning(const std::string& text, bool& allowed) {
-    if (text.find("missing scene object") != std::string::npos) {
-        allowed = kLaterObjects.count(text) > 0;
+    if (text.find("missing scene object") != std::string::npos) {  // the form before fields were named
+        allowed = false;
         return true;
     }
     const size_t on = text.find(" on \"");

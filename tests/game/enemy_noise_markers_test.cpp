@@ -19,7 +19,7 @@ public:
     bool markWhenOnlyOld = true;
     bool removeOld = true;
     GameObject* MakeNoise() {
-        return PlaceNoiseMarker(*this, spawnObject.get(), transform().position(), transform().rotation(),
+        return PlaceNoiseMarker(*this, spawnObject, transform().position(), transform().rotation(),
                                 {markWhenOnlyOld ? WhenOnlyOldMarker::MarkAgain : WhenOnlyOldMarker::MarkNone,
                                  removeOld});
     }
@@ -142,7 +142,7 @@ TEST_F(NoiseMarkers, ASourceWithoutTheTemplateMakesNoMarkerAndOnlyWarns) {
     LogCapture log;
     EXPECT_EQ(vase->MakeNoise(), nullptr);
     EXPECT_EQ(world.Find("TempNavObjects(Clone)"), nullptr);
-    EXPECT_TRUE(log.Contains("noise-marker template"));
+    EXPECT_TRUE(log.Contains("TestNoise.spawnObject on \"" + vase->gameObject().Path() + "\": no object"));
 }
 
 TEST_F(NoiseMarkers, ThePlayerOnACreakingStairRaisesHerAlarmLeavesAMarkerAndCreaks) {
