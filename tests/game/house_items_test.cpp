@@ -109,6 +109,12 @@ TEST_F(HouseItems, EveryLooseItemInTheHouseCanBeAimedAtAndTaken) {
                 break;
             }
         for (GameObject* o = item; o; o = o->parent()) o->SetActive(true);
+        // The playhouse key comes up in the well's bucket: the rope wound up as far as the crank takes it.
+        if (std::string(row->tag) == "playhousekey") {
+            GameObject* rope = world.FindPath("House/Backyard/well/rope");
+            ASSERT_NE(rope, nullptr) << "the playhouse key lies in the well's bucket";
+            rope->transform().SetPosition(rope->transform().position() + Vec3(0, 1.8f, 0));
+        }
         // The ray looks straight down at it from 0.8 m above; into the wall safe it looks through the open door.
         const Vec3 at = item->transform().position();
         Vec3 from = at + Vec3(0, 0.8f, 0);

@@ -118,6 +118,93 @@ TEST_F(HouseLocks, TheWellsHandleFitsAndCrankingBringsTheBucketUpToTheMarker) {
     EXPECT_FALSE(button->activeSelf());
 }
 
+// The playhouse key lies on the bucket's lid down the well: out of the item ray's reach (the well's ring
+// is in the way) until the bucket is cranked up to the top, and then it is taken like any item.
+TEST_F(HouseLocks, TheBucketCrankedUpBringsThePlayhouseKeyWithinReach) {
+    const std::string well = "House/Backyard/well/";
+    GameObject* key = world.FindPath(well + "rope/wellBucket/ToyHouseKey");
+    GameObject* place = world.FindPath(well + "crankPlace");
+    ASSERT_TRUE(key && place);
+    const Vec3 from = place->transform().position() + Vec3(1.3f, 0.2f, 0);
+    const Vec3 down = key->transform().position();
+    LookStep(from, down);
+    LookStep(from, down);
+    EXPECT_TRUE(pickup->aimed() == nullptr || std::string(pickup->aimed()->tag) != "playhousekey")
+        << "the key is in reach at the bottom of the well";
+    // Fit the handle and crank.
+    LookStep(from, place->transform().position());
+    Hold(Item::brunnsvev);
+    pickup->pickUp = true;
+    LookStep(from, place->transform().position());
+    GameObject* crank = world.FindPath(well + "brunnsvev");
+    auto* winder = world.FindPath(well + "brunnsvevsHolder")->GetComponent<playerVevar>();
+    ASSERT_TRUE(crank && winder->vevInPlace);
+    LookStep(from, crank->transform().position());
+    world.FindIncludingInactive("brunnsVevButton")->GetComponent<vevaBrunnsVev>()->Down();
+    for (int i = 0; i < 400 && !winder->noMoreVev; ++i) LookStep(from, crank->transform().position());
+    ASSERT_TRUE(winder->noMoreVev);
+    world.FindIncludingInactive("brunnsVevButton")->GetComponent<vevaBrunnsVev>()->Up();
+    const Vec3 up = key->transform().position();
+    EXPECT_GT(up.y, down.y + 1.5f);
+    EXPECT_GT(up.y, world.FindPath(well + "Ring")->transform().position().y + 0.45f) << "above the well's ring";
+    // Looked at from beside the well, the key is aimed at and taken.
+    const Vec3 eye = up + Vec3(0.9f, 1.2f, 0);
+    LookStep(eye, up);
+    LookStep(eye, up);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "playhousekey");
+    pickup->pickUp = true;
+    LookStep(eye, up);
+    EXPECT_TRUE(inventory->Have(Item::playhouseKey));
+}
+
+// The playhouse in the yard: its padlock asks for the playhouse key; with it the padlock drops and the
+// door, an ordinary door from then on, opens with the door button.
+TEST_F(HouseLocks, ThePlayhousePadlockDropsWithItsKeyAndThenTheDoorOpens) {
+    const std::string hut = "House/Backyard/playhouse/";
+    GameObject* padlock = world.FindPath(hut + "playhousePadlock");
+    GameObject* door = world.FindPath(hut + "playhouseDoor");
+    ASSERT_TRUE(padlock && door);
+    EXPECT_EQ(pickup->playhouseDoor.get(), door);
+    const Vec3 at = padlock->transform().position();
+    const Vec3 from = at + Vec3(1.2f, 0.3f, -0.2f);  // outside, in the yard
+    const Vec3 leaf = world.FindPath(hut + "playhouseDoor/Hinge/Leaf")->transform().position();
+    EXPECT_EQ(door->tag(), "innerdoorLocked");
+    // Locked: the door button rattles the door.
+    doors->openTheDoor = true;
+    LookStep(from, leaf);
+    LookStep(from, leaf);
+    EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("InnerdoorLocked_d2"));
+    doors->openTheDoor = false;
+    // Without the key: the hint, and the padlock stays.
+    LookStep(from, at);
+    LookStep(from, at);
+    ASSERT_NE(pickup->aimed(), nullptr);
+    EXPECT_STREQ(pickup->aimed()->tag, "phpadlock");
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_TRUE(pickup->NeedplayhouseKeyText->activeSelf());
+    EXPECT_EQ(padlock->tag(), "phpadlock");
+    EXPECT_EQ(door->tag(), "innerdoorLocked");
+    // With it: the padlock falls away and the door is an ordinary closed door.
+    Hold(Item::playhouseKey);
+    pickup->pickUp = true;
+    LookStep(from, at);
+    EXPECT_EQ(padlock->tag(), "Untagged");
+    EXPECT_FALSE(padlock->GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_EQ(door->tag(), "innerdoorClosed");
+    for (int i = 0; i < 50; ++i) world.Step(0.02f);
+    EXPECT_LT(padlock->transform().position().y, at.y - 0.3f) << "it fell";
+    doors->openTheDoor = true;
+    LookStep(from, leaf);
+    LookStep(from, leaf);
+    EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("InnerdoorOpen_d2"));
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_EQ(door->tag(), "innerdoorOpen");
+    EXPECT_LT(world.FindPath(hut + "playhouseDoor/Hinge/Leaf")->transform().position().x, leaf.x - 0.4f)
+        << "the leaf swung into the hut";
+}
+
 TEST_F(HouseLocks, TheVentPlateFallsOnceBothScrewsAreUndoneAndShowsTheDart) {
     const std::string vent = "House/UpperFloor/Bedroom/ventPlate";
     GameObject* plate = world.FindPath(vent);
