@@ -24,18 +24,22 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")
 
 
-# --------------------------------------------------------------- the plan
+# --------------------------------------------------------------- the plan: the basement
 
 def basement():
+    return group("Basement", basement_corridor() + [prison_cell(), sauna(), spider_nest(), guillotine_room(),
+                                                    steel_room()], static=True)
+
+
+def basement_corridor():
+    """The floor and the outer walls, and the corridor z 4..8 between the south rooms (cell, sauna, nest)
+    and the north rooms (guillotine, steel room), with the walls between the rooms."""
     y = BASEMENT
-    parts = []
-    parts += slab("Floor", (0, 16, 0, 12), y, "concrete", tag="golv")
-    # Outer walls.
+    parts = slab("Floor", (0, 16, 0, 12), y, "concrete", tag="golv")
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "concrete")
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "concrete")
     parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "concrete")
     parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "concrete")
-    # The corridor z 4..8 between the south rooms (cell, sauna, nest) and the north rooms.
     parts += wall("WallCorridorS", "x", 4, 0, 16, y, ROOM_H, "concrete",
                   openings=[(2.5, 1.4, 0, DOOR_H), (7.5, DOOR_W, 0, DOOR_H), (13, DOOR_W, 0, DOOR_H)])
     parts += wall("WallCorridorN", "x", 8, 2, 16, y, ROOM_H, "concrete",
@@ -44,8 +48,13 @@ def basement():
     parts += wall("WallSaunaNest", "z", 10, 0, 4, y, ROOM_H, "concrete")
     parts += wall("WallGuillotineSteel", "z", 8, 8, 12, y, ROOM_H, "concrete")
     parts.append(light("CorridorLight", [8, y + 2.7, 6], 0.6, 7, (0.9, 0.8, 0.6)))
+    return parts
 
-    cell = group("PrisonCell", [
+
+def prison_cell():
+    """The cell in the south-west corner: bars and a barred door onto the corridor, a cot, a camera."""
+    y = BASEMENT
+    return group("PrisonCell", [
         group("prisonGaller", [solid(f"Bar{i + 1}", [1.85 + i * 0.15, y + 1.1, 4.0], [0.04, 2.2, 0.04], "rust",
                                      static=True) for i in range(10)]),
         door("prisonDoor", [1.8, y, 4.0], 0, "prisondoorLocked", width=1.4, look="rust"),
@@ -57,7 +66,12 @@ def basement():
         solid("Cot", [1.0, y + 0.3, 1.5], [0.8, 0.15, 1.9], "fabric"),
         light("CellLight", [2.5, y + 2.7, 2], 0.35, 4, (0.8, 0.3, 0.25)),
     ])
-    sauna = group("Sauna", [
+
+
+def sauna():
+    """The sauna between the cell and the nest: benches, the stove, the lever beside its door."""
+    y = BASEMENT
+    return group("Sauna", [
         door("bastuDoor", [7.0, y, 4.0], 0, "innerdoorClosed", look="wood"),
         solid("BenchLow", [7.5, y + 0.45, 0.8], [4.6, 0.1, 0.8], "wood"),
         solid("BenchHigh", [7.5, y + 0.9, 0.35], [4.6, 0.1, 0.5], "wood"),
@@ -66,13 +80,23 @@ def basement():
         solid("bastuLever", [5.3, y + 1.2, 4.3], [0.08, 0.4, 0.08], "metal"),
         light("SaunaLight", [7.5, y + 2.6, 2], 0.5, 5, (1.0, 0.6, 0.3)),
     ])
-    nest = group("SpiderNest", [
+
+
+def spider_nest():
+    """The south-east room: the nest high in its corner, the food plate and where the spider sits."""
+    y = BASEMENT
+    return group("SpiderNest", [
         {"name": "spiderNest", "position": r3([14.5, y + 2.4, 1.0]),
          "components": [renderer("sphere", [1.2, 0.8, 1.2], "fabric")]},
         solid("spiderFoodPlate", [12, y + 0.02, 2], [0.4, 0.04, 0.4], "metal"),
         marker("spiderPos", [13.5, y, 2.0]),
     ])
-    guillotine = group("GuillotineRoom", [
+
+
+def guillotine_room():
+    """The north-west room: the guillotine's frame, blade and block, a melon on the block."""
+    y = BASEMENT
+    return group("GuillotineRoom", [
         solid("GuillotineFrameL", [4.0, y + 1.2, 10.5], [0.12, 2.4, 0.12], "darkwood"),
         solid("GuillotineFrameR", [5.0, y + 1.2, 10.5], [0.12, 2.4, 0.12], "darkwood"),
         solid("guillotineBlade", [4.5, y + 2.0, 10.5], [0.9, 0.3, 0.04], "metal", static=False),
@@ -81,7 +105,12 @@ def basement():
          "components": [renderer("sphere", [0.25, 0.25, 0.25], "grass")]},
         light("GuillotineLight", [4.5, y + 2.7, 10], 0.4, 5),
     ])
-    steel = group("SteelRoom", [
+
+
+def steel_room():
+    """The north-east room behind the steel door: the pressure plate, the door it holds open, the rats."""
+    y = BASEMENT
+    return group("SteelRoom", [
         door("steelDoor", [11.4, y, 8.0], 0, "innerdoorClosed", width=1.2, look="metal"),
         solid("slidingPlate", [12, y + 1.0, 8.12], [1.2, 0.3, 0.02], "metal", static=False),
         solid("pressurePlate", [12, y + 0.02, 10], [0.8, 0.04, 0.8], "metal"),
@@ -91,32 +120,45 @@ def basement():
                              collider=False, static=False) for i in range(3)], active=False),
         light("SteelLight", [12, y + 2.7, 10], 0.4, 5),
     ])
-    parts += [cell, sauna, nest, guillotine, steel]
-    return group("Basement", parts, static=True)
+
+
+# --------------------------------------------------------------- the plan: the ground floor
+
+SOUTH_WINDOWS = [(2.5, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)]  # the ground floor's: centre x, width, sill, top
 
 
 def ground_floor():
+    return group("GroundFloor", ground_floor_walls() + [hall(), living_room(), kitchen(), utility_room(), bathroom()]
+                 + ground_floor_doors(), static=True)
+
+
+def ground_floor_walls():
+    """The floor (open over the cellar stairs in the kitchen), the outer walls with the front door's and the
+    back door's doorways, and the hall x 6..10 between the living room and kitchen (west) and the utility
+    room and bathroom (east)."""
     y = GROUND
-    parts = []
-    holes = [(0.3, 1.7, 6.8, 11.0)]  # cellar stairs in the kitchen
-    parts += slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=holes)
-    south_windows = [(2.5, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)]
+    parts = slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=[(0.3, 1.7, 6.8, 11.0)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
-                  openings=[(8, 1.2, 0, DOOR_H)] + south_windows)
+                  openings=[(8, 1.2, 0, DOOR_H)] + SOUTH_WINDOWS)
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper",
                   openings=[(3, DOOR_W, 0, DOOR_H), (13, 1.2, 0.9, 2.2)])
     parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, 1.2, 0.9, 2.2)])
     parts += wall("WallEast", "z", 16, 0, 12, y, ROOM_H, "wallpaper", openings=[(3, DOOR_W, 0, DOOR_H)])
-    # Hall x 6..10 between living room / kitchen (west) and utility / bathroom (east).
     parts += wall("WallHallW", "z", 6, 0, 12, y, ROOM_H, "wallpaper2",
                   openings=[(3, 1.6, 0, DOOR_H), (9, DOOR_W, 0, DOOR_H)])
     parts += wall("WallHallE", "z", 10, 0, 12, y, ROOM_H, "wallpaper2",
                   openings=[(3, DOOR_W, 0, DOOR_H), (11.2, DOOR_W, 0, DOOR_H)])
     parts += wall("WallLivingKitchen", "x", 6, 0, 6, y, ROOM_H, "wallpaper", openings=[(4.5, 1.4, 0, DOOR_H)])
     parts += wall("WallUtilityBath", "x", 6, 10, 16, y, ROOM_H, "tiles")
-    parts += [window_glass(f"Window{i + 1}", "x", 0, c, w, y, s, t) for i, (c, w, s, t) in enumerate(south_windows)]
+    parts += [window_glass(f"Window{i + 1}", "x", 0, c, w, y, s, t) for i, (c, w, s, t) in enumerate(SOUTH_WINDOWS)]
+    return parts
 
-    hall = group("Hall", [
+
+def hall():
+    """The hall: the exit door with its locks, the stairs up, the wardrobe and a coffin, the creaking boards,
+    and the glass cabinet by the exit door."""
+    y = GROUND
+    return group("Hall", [
         door("ExitDoor", [7.4, y, 0.0], 0, "Untagged", width=1.2, look="darkwood"),
         group("exitDoorLocks", [
             solid("padlock", [8.4, y + 1.1, -0.08], [0.08, 0.1, 0.04], "metal", collider=False),
@@ -125,14 +167,7 @@ def ground_floor():
         ]),
         stairs("HallStairs", 8.6, 10.0 - WALL / 2, 5.0, 10.5, y, UPPER),
         {"name": "StairProbe", "position": r3([9.3, y, 4.6])},
-        group("wardrobe", [
-            solid("Body", [0, 1.1, 0], [1.4, 2.2, 0.1], "darkwood"),
-            solid("Top", [0, 2.2, 0.3], [1.4, 0.06, 0.7], "darkwood"),
-            door("door7", [-0.7, 0, 0.65], 0, "garde1Closed", width=0.7, height=2.1),
-            door("door8", [0.7, 0, 0.65], 180, "garde1Closed", width=0.7, height=2.1),
-            {"name": "WardrobeCam", "active": False, "position": [0, 1.5, 0.3],
-             "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 20, "depth": 2}]},
-        ], position=r3([7.0, y, 10.6]), rotation=[0, 0, 0]),
+        hall_wardrobe(),
         coffin("houseCoffin", [7.2, y, 6.5], 0),
         group("KnarrandeGolv", [solid(f"Board{i + 1}", [7.5 + i * 0.5, y + 0.005, 2.0], [0.45, 0.01, 1.2],
                                       "floorboards", collider=False) for i in range(3)]),
@@ -146,12 +181,29 @@ def ground_floor():
             door("vitrinDoor4", [0.6, 0.2, 0.24], 180, "vitrindoorRclosed", width=0.6, height=1.5),
         ], position=r3([9.5, y, 0.45])),
     ])
-    living = group("LivingRoom", [
+
+
+def hall_wardrobe():
+    """The wardrobe at the hall's north end: two doors and the view from inside."""
+    return group("wardrobe", [
+        solid("Body", [0, 1.1, 0], [1.4, 2.2, 0.1], "darkwood"),
+        solid("Top", [0, 2.2, 0.3], [1.4, 0.06, 0.7], "darkwood"),
+        door("door7", [-0.7, 0, 0.65], 0, "garde1Closed", width=0.7, height=2.1),
+        door("door8", [0.7, 0, 0.65], 180, "garde1Closed", width=0.7, height=2.1),
+        {"name": "WardrobeCam", "active": False, "position": [0, 1.5, 0.3],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 20, "depth": 2}]},
+    ], position=r3([7.0, GROUND, 10.6]), rotation=[0, 0, 0])
+
+
+def living_room():
+    """The living room, south-west: the picture and its pieces' places, the weapon cabinet, the bookshelf and
+    books, the safe, the toy house, the small door, the sofa and table, the floor that breaks."""
+    y = GROUND
+    return group("LivingRoom", [
         group("tavla", [solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood")],
               position=r3([3.0, y + 1.7, 0.15]), active=False),
-        marker("tavelBitPlace1", [0.6, y + 0.4, 5.5], active=False),
-        marker("tavelBitPlace2", [5.4, y + 0.9, 0.5], active=False),
-        marker("tavelBitPlace3", [3.0, y + 0.05, 3.0], active=False),
+        *[marker(f"tavelBitPlace{i + 1}", p, active=False)
+          for i, p in enumerate([[0.6, y + 0.4, 5.5], [5.4, y + 0.9, 0.5], [3.0, y + 0.05, 3.0]])],
         cabinet("weaponCabinet", [0.35, y, 1.2], [0.5, 2.0, 1.2], children=[
             door("vitrinDoor1", [0.27, 0.2, -0.6], -90, "vitrindoorVRLclosed", width=0.6, height=1.6,
                  look="darkwood"),
@@ -170,7 +222,13 @@ def ground_floor():
               position=r3([1.5, y, 2.5])),
         lamp("LivingLamp", [3, y + 2.8, 3]),
     ])
-    kitchen = group("Kitchen", [
+
+
+def kitchen():
+    """The kitchen, north-west: the cellar stairs and their door, the counter, fridge, cupboards and drawers,
+    the dining table and chairs."""
+    y = GROUND
+    return group("Kitchen", [
         stairs("CellarStairs", 0.3 + WALL / 2, 1.7, 11.0, 6.8, BASEMENT, y),
         cabinet("Counter", [3.6, y, 11.6], [3.0, 0.9, 0.6], look="wood"),
         cabinet("kylskap", [5.55, y, 11.6], [0.7, 1.9, 0.7], look="metal",
@@ -184,42 +242,58 @@ def ground_floor():
         solid("microwave", [2.2, y + 1.05, 11.6], [0.5, 0.3, 0.35], "metal"),
         group("Drawers", [drawer(f"loda{i + 1}", [2.6 + i * 0.55, y + 0.75, 11.25], 0,
                                  "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
-        group("furniture", [
-            table("DiningTable", [3.5, y, 8.8]),
-            solid("Chair1", [2.7, y + 0.45, 8.0], [0.45, 0.9, 0.45], "wood", static=False),
-            solid("Chair2", [4.3, y + 0.45, 8.0], [0.45, 0.9, 0.45], "wood", static=False),
-            solid("Chair3", [2.7, y + 0.45, 9.6], [0.45, 0.9, 0.45], "wood", static=False),
-            solid("Chair4", [4.3, y + 0.45, 9.6], [0.45, 0.9, 0.45], "wood", static=False),
-        ]),
+        group("furniture", [table("DiningTable", [3.5, y, 8.8])] + [
+            solid(f"Chair{i + 1}", [x, y + 0.45, z], [0.45, 0.9, 0.45], "wood", static=False)
+            for i, (x, z) in enumerate([(2.7, 8.0), (4.3, 8.0), (2.7, 9.6), (4.3, 9.6)])]),
         door("cellarDoor", [1.8, y, 6.3], -90, "innerdoorClosed", width=1.4),
         lamp("KitchenLamp", [3.5, y + 2.8, 9]),
     ])
-    utility = group("Utility", [
+
+
+def utility_room():
+    """The utility room, south-east: the door into the garage, shelves and a row of drawers."""
+    y = GROUND
+    return group("Utility", [
         door("garageDoorInner", [15.9, y, 2.5], -90, "innerdoorClosed"),
         solid("Shelves", [13, y + 1.0, 0.35], [3.0, 2.0, 0.5], "wood"),
         group("Drawers", [drawer(f"loda{i + 5}", [11.0 + i * 0.55, y + 0.75, 0.55], 180,
                                  "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
         lamp("UtilityLamp", [13, y + 2.8, 3]),
     ])
-    bath = group("Bathroom", [
+
+
+def bathroom():
+    """The bathroom, north-east: the tub, the sink, its door from the hall."""
+    y = GROUND
+    return group("Bathroom", [
         solid("Tub", [14.5, y + 0.3, 10.5], [1.6, 0.6, 0.8], "tiles"),
         solid("Sink", [11.0, y + 0.85, 11.6], [0.6, 0.15, 0.45], "tiles"),
         door("door5", [10.0, y, 11.85], 90, "smalldoorClosed"),
         light("BathLight", [13, y + 2.7, 9], 0.5, 5, (0.85, 0.9, 1.0)),
     ])
-    parts += [hall, living, kitchen, utility, bath]
-    parts += [door("door1", [6.0, y, 2.2], 90, "innerdoorClosed", width=1.6),
-              door("door6", [6.0, y, 8.5], -90, "smalldoorClosed"),
-              door("door3", [10.0, y, 3.65], 90, "innerdoorClosed"),
-              door("backDoor", [2.5, y, 12.0], 0, "innerdoorClosed")]
-    return group("GroundFloor", parts, static=True)
 
+
+def ground_floor_doors():
+    """The doors from the hall into the living room, the kitchen and the utility room, and the back door."""
+    y = GROUND
+    return [door("door1", [6.0, y, 2.2], 90, "innerdoorClosed", width=1.6),
+            door("door6", [6.0, y, 8.5], -90, "smalldoorClosed"),
+            door("door3", [10.0, y, 3.65], 90, "innerdoorClosed"),
+            door("backDoor", [2.5, y, 12.0], 0, "innerdoorClosed")]
+
+
+# --------------------------------------------------------------- the plan: the upper floor
 
 def upper_floor():
+    return group("UpperFloor", upper_floor_walls() + [bedroom(), room2(), room3(), nursery(), upper_corridor()],
+                 static=True)
+
+
+def upper_floor_walls():
+    """The floor (open over the hall stairs, with headroom at their foot), the outer walls, and the corridor
+    x 6..10 between the bedroom and room 2 (west) and room 3 and the nursery (east)."""
     y = UPPER
-    parts = []
-    holes = [(8.6, 10.0, 3.3, 10.5)]  # over the hall stairs, with headroom at their foot
-    parts += slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=holes)
+    parts = slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=[(8.6, 10.0, 3.3, 10.5)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
                   openings=[(3, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)])
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper", openings=[(3, 1.2, 0.9, 2.2)])
@@ -233,8 +307,13 @@ def upper_floor():
                   openings=[(1.9, DOOR_W, 0, DOOR_H), (11.2, DOOR_W, 0, DOOR_H)])
     parts += wall("WallBedRoom2", "x", 6, 0, 6, y, ROOM_H, "wallpaper")
     parts += wall("WallRoom3Nursery", "x", 6, 10, 16, y, ROOM_H, "wallpaper2")
+    return parts
 
-    bedroom = group("Bedroom", [
+
+def bedroom():
+    """The player's bedroom, south-west: the bed the day starts in, the nightstand, the blood of day four."""
+    y = UPPER
+    return group("Bedroom", [
         bed("bed1", [1.2, y, 2.0], 0, 1),
         marker("PlayerStartPos", [2.4, y + 0.02, 2.0], yaw=90),
         {"name": "bloodOnBed", "active": False, "position": r3([1.2, y + 0.7, 2.2]),
@@ -244,14 +323,24 @@ def upper_floor():
                 children=[drawer("loda9", [0, 0.15, 0.25], 0, "loda1Closed", size=(0.4, 0.15, 0.4))]),
         lamp("BedroomLamp", [3, y + 2.8, 3], 0.7),
     ])
-    room2 = group("Room2", [
+
+
+def room2():
+    """Room 2, north-west: its door from the corridor, a bed and a dresser."""
+    y = UPPER
+    return group("Room2", [
         door("doorRoom2", [6.0, y, 8.5], -90, "innerdoorClosed"),
         bed("bed2", [1.2, y, 9.5], 0, 2),
         cabinet("Dresser", [4.5, y, 11.6], [1.2, 0.9, 0.5], look="wood",
                 children=[drawer("loda10", [0, 0.0, 0.26], 0, "loda2Closed", size=(1.0, 0.2, 0.4))]),
         lamp("Room2Lamp", [3, y + 2.8, 9], 0.6),
     ])
-    room3 = group("Room3", [
+
+
+def room3():
+    """Room 3, south-east: a bed against the east wall, its door, the desk, the window onto the garage roof."""
+    y = UPPER
+    return group("Room3", [
         bed("bed3", [14.8, y, 2.0], 0, 3, look_side=-1),  # against the east wall: she looks from the west
         door("door2", [10.0, y, 2.55], 90, "innerdoorClosed"),
         cabinet("Desk", [12.5, y, 0.45], [1.4, 0.75, 0.6], look="wood",
@@ -262,7 +351,12 @@ def upper_floor():
         {"name": "RoofWindowNavBlock", "position": r3([16.0, y + 1.2, ROOF_WINDOW[0]]),
          "components": [{"type": "NavMeshObstacle", "carving": True, "size": r3([0.6, 2.4, ROOF_WINDOW[1]])}]},
     ])
-    nursery = group("Nursery", [
+
+
+def nursery():
+    """The nursery, north-east: its door, the cradle with the volume the teddy is laid in, the teddy."""
+    y = UPPER
+    return group("Nursery", [
         door("door4", [10.0, y, 11.85], 90, "innerdoorClosed"),
         group("cradle", [solid("Basket", [0, 0.45, 0], [0.6, 0.3, 1.0], "wood"),
                          solid("Stand", [0, 0.15, 0], [0.5, 0.3, 0.8], "wood"),
@@ -273,60 +367,77 @@ def upper_floor():
         teddy("Teddy", [12.0, y + 0.1, 7.0]),
         lamp("NurseryLamp", [13, y + 2.8, 9], 0.5),
     ])
-    corridor = group("Corridor", [
+
+
+def upper_corridor():
+    """The corridor: the attic stairs and the railing along the stairwell."""
+    y = UPPER
+    return group("Corridor", [
         stairs("AtticStairs", 6.2 + WALL / 2, 7.6, 4.6, 0.8, y, ATTIC),
         solid("Railing", [8.55, y + 0.5, 6.9], [0.06, 1.0, 7.2], "darkwood"),
         lamp("CorridorLamp", [8, y + 2.8, 6], 0.6),
     ])
-    parts += [bedroom, room2, room3, nursery, corridor]
-    return group("UpperFloor", parts, static=True)
 
 
-def crawl_space(y):
-    """A low tunnel along the attic's west wall: a roof and an inner side, open at both ends."""
-    x0, x1, z0, z1, head = CRAWL_SPACE
-    cx, cz, length = (x0 + x1) / 2, (z0 + z1) / 2, z1 - z0
-    return group("crawlSpace", [
-        solid("Tunnel", [0, head + 0.03, 0], [x1 - x0 + 0.06, 0.06, length], "darkwood"),
-        solid("TunnelSide", [(x1 - x0) / 2 + 0.03, head / 2, 0], [0.06, head, length], "darkwood"),
-    ], position=r3([cx, y, cz]))
-
+# --------------------------------------------------------------- the plan: the attic
 
 def attic():
+    return group("Attic", attic_walls() + attic_rooms(), static=True)
+
+
+def attic_walls():
+    """The floor, walls and roof, and the store room's wall across the north half."""
     y = ATTIC
-    parts = []
     # The opening over the attic stairs: 0.8 m beyond their foot, and 0.4 m wider on the east side
     # where a standing player's head passes the floor's edge, so the whole run has headroom up or
     # down. Near the top its edge stays at the stairs' side: that is where one steps off into the attic.
-    parts += slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv",
-                  holes=[(6.2, 7.6, 0.8, 5.4), (7.6, 8.0, 3.0, 5.4)])
+    parts = slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv", holes=[(6.2, 7.6, 0.8, 5.4), (7.6, 8.0, 3.0, 5.4)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ATTIC_H, "darkwood")
     parts += wall("WallNorth", "x", 12, 0, 16, y, ATTIC_H, "darkwood", openings=[(8, 0.8, 0.6, 1.4)])
     parts += wall("WallWest", "z", 0, 0, 12, y, ATTIC_H, "darkwood")
     parts += wall("WallEast", "z", 16, 0, 12, y, ATTIC_H, "darkwood")
     parts += slab("Roof", (-0.5, 16.5, -0.5, 12.5), y + ATTIC_H + 0.2, "darkwood", thickness=0.2)
     parts += wall("WallStore", "x", 6, 8, 16, y, ATTIC_H, "darkwood", openings=[(12, DOOR_W, 0, 2.0)])
-    parts += [
+    return parts
+
+
+def attic_rooms():
+    """The open attic and the store room: the store's door, a wardrobe, the small door in the north wall, the
+    crawl space, the duct, the fan, a cable and the planks across the store's doorway."""
+    y = ATTIC
+    return [
         door("atticDoor", [11.5, y, 6.0], 0, "innerdoorClosed", height=2.0),
         group("atticWardrobe", [
             solid("Body", [0, 1.0, 0], [1.0, 2.0, 0.1], "darkwood"),
             door("door9", [-0.5, 0, 0.55], 0, "garde1Closed", width=1.0, height=1.9),
         ], position=r3([3.0, y, 0.2])),
         door("door10", [3.0, y, 11.9], 0, "smalldoorClosed", width=0.8, height=0.8),
-        crawl_space(y),
+        crawl_space(),
         solid("ventilationDuct", [14, y + 1.8, 3], [0.6, 0.6, 4.0], "metal"),
         solid("fan", [8, y + 1.0, 11.85], [0.7, 0.7, 0.1], "metal", static=False),
         solid("atticCable", [2, y + 1.4, 0.2], [0.04, 1.2, 0.04], "rust", collider=False),
         solid("atticPlanks", [12, y + 1.0, 6.15], [1.2, 0.15, 0.04], "wood", static=False),
         light("AtticLight", [8, y + 2.0, 5], 0.35, 7, (0.8, 0.75, 0.7)),
     ]
-    return group("Attic", parts, static=True)
 
+
+def crawl_space():
+    """A low tunnel along the attic's west wall: a roof and an inner side, open at both ends."""
+    x0, x1, z0, z1, head = CRAWL_SPACE
+    cx, cz, length = (x0 + x1) / 2, (z0 + z1) / 2, z1 - z0
+    return group("crawlSpace", [
+        solid("Tunnel", [0, head + 0.03, 0], [x1 - x0 + 0.06, 0.06, length], "darkwood"),
+        solid("TunnelSide", [(x1 - x0) / 2 + 0.03, head / 2, 0], [0.06, head, length], "darkwood"),
+    ], position=r3([cx, ATTIC, cz]))
+
+
+# --------------------------------------------------------------- the plan: the garage and the grounds
 
 def garage():
+    """The garage east of the house: its roof under room 3's window, the garage door, the back door, the car
+    with its bonnet, boot lid and the places by it, the work table."""
     y = GROUND
-    parts = []
-    parts += slab("Floor", (16.1, 23, 0, 8), y, "concrete", tag="golv")
+    parts = slab("Floor", (16.1, 23, 0, 8), y, "concrete", tag="golv")
     parts += slab("Roof", (16.1, 23, 0, 8), UPPER, "concrete")
     parts += wall("WallSouth", "x", 0, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(19.5, 4.0, 0, 2.6)])
     parts += wall("WallNorth", "x", 8, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(21.5, DOOR_W, 0, DOOR_H)])
@@ -350,13 +461,17 @@ def garage():
 
 
 def backyard():
+    return group("Backyard", grounds() + yard_things(), static=True)
+
+
+def grounds():
+    """The gravel behind the house and the garage, the front and side yards, the fences round them, and the
+    caved-in driveway in front of the garage: a pit under the roof's south edge, deep enough that a fall from
+    the roof kills, fenced off from the yard."""
     y = GROUND
-    parts = []
-    parts += slab("Gravel", (-6, 24, 12, 30), y, "gravel", tag="grus")
-    parts += slab("GravelBehindGarage", (16, 24, 8, 12), y, "gravel", tag="grus")
-    # In front of the garage the old driveway has caved in: a pit under the roof's south edge, deep
-    # enough that a fall from the roof kills, fenced off from the yard.
     px0, px1, pz0, pz1, pdepth = DRIVEWAY_PIT
+    parts = slab("Gravel", (-6, 24, 12, 30), y, "gravel", tag="grus")
+    parts += slab("GravelBehindGarage", (16, 24, 8, 12), y, "gravel", tag="grus")
     parts += slab("FrontYard", (-6, 24, -6, 0), y, "grass", tag="grus", holes=[(px0, px1, pz0, pz1)])
     parts += slab("PitFloor", (px0, px1, pz0, pz1), y - pdepth, "gravel", tag="grus")
     parts += wall("PitWallSouth", "x", pz0 - WALL / 2, px0, px1, y - pdepth, pdepth, "concrete")
@@ -367,22 +482,18 @@ def backyard():
     parts += wall("PitFenceWest", "z", px0 - WALL / 2, pz0, pz1, y, 1.2, "rust", thickness=0.06)
     parts += wall("PitFenceEast", "z", px1 + WALL / 2, pz0, pz1, y, 1.2, "rust", thickness=0.06)
     parts += slab("SideYardWest", (-6, 0, 0, 12), y, "grass", tag="grus")
-    fence_h = 2.2
-    parts += wall("FenceNorth", "x", 30, -6, 24, y, fence_h, "darkwood")
-    parts += wall("FenceWest", "z", -6, -6, 30, y, fence_h, "darkwood")
-    parts += wall("FenceEast", "z", 24, -6, 30, y, fence_h, "darkwood")
-    parts += wall("FenceSouth", "x", -6, -6, 24, y, fence_h, "darkwood")
-    parts += [
-        group("well", [
-            solid("Ring", [0, 0.45, 0], [1.4, 0.9, 1.4], "concrete", shape="cylinder"),
-            solid("PostL", [-0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
-            solid("PostR", [0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
-            solid("brunnsvev", [0.85, 1.6, 0], [0.1, 0.3, 0.05], "metal", static=False),
-            solid("bucket", [0, 1.3, 0], [0.3, 0.3, 0.3], "metal", static=False, shape="cylinder"),
-            {"name": "WellWater", "tag": "water", "position": [0, 0.3, 0],
-             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [1.2, 0.02, 1.2],
-                             "materials": [{"shader": "transparent", "color": [0.1, 0.15, 0.2, 0.8]}]}]},
-        ], position=r3([8.0, y, 22.0])),
+    for name, axis, at in [("FenceNorth", "x", 30), ("FenceWest", "z", -6), ("FenceEast", "z", 24),
+                           ("FenceSouth", "x", -6)]:
+        parts += wall(name, axis, at, -6, 24 if axis == "x" else 30, y, 2.2, "darkwood")
+    return parts
+
+
+def yard_things():
+    """In the yard: the well, a coffin west of the wood shed, the crow's cage, a puddle, the moon, the porch
+    light and four trees."""
+    y = GROUND
+    return [
+        well(),
         coffin("backyardCoffin", [13.0, y, 26.0], 90),  # west of the wood shed
         group("crowCage", [solid("Cage", [0, 0.6, 0], [0.8, 1.2, 0.8], "rust"),
                            solid("seedPlate", [0, 1.22, 0], [0.3, 0.03, 0.3], "metal", collider=False)],
@@ -391,10 +502,25 @@ def backyard():
          "components": [renderer("plane", [2.0, 1, 1.4], "gravel"), box_collider([2.0, 0.01, 1.4])]},
         light("Moonlight", [8, 20, 20], 0.25, 60, (0.55, 0.6, 0.8), kind="directional"),
         light("PorchLight", [3, 2.5, 12.8], 0.6, 7),
-    ]
-    parts += [solid(f"Tree{i + 1}", [x, y + 2.5, z], [0.5, 5.0, 0.5], "darkwood", shape="cylinder")
-              for i, (x, z) in enumerate([(-4, 28), (22, 27), (-3, 15), (21, 17)])]
-    return group("Backyard", parts, static=True)
+    ] + [solid(f"Tree{i + 1}", [x, y + 2.5, z], [0.5, 5.0, 0.5], "darkwood", shape="cylinder")
+         for i, (x, z) in enumerate([(-4, 28), (22, 27), (-3, 15), (21, 17)])]
+
+
+def well():
+    """The well: its ring and posts, the crank and the bucket, the water at the bottom."""
+    return group("well", [
+        solid("Ring", [0, 0.45, 0], [1.4, 0.9, 1.4], "concrete", shape="cylinder"),
+        solid("PostL", [-0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
+        solid("PostR", [0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
+        solid("brunnsvev", [0.85, 1.6, 0], [0.1, 0.3, 0.05], "metal", static=False),
+        solid("bucket", [0, 1.3, 0], [0.3, 0.3, 0.3], "metal", static=False, shape="cylinder"),
+        {"name": "WellWater", "tag": "water", "position": [0, 0.3, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [1.2, 0.02, 1.2],
+                         "materials": [{"shader": "transparent", "color": [0.1, 0.15, 0.2, 0.8]}]}]},
+    ], position=r3([8.0, GROUND, 22.0]))
+
+
+# --------------------------------------------------------------- the plan: her ways
 
 
 def navigation():
