@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/core/app_description.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/settings.h"
@@ -172,13 +173,19 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
     return {};
 }
 
+void OpenDataFolder(const RunOptions& options) {
+    const std::filesystem::path dataDir = SettingsStore::ResolveDataDir(options.dataDir, DescribedApp().dataFolder);
+    SettingsStore::OpenGlobal(dataDir);
+    NavMesh::SetCacheFolder((dataDir / "navmesh").string());
+    for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
+}
+
 int RunHeadless(const RunOptions& options) {
     if (options.stats) Log::Info("--stats: the frame figures need a window; a headless run draws nothing");
-    SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
-    NavMesh::SetCacheFolder((SettingsStore::ResolveDataDir(options.dataDir) / "navmesh").string());
-    for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
+    OpenDataFolder(options);
 
     World world;
+    world.SetBuildOrder(DescribedApp().buildOrder);
     if (options.seed) world.random().Seed(*options.seed);
     ApplyDeviceOptions(world, options);
     SceneLoadResult result = world.LoadSceneNow(options.scene);

@@ -41,6 +41,9 @@ struct RunOptions {
 // Parses argv; returns an error text ("" when fine).
 std::string ParseRunOptions(int argc, char** argv, RunOptions& out);
 std::string UsageText();
+// Opens the settings store and the navigation cache in the data folder (--data-dir, else the one the
+// game's description names) and applies --set.
+void OpenDataFolder(const RunOptions& options);
 // Runs a scene without a window; returns the process exit code.
 int RunHeadless(const RunOptions& options);
 // Runs a scene in a window (or, with --screenshot, renders one frame offscreen

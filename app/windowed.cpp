@@ -6,10 +6,10 @@
 #include "app/free_camera.h"
 #include "app/run_watch.h"
 #include "app/runner.h"
+#include "engine/core/app_description.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
-#include "engine/nav/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/window/desktop_loop.h"
@@ -62,13 +62,11 @@ int RenderScreenshot(World& world, Window& window, const RunOptions& options) {
 
 int RunWindowed(const RunOptions& options) {
     WindowOptions wo;
-    wo.title = "Morva";
+    wo.title = DescribedApp().name;
     wo.width = options.width;
     wo.height = options.height;
     wo.hidden = !options.screenshot.empty();
-    SettingsStore::OpenGlobal(SettingsStore::ResolveDataDir(options.dataDir));
-    NavMesh::SetCacheFolder((SettingsStore::ResolveDataDir(options.dataDir) / "navmesh").string());
-    for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
+    OpenDataFolder(options);
     // The window opens at the size the player left it at, unless the command line says otherwise.
     if (!options.sizeGiven && !wo.hidden) {
         const int w = GetSetting(kWindowWidthKey), h = GetSetting(kWindowHeightKey);
@@ -91,6 +89,7 @@ int RunWindowed(const RunOptions& options) {
     // With a window there is a desktop to open web addresses on.
     Platform::SetWindowed(true);
     World world;
+    world.SetBuildOrder(DescribedApp().buildOrder);
     if (options.seed) world.random().Seed(*options.seed);
     SetWorldScreenSize(world, window->width(), window->height());
     ApplyDeviceOptions(world, options);

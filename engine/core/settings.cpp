@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/app_description.h"
 #include "engine/core/log.h"
 
 namespace morva {
@@ -373,8 +374,9 @@ bool SettingsStore::Save() {
     return true;
 }
 
-fs::path SettingsStore::ResolveDataDir(const fs::path& explicitDir) {
+fs::path SettingsStore::ResolveDataDir(const fs::path& explicitDir, std::string_view folder) {
     if (!explicitDir.empty()) return explicitDir;
+    if (folder.empty()) folder = "app";
     auto env = [](const char* name) -> std::string_view {
         const char* value = std::getenv(name);
         return value ? value : "";
@@ -382,15 +384,15 @@ fs::path SettingsStore::ResolveDataDir(const fs::path& explicitDir) {
     if (std::string_view dir = env("MORVA_DATA_DIR"); !dir.empty()) return fs::path(dir);
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     if (std::string_view xdg = env("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "morva";
-    if (std::string_view home = env("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / "morva";
-    return fs::path(".") / "morva-data";
+        return fs::path(xdg) / folder;
+    if (std::string_view home = env("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / folder;
+    return fs::path(".") / (std::string(folder) + "-data");
 }
 
 SettingsStore& SettingsStore::Global() {
     std::lock_guard lock(GlobalMutex());
     auto& store = GlobalStore();
-    if (!store) store = std::make_unique<SettingsStore>(ResolveDataDir({}));
+    if (!store) store = std::make_unique<SettingsStore>(ResolveDataDir({}, DescribedApp().dataFolder));
     return *store;
 }
 

@@ -47,11 +47,12 @@ public:
     // Test hook: a write stops after the temp file is complete and before the rename, and fails.
     void SetFailBeforeRenameForTesting(bool fail) { failBeforeRename_ = fail; }
 
-    // The data folder: explicitDir if not empty, else $MORVA_DATA_DIR, else
-    // $XDG_DATA_HOME/morva (an absolute XDG_DATA_HOME only), else
-    // $HOME/.local/share/morva, else ./morva-data. Empty variables count as unset.
-    static std::filesystem::path ResolveDataDir(const std::filesystem::path& explicitDir);
-    // The process-wide store the scripts use; opened on ResolveDataDir({}) when first asked for.
+    // The data folder of the app whose folder name is `folder` (see AppDescription): explicitDir if not
+    // empty, else $MORVA_DATA_DIR, else $XDG_DATA_HOME/<folder> (an absolute XDG_DATA_HOME only), else
+    // $HOME/.local/share/<folder>, else ./<folder>-data. Empty variables count as unset; an empty folder
+    // name counts as "app".
+    static std::filesystem::path ResolveDataDir(const std::filesystem::path& explicitDir, std::string_view folder);
+    // The process-wide store the scripts use; opened on the described app's data folder when first asked for.
     static SettingsStore& Global();
     // Replaces the global store with one on dataDir (runner start-up, tests); earlier references dangle.
     static void OpenGlobal(std::filesystem::path dataDir);

@@ -16,7 +16,6 @@ namespace morva {
 
 namespace {
 World* g_current = nullptr;
-constexpr const char* kBuildOrder[] = {"Splash", "Menu", "Scene", "EndScene"};
 }  // namespace
 
 World::World() : assets_(std::make_unique<AssetLibrary>(*this)) {
@@ -738,9 +737,9 @@ size_t World::routineCount() const {
 
 // ---------------- scenes ----------------
 
-int World::BuildIndexOf(std::string_view sceneName) {
-    for (int i = 0; i < 4; ++i)
-        if (sceneName == kBuildOrder[i]) return i;
+int World::BuildIndexOf(std::string_view sceneName) const {
+    for (size_t i = 0; i < buildOrder_.size(); ++i)
+        if (buildOrder_[i] == sceneName) return static_cast<int>(i);
     return -1;
 }
 

@@ -142,7 +142,10 @@ public:
     // Name and build index of the current scene (-1 when it is not in the build order).
     const std::string& sceneName() const { return sceneName_; }
     int sceneBuildIndex() const;
-    static int BuildIndexOf(std::string_view sceneName);
+    int BuildIndexOf(std::string_view sceneName) const;
+    // The game's scenes in build order (see AppDescription); empty until the runner sets it.
+    const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+    void SetBuildOrder(std::vector<std::string> scenes) { buildOrder_ = std::move(scenes); }
     // Where scene files live (default: the repository's content/, or $MORVA_CONTENT_DIR).
     const std::string& contentDir() const { return contentDir_; }
     void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
@@ -299,6 +302,7 @@ private:
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     std::string contentDir_;
+    std::vector<std::string> buildOrder_;
     std::string lastLoadError_;
     int sceneCounter_ = 0;
     int nextHandlerId_ = 1;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core_test_scripts.h"
+#include "engine/core/app_description.h"
 #include "engine/core/scene_loader.h"
 
 namespace morva {
@@ -261,6 +262,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("morva_scenes_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         world.SetContentDir(dir.string());
+        world.SetBuildOrder({"Logo", "Menu", "Scene"});
         Write("Menu", R"({"objects": [{"name": "MenuThing"},
             {"name": "AdsManager", "keep": true, "components": [{"type": "Recorder", "recordUpdates": false}]}]})");
         Write("Scene", R"({"objects": [{"name": "GameController"}]})");
@@ -340,12 +342,29 @@ TEST_F(SceneLoads, UnloadEndsTheOldScenesRoutines) {
     EXPECT_EQ(world.routineCount(), 0u);
 }
 
-TEST_F(SceneLoads, BuildOrderIndexes) {
-    EXPECT_EQ(World::BuildIndexOf("Splash"), 0);
-    EXPECT_EQ(World::BuildIndexOf("Menu"), 1);
-    EXPECT_EQ(World::BuildIndexOf("Scene"), 2);
-    EXPECT_EQ(World::BuildIndexOf("EndScene"), 3);
-    EXPECT_EQ(World::BuildIndexOf("fixture"), -1);
+TEST_F(SceneLoads, BuildOrderIndexesComeFromTheOrderTheWorldWasGiven) {
+    EXPECT_EQ(world.BuildIndexOf("Logo"), 0);
+    EXPECT_EQ(world.BuildIndexOf("Menu"), 1);
+    EXPECT_EQ(world.BuildIndexOf("Scene"), 2);
+    EXPECT_EQ(world.BuildIndexOf("fixture"), -1);
+    EXPECT_EQ(world.BuildIndexOf("scene"), -1) << "names match exactly";
+    ASSERT_TRUE(world.LoadSceneNow("Menu").ok);
+    EXPECT_EQ(world.sceneBuildIndex(), 1);
+}
+
+TEST(BuildOrder, AWorldGivenNoOrderKnowsNoScenesIndex) {
+    World world;
+    EXPECT_TRUE(world.buildOrder().empty());
+    EXPECT_EQ(world.BuildIndexOf("Menu"), -1);
+    EXPECT_EQ(world.sceneBuildIndex(), -1);
+}
+
+TEST(AppDescription, TheFirstDescriptionStays) {
+    const AppDescription before = DescribedApp();
+    EXPECT_FALSE(DescribeApp({.name = "Another", .dataFolder = "another", .buildOrder = {"Elsewhere"}}));
+    EXPECT_EQ(DescribedApp().name, before.name);
+    EXPECT_EQ(DescribedApp().dataFolder, before.dataFolder);
+    EXPECT_EQ(DescribedApp().buildOrder, before.buildOrder);
 }
 
 TEST_F(SceneLoads, AFailedLoadIsReportedAndLeavesNothingBehind) {

@@ -488,6 +488,7 @@ struct DataDirCase {
     const char* explicitDir;
     std::optional<std::string> morvaDataDir, xdgDataHome, home;
     const char* expected;
+    const char* folder = "morva";  // the app's data folder name
 };
 
 TEST(SettingsStore, DataFolderFollowsExplicitThenEnvironmentThenLocalFolder) {
@@ -500,13 +501,18 @@ TEST(SettingsStore, DataFolderFollowsExplicitThenEnvironmentThenLocalFolder) {
         {"empty variables count as unset", "", "", "", "/home/p", "/home/p/.local/share/morva"},
         {"relative XDG_DATA_HOME is ignored", "", std::nullopt, "rel/xdg", "/home/p", "/home/p/.local/share/morva"},
         {"relative MORVA_DATA_DIR is used as given", "", "saves", "/xdg", "/home/p", "saves"},
+        {"XDG folder named by the app", "", std::nullopt, "/xdg", "/home/p", "/xdg/teddyhunt", "teddyhunt"},
+        {"HOME folder named by the app", "", std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/teddyhunt",
+         "teddyhunt"},
+        {"local folder named by the app", "", std::nullopt, std::nullopt, std::nullopt, "./teddyhunt-data", "teddyhunt"},
+        {"an unnamed app", "", std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/app", ""},
     };
     ScopedEnv restore;
     for (const auto& c : cases) {
         ScopedEnv::Set("MORVA_DATA_DIR", c.morvaDataDir);
         ScopedEnv::Set("XDG_DATA_HOME", c.xdgDataHome);
         ScopedEnv::Set("HOME", c.home);
-        EXPECT_EQ(SettingsStore::ResolveDataDir(c.explicitDir), fs::path(c.expected)) << c.what;
+        EXPECT_EQ(SettingsStore::ResolveDataDir(c.explicitDir, c.folder), fs::path(c.expected)) << c.what;
     }
 }
 
