@@ -210,6 +210,14 @@ TEST_F(HouseLocks, TheVentPlateFallsOnceBothScrewsAreUndoneAndShowsTheDart) {
     GameObject* plate = world.FindPath(vent);
     ASSERT_NE(plate, nullptr);
     const float top = plate->transform().position().y;
+    // The dart lies in the vent box behind the plate: out of the ray's reach while the plate is on.
+    GameObject* dartInside = world.FindPath("House/UpperFloor/Bedroom/ventDart");
+    ASSERT_NE(dartInside, nullptr);
+    const Vec3 dartAt = dartInside->transform().position();
+    const Vec3 inFront = dartAt + Vec3(1.0f, 0.45f, 0);
+    LookStep(inFront, dartAt);
+    LookStep(inFront, dartAt);
+    EXPECT_TRUE(pickup->aimed() == nullptr || std::string(pickup->aimed()->tag) != "arrow") << "the dart is in reach";
     Hold(Item::screwdriver);
     for (const char* screw : {"/Screw1", "/Screw2"}) {
         const Vec3 at = world.FindPath(vent + screw)->transform().position();
@@ -225,9 +233,11 @@ TEST_F(HouseLocks, TheVentPlateFallsOnceBothScrewsAreUndoneAndShowsTheDart) {
     EXPECT_TRUE(inventory->havescrewdriver);
     for (int i = 0; i < 60; ++i) world.Step(0.02f);
     EXPECT_LT(plate->transform().position().y, top - 0.2f) << "the plate fell";
-    GameObject* dartInside = world.FindPath("House/UpperFloor/Bedroom/ventDart");
-    ASSERT_NE(dartInside, nullptr);
     EXPECT_EQ(dartInside->tag(), "arrow");
+    LookStep(inFront, dartAt);
+    LookStep(inFront, dartAt);
+    ASSERT_NE(pickup->aimed(), nullptr) << "nothing aimed at in the open vent box";
+    EXPECT_STREQ(pickup->aimed()->tag, "arrow");
 }
 
 TEST_F(HouseLocks, SeedInTheCrowsBowlSetsTheCrowEatingAndTheSeedStaysInTheHand) {

@@ -61,12 +61,13 @@ LIVING = "House/GroundFloor/LivingRoom"
 
 
 def garage_padlock():
-    """A padlock through the garage door's handle: the padlock key drops it and the door can roll up."""
+    """A padlock through the garage door's handle: the padlock key drops it and the door can roll up. Its collider is
+    a little larger than the lock, so that the ray finds it easily."""
     return {"name": "garagePadlock", "tag": "hanglockgarage", "position": r3([1.2, 1.0, 0.2]),
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.09, 0.11, 0.04],
                             "materials": [{"texture": "plaster", "color": [0.75, 0.62, 0.25],
                                            "emission": [0.06, 0.05, 0.02]}]},
-                           box_collider([0.09, 0.11, 0.04]), {"type": "Rigidbody", "isKinematic": True, "mass": 0.4}],
+                           box_collider([0.14, 0.16, 0.08]), {"type": "Rigidbody", "isKinematic": True, "mass": 0.4}],
             "children": [{"name": "Shackle", "position": [0, 0.07, 0], "components": [
                 {"type": "MeshRenderer", "mesh": "box", "size": [0.06, 0.05, 0.015],
                  "materials": [{"texture": "plaster", "color": [0.7, 0.7, 0.72]}]}]}]}
@@ -169,26 +170,37 @@ VENT = (WALL / 2, UPPER + 0.45, 4.6)
 
 
 def vent_plate():
-    """The plate is a kinematic body over the niche; its two screws are the item ray's targets."""
+    """A vent box on the wall, open at the front: the plate is a kinematic body over its mouth, its two screws are
+    the item ray's targets, and the dart lies inside on the box's floor until the plate falls."""
     x, y, z = VENT
     w, h = 0.42, 0.3
+    d, t = 0.22, 0.02  # the box's depth from the wall, its sheet
+    front = x + d
     screws = [{"name": f"Screw{k}", "tag": f"screw{k}", "position": r3([0.02, 0, dz]),
                "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.035, 0.02, 0.035],
                                "materials": [{"texture": "plaster", "color": [0.8, 0.8, 0.82],
                                               "emission": [0.08, 0.08, 0.08]}]},
                               box_collider([0.03, 0.05, 0.05]), {"type": "Animation", "clips": [f"Screw{k}Open"]}]}
               for k, dz in ((1, -w / 2 + 0.04), (2, w / 2 - 0.04))]
-    plate = {"name": "ventPlate", "position": r3([x + 0.012, y, z]),
+    plate = {"name": "ventPlate", "position": r3([front + 0.012, y, z]),
              "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([0.02, h, w]), "materials": [METAL]},
                             box_collider([0.02, h, w]), {"type": "Rigidbody", "isKinematic": True, "mass": 1.5},
                             {"type": "skruvplatta", "Screw1": f"{BEDROOM}/ventPlate/Screw1",
                              "Screw2": f"{BEDROOM}/ventPlate/Screw2"}],
              "children": screws + [mesh(f"Slot{i}", [0.012, -0.09 + 0.06 * i, 0], "box", [0.004, 0.02, 0.3], DARK)
                                    for i in range(4)]}
-    niche = {"name": "ventNiche", "static": True, "position": r3([x - 0.02, y, z]),
-             "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([0.02, h - 0.02, w - 0.02]),
-                             "materials": [DARK]}]}
-    return [niche, plate, dart("ventDart", (x + 0.17, y - h / 2 + 0.01, z))]
+    box = [
+        panel("ventBoxTop", [x + d / 2, y + h / 2 + t / 2, z], [d, t, w + 2 * t], METAL),
+        panel("ventBoxBottom", [x + d / 2, y - h / 2 - t / 2, z], [d, t, w + 2 * t], METAL),
+        panel("ventBoxSideS", [x + d / 2, y, z - w / 2 - t / 2], [d, h, t], METAL),
+        panel("ventBoxSideN", [x + d / 2, y, z + w / 2 + t / 2], [d, h, t], METAL)]
+    for part in box:
+        part.pop("static", None)  # not baked into the floor's walk mesh
+    niche = {"name": "ventNiche", "static": True, "position": r3([x + 0.005, y, z]),
+             "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([0.01, h, w]), "materials": [DARK]}]}
+    inside = dart("ventDart", (x + d / 2, y - h / 2, z))
+    inside["rotation"] = [0, 90, 0]  # across the box
+    return box + [niche, plate, inside]
 
 
 def attic_fan():

@@ -24,12 +24,13 @@ STEEL = paint([0.7, 0.7, 0.72])
 
 
 def padlock():
-    """Through the hasp over the door's free edge: the playhouse key drops it."""
+    """Through the hasp over the door's free edge: the playhouse key drops it. Its collider is a little larger than
+    the lock, so that the ray finds it easily."""
     x, y, z = LOCK
     return {"name": "playhousePadlock", "tag": "phpadlock", "position": r3([x, y, z]),
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.04, 0.11, 0.09],
                             "materials": [PADLOCK_BRASS]},
-                           box_collider([0.05, 0.11, 0.09]), {"type": "Rigidbody", "isKinematic": True, "mass": 0.4}],
+                           box_collider([0.08, 0.16, 0.14]), {"type": "Rigidbody", "isKinematic": True, "mass": 0.4}],
             "children": [{"name": "Shackle", "position": [0, 0.07, 0], "components": [
                 {"type": "MeshRenderer", "mesh": "box", "size": [0.015, 0.05, 0.06], "materials": [STEEL]}]}]}
 
@@ -62,7 +63,7 @@ def hut():
                  "components": [{"type": "MeshRenderer", "mesh": "box", "size": r3([DOOR_Z1 - DOOR_Z0, 3.1, 0.05]),
                                  "materials": [paint([0.55, 0.35, 0.3])]},
                                 box_collider([DOOR_Z1 - DOOR_Z0, 3.1, 0.05])],
-                 "children": [{"name": "Hasp", "position": r3([(DOOR_Z1 - DOOR_Z0) / 2 - 0.08, -0.3, 0.04]),
+                 "children": [{"name": "Hasp", "position": r3([(DOOR_Z1 - DOOR_Z0) / 2 - 0.08, -0.3, -0.04]),
                                "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.16, 0.05, 0.01],
                                                "materials": [STEEL]}]}]},
                 {"name": "Trigger", "static": True, "position": r3([(DOOR_Z1 - DOOR_Z0) / 2, 1.55, 0]),
