@@ -16,9 +16,9 @@ import json
 import os
 import sys
 
-from kit import (ATTIC, ATTIC_H, BASEMENT, CRAWL_SPACE, DOOR_H, DOOR_W, DRIVEWAY_PIT, GROUND, ROOF_WINDOW,
+from kit import (ATTIC, ATTIC_H, BASEMENT, BREAKING_FLOOR, CRAWL_SPACE, DOOR_H, DOOR_W, DRIVEWAY_PIT, GROUND, ROOF_WINDOW,
                  ROOM_H, SLAB, UPPER, WALL, bed, box_collider, cabinet, coffin, component, door, drawer, find,
-                 group, lamp, light, marker, r3, renderer, slab, solid, stairs, table, teddy, wall, window_glass)
+                 floor, group, lamp, light, marker, r3, renderer, slab, solid, stairs, table, teddy, wall, window_glass)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")
@@ -35,7 +35,7 @@ def basement_corridor():
     """The floor and the outer walls, and the corridor z 4..8 between the south rooms (cell, sauna, nest)
     and the north rooms (guillotine, steel room), with the walls between the rooms."""
     y = BASEMENT
-    parts = slab("Floor", (0, 16, 0, 12), y, "concrete", tag="golv")
+    parts = floor((0, 16, 0, 12), y, "concrete")
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "concrete")
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "concrete")
     parts += wall("WallWest", "z", 0, 0, 12, y, ROOM_H, "concrete")
@@ -133,11 +133,12 @@ def ground_floor():
 
 
 def ground_floor_walls():
-    """The floor (open over the cellar stairs in the kitchen), the outer walls with the front door's and the
+    """The floor (open over the cellar stairs in the kitchen and under the breaking floor in the living room's
+    doorway), the outer walls with the front door's and the
     back door's doorways, and the hall x 6..10 between the living room and kitchen (west) and the utility
     room and bathroom (east)."""
     y = GROUND
-    parts = slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=[(0.3, 1.7, 6.8, 11.0)])
+    parts = floor((0, 16, 0, 12), y, "floorboards", holes=[(0.3, 1.7, 6.8, 11.0), BREAKING_FLOOR])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
                   openings=[(8, 1.2, 0, DOOR_H)] + SOUTH_WINDOWS)
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper",
@@ -293,7 +294,7 @@ def upper_floor_walls():
     """The floor (open over the hall stairs, with headroom at their foot), the outer walls, and the corridor
     x 6..10 between the bedroom and room 2 (west) and room 3 and the nursery (east)."""
     y = UPPER
-    parts = slab("Floor", (0, 16, 0, 12), y, "floorboards", tag="golv", holes=[(8.6, 10.0, 3.3, 10.5)])
+    parts = floor((0, 16, 0, 12), y, "floorboards", holes=[(8.6, 10.0, 3.3, 10.5)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ROOM_H, "wallpaper",
                   openings=[(3, 1.2, 0.9, 2.2), (13, 1.2, 0.9, 2.2)])
     parts += wall("WallNorth", "x", 12, 0, 16, y, ROOM_H, "wallpaper", openings=[(3, 1.2, 0.9, 2.2)])
@@ -391,7 +392,7 @@ def attic_walls():
     # The opening over the attic stairs: 0.8 m beyond their foot, and 0.4 m wider on the east side
     # where a standing player's head passes the floor's edge, so the whole run has headroom up or
     # down. Near the top its edge stays at the stairs' side: that is where one steps off into the attic.
-    parts = slab("Floor", (0, 16, 0, 12), y, "darkwood", tag="golv", holes=[(6.2, 7.6, 0.8, 5.4), (7.6, 8.0, 3.0, 5.4)])
+    parts = floor((0, 16, 0, 12), y, "darkwood", holes=[(6.2, 7.6, 0.8, 5.4), (7.6, 8.0, 3.0, 5.4)])
     parts += wall("WallSouth", "x", 0, 0, 16, y, ATTIC_H, "darkwood")
     parts += wall("WallNorth", "x", 12, 0, 16, y, ATTIC_H, "darkwood", openings=[(8, 0.8, 0.6, 1.4)])
     parts += wall("WallWest", "z", 0, 0, 12, y, ATTIC_H, "darkwood")
@@ -437,7 +438,7 @@ def garage():
     """The garage east of the house: its roof under room 3's window, the garage door, the back door, the car
     with its bonnet, boot lid and the places by it, the work table."""
     y = GROUND
-    parts = slab("Floor", (16.1, 23, 0, 8), y, "concrete", tag="golv")
+    parts = floor((16.1, 23, 0, 8), y, "concrete")
     parts += slab("Roof", (16.1, 23, 0, 8), UPPER, "concrete")
     parts += wall("WallSouth", "x", 0, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(19.5, 4.0, 0, 2.6)])
     parts += wall("WallNorth", "x", 8, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(21.5, DOOR_W, 0, DOOR_H)])

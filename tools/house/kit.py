@@ -19,6 +19,9 @@ ROOF_WINDOW = (4.3, 1.1, 0.25, 2.35)
 # The attic's crawl space along its west wall: x from, x to, z from, z to, headroom (metres);
 # a crouching player (1.8 m) fits under its roof, a standing one not.
 CRAWL_SPACE = (0.1, 1.3, 6.5, 9.5, 2.0)
+# The floor that breaks in the doorway from the living room to the kitchen, over the cellar corridor: x from,
+# x to, z from, z to (metres). The ground floor's slab is open there.
+BREAKING_FLOOR = (3.9, 5.1, 5.35, 6.65)
 # The caved-in driveway before the garage: x from, x to, z from, z to, depth (metres). A landing
 # counts as deadly after 0.5 s in the air, and the player falls faster than free fall: the roof's
 # 3.5 m alone is not enough.
@@ -127,16 +130,24 @@ def subtract(rect, hole):
     return out
 
 
-def slab(name, rect, top, look, tag=None, holes=(), thickness=SLAB):
+def slab(name, rect, top, look, tag=None, holes=(), thickness=SLAB, numbered=True):
+    """A horizontal slab over `rect` (x0, x1, z0, z1) with its top at `top`, in as many boxes as the holes
+    leave; the boxes are named name_1, name_2... (`numbered` False: all of them `name`)."""
     rects = [rect]
     for h in holes:
         rects = [piece for r in rects for piece in subtract(r, h)]
     parts = []
     for i, (x0, x1, z0, z1) in enumerate(rects):
-        parts.append(solid(f"{name}{'' if len(rects) == 1 else '_' + str(i + 1)}",
+        parts.append(solid(f"{name}{'' if len(rects) == 1 or not numbered else '_' + str(i + 1)}",
                            [(x0 + x1) / 2, top - thickness / 2, (z0 + z1) / 2],
                            [x1 - x0, thickness, z1 - z0], look, tag=tag))
     return parts
+
+
+def floor(rect, top, look, holes=()):
+    """A storey's floor: tagged "golv" (its footsteps), every piece named "Golv" (where Morva's reach, grown on
+    the stairs, shrinks back)."""
+    return slab("Golv", rect, top, look, tag="golv", holes=holes, numbered=False)
 
 
 def wall(name, axis, at, start, end, bottom, height, look, openings=(), thickness=WALL):
@@ -193,7 +204,7 @@ def stairs(name, x0, x1, z_bottom, z_top, y_bottom, y_top, look="darkwood"):
     angle = math.degrees(math.atan2(rise, abs(run)))
     pitch = -angle if run > 0 else angle
     cx = (x0 + x1) / 2
-    ramp = {"name": f"{name}Ramp", "static": True, "tag": "golv",
+    ramp = {"name": "StairColliderC", "static": True, "tag": "golv",  # on it Morva's reach grows
             "position": r3([cx, (y_bottom + y_top) / 2 - 0.05, (z_bottom + z_top) / 2]),
             "rotation": r3([pitch, 0, 0]),
             "components": [box_collider([x1 - x0, 0.1, length])]}

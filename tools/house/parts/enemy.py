@@ -151,13 +151,6 @@ def adjust(scene, find, component):
         if door["tag"] in DOOR_SCRIPTS:
             component(door, DOOR_SCRIPTS[door["tag"]])
 
-    # The stairs and the floors: her reach grows on the stairs and shrinks again on a floor.
-    for o, _ in walk_house(scene):
-        if o["name"].endswith("StairsRamp"):
-            o["name"] = "StairColliderC"
-        elif o.get("tag") == "golv" and (o["name"] == "Floor" or o["name"].startswith("Floor_")):
-            o["name"] = "Golv"
-
     # Beds: look-at points (made by the plan), their views and under-bed sounds.
     for path, n in BEDS:
         bed = find(scene["objects"], path)

@@ -3,11 +3,10 @@ hand model under the view, as a template a drop copies and with its name text; t
 items; the item ray on the player with its aiming ring, buttons, texts and drop points; the breaking floor in the
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
 from parts.daycycle import GROUP_SIZES
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, HAND, UPPER, box_collider, paint, r3, rect, slab, source, text
+from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, UPPER, box_collider, paint, r3, rect,
+                 source, text)
 
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
-# The hole: the doorway from the living room to the kitchen (x0, x1, z0, z1), above the cellar corridor.
-HOLE = (3.9, 5.1, 5.35, 6.65)
 
 # What each item looks like: shape, size in metres, colour.
 KEYLIKE = ("box", [0.16, 0.03, 0.06], [0.8, 0.7, 0.3])
@@ -288,7 +287,7 @@ def hud_objects():
 def breaking_floor():
     """Four kinematic pieces over the hole, the trigger that breaks them, the hole's trigger with the ghost
     plank and the plank that lies across once laid."""
-    x0, x1, z0, z1 = HOLE
+    x0, x1, z0, z1 = BREAKING_FLOOR
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     w, d = x1 - x0, z1 - z0
     pieces = []
@@ -321,16 +320,6 @@ def breaking_floor():
                          "materials": [{"texture": "wood", "color": [0.55, 0.4, 0.26]}]},
                         box_collider([w + 0.3, 0.06, d + 0.3])]},
     ]}
-
-
-def ground_floor_with_hole(ground):
-    """The ground floor's slab again, with the doorway hole cut out."""
-    kept = [c for c in ground["children"] if not (c["name"] == "Golv" and abs(c["position"][1] + 0.1) < 1e-6)]
-    floor = slab("Floor", (0, 16, 0, 12), GROUND, "floorboards", tag="golv",
-                 holes=[(0.3, 1.7, 6.8, 11.0), HOLE])
-    for piece in floor:
-        piece["name"] = "Golv"  # as the enemy's part names the floor pieces she reads
-    ground["children"] = floor + kept
 
 
 # ---------------------------------------------------------------- the scene
@@ -442,9 +431,7 @@ def adjust(scene, find, component):
         place["position"] = [0, 0, 0]
         place["children"] = [loose(BY_TAG[f"tb{k + 1}"], f"PicturePiece{k + 1}", p) for k, p in enumerate(places)]
 
-    # The breaking floor in the doorway and the hole in the slab under it.
-    ground = find(objects, "House/GroundFloor")
-    ground_floor_with_hole(ground)
+    # The breaking floor over the hole the plan leaves in the doorway.
     living = find(objects, "House/GroundFloor/LivingRoom")
     living["children"] = [c for c in living["children"] if c["name"] != "breakingFloor"] + [breaking_floor()]
 
