@@ -16,9 +16,10 @@ import json
 import os
 import sys
 
-from kit import (ATTIC, ATTIC_H, BASEMENT, BREAKING_FLOOR, CRAWL_SPACE, DOOR_H, DOOR_W, DRIVEWAY_PIT, GROUND, ROOF_WINDOW,
-                 ROOM_H, SLAB, UPPER, WALL, bed, box_collider, cabinet, coffin, component, door, drawer, find,
-                 floor, group, lamp, light, marker, r3, renderer, slab, solid, stairs, table, teddy, wall, window_glass)
+from kit import (ATTIC, ATTIC_H, BASEMENT, BREAKING_FLOOR, CAPSULE_CENTRE, CRAWL_SPACE, DOOR_H, DOOR_W,
+                 DRIVEWAY_PIT, GROUND, ROOF_WINDOW, ROOM_H, SLAB, UPPER, WALL, bed, box_collider, cabinet, coffin,
+                 component, door, drawer, find, floor, group, lamp, light, marker, r3, renderer, slab, solid, stairs,
+                 table, teddy, wall, window_glass)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")
@@ -316,7 +317,7 @@ def bedroom():
     y = UPPER
     return group("Bedroom", [
         bed("bed1", [1.2, y, 2.0], 0, 1),
-        marker("PlayerStartPos", [2.4, y + 0.02, 2.0], yaw=90),
+        marker("PlayerStartPos", [2.4, y + CAPSULE_CENTRE + 0.02, 2.0], yaw=90),  # the capsule's centre, by the bed
         {"name": "bloodOnBed", "active": False, "position": r3([1.2, y + 0.7, 2.2]),
          "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [0.7, 1, 0.9],
                          "materials": [{"shader": "transparent", "color": [0.45, 0.02, 0.02, 0.85]}]}]},

@@ -11,6 +11,7 @@ import math
 BASEMENT, GROUND, UPPER, ATTIC = -3.5, 0.0, 3.5, 7.0
 SLAB = 0.2
 ROOM_H = 3.3
+CAPSULE_CENTRE = 1.38  # the standing player's capsule centre over the floor (half its 2.76 m height)
 ATTIC_H = 3.0
 WALL = 0.2
 DOOR_W, DOOR_H = 1.3, 3.1  # the player capsule is 2.76 m tall and steps up 0.3

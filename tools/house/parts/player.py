@@ -1,10 +1,9 @@
 """The walking player: capsule, head, camera and controller (inactive until the player gets up), its
 footsteps and head-bob, the crouch button, the fall zones, the landing zone, the floor under the house
 that puts a fallen player back, the storey volumes and the freeze overlay."""
-from kit import ATTIC, BASEMENT, CAMERA, CRAWL_SPACE, GROUND, ROOM_H, UPPER, r3, source
+from kit import ATTIC, BASEMENT, CAMERA, CAPSULE_CENTRE, CRAWL_SPACE, GROUND, ROOM_H, UPPER, r3, source
 
-# Capsule centre above the floor (half the standing height), and the head above the centre.
-CENTRE = 1.38
+# The head above the capsule's centre.
 HEAD = 0.786
 
 
@@ -41,7 +40,7 @@ def player():
                              source(on_enable=False), footsteps, look,
                              {"type": "Animation", "playOnEnable": False,
                               "clips": ["HeadBobAnimation", "HeadBobAnimation2", "HeadBobAnimation3", "playerHurt"]}]}
-    return {"name": "Player", "active": False, "tag": "Player", "position": r3([2.4, UPPER + CENTRE, 2.0]),
+    return {"name": "Player", "active": False, "tag": "Player", "position": r3([2.4, UPPER + CAPSULE_CENTRE, 2.0]),
             "rotation": [0, 90, 0],
             "components": [controller,
                            {"type": "CharacterController", "height": 2.76, "radius": 0.4, "slopeLimit": 45,
@@ -71,7 +70,7 @@ def zones():
                 [{"type": "playerLandBR", "soundHolder": "Sounds/SoundEffects"}]),
         # Far below every floor: whoever falls out of the house is put back in the hall.
         trigger("ResetFloor", [9.0, BASEMENT - 4.0, 12.0], [80.0, 1.0, 80.0], [], tag="resetfloor"),
-        {"name": "playerResetPos", "position": r3([8.0, GROUND + CENTRE + 0.05, 3.0])},
+        {"name": "playerResetPos", "position": r3([8.0, GROUND + CAPSULE_CENTRE + 0.05, 3.0])},
         # Under the attic crawl space's roof there is no standing up: the crouch button hides there.
         trigger("AtticLowCeiling", [(CRAWL_SPACE[0] + CRAWL_SPACE[1]) / 2, ATTIC + CRAWL_SPACE[4] / 2,
                                     (CRAWL_SPACE[2] + CRAWL_SPACE[3]) / 2],
@@ -189,22 +188,14 @@ def assets():
 
 
 def adjust(scene, find, component):
-    # Poses the player is put at are capsule centres, not floor points.
-    start = find(scene["objects"], "House/UpperFloor/Bedroom/PlayerStartPos")
-    if start:
-        start["position"][1] = round(UPPER + CENTRE + 0.02, 4)
-
     hud = find(scene["objects"], "HUD")
-    # The crouch button shows a standing or crouching figure and runs playerCrawl.
+    # The crouch button runs playerCrawl, which swaps the standing and crouching figure on its icon (drawn on the
+    # button's disc by the touch layout).
     button = find(hud["children"], "crouchButton")
-    button["children"] = [c for c in button.get("children", []) if c["name"] != "Label"]
-    img = component(button, "Image")
-    img["color"] = [1, 1, 1, 0.8]
-    img["sprite"] = "CrouchStand"
     component(button, "playerCrawl").update({
         "player": "Player", "playerHead": "Player/Head", "morvaParent": "MorvaParent", "morva": "MorvaParent/Morva",
         "soundHolder": "Sounds/SoundEffects", "standTexture": "CrouchStand", "crouchTexture": "CrouchDown",
-        "button": "HUD/crouchButton", "btn1": "HUD/crouchButton"})
+        "button": "HUD/crouchButton/Icon", "btn1": "HUD/crouchButton"})
     # The icy overlay of the freeze trap, over the 3D view and under the controls.
     hud["children"].insert(1, {"name": "FreezeScreen", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],

@@ -90,10 +90,6 @@ def adjust(scene, find, component):
         button = find(kids, path)
         if button:
             style_button(button, sprite, column, row, key, component)
-    # The crouch picture changes on the icon; the disc stays.
-    crouch = find(kids, "crouchButton")
-    if crouch:
-        component(crouch, "playerCrawl")["button"] = "HUD/crouchButton/Icon"
 
     pause = find(kids, "optionButton")
     if pause:
