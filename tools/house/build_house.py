@@ -109,13 +109,13 @@ def guillotine_room():
 
 
 def steel_room():
-    """The north-east room behind the steel door: the pressure plate, the door it holds open, the rats."""
+    """The north-east room behind the steel door: the sliding plate, the pressure plate, the rats. (The door the
+    plate holds open is the door part's.)"""
     y = BASEMENT
     return group("SteelRoom", [
         door("steelDoor", [11.4, y, 8.0], 0, "innerdoorClosed", width=1.2, look="metal"),
         solid("slidingPlate", [12, y + 1.0, 8.12], [1.2, 0.3, 0.02], "metal", static=False),
         solid("pressurePlate", [12, y + 0.02, 10], [0.8, 0.04, 0.8], "metal"),
-        door("pressurePlateDoor", [15.9, y, 10.5], -90, "Untagged", look="metal"),
         solid("slidingPuzzle", [15.85, y + 1.4, 9], [0.05, 0.6, 0.6], "metal"),
         group("rats", [solid(f"Rat{i + 1}", [9 + i * 0.7, y + 0.06, 11.3], [0.25, 0.12, 0.1], "fabric",
                              collider=False, static=False) for i in range(3)], active=False),
@@ -157,16 +157,11 @@ def ground_floor_walls():
 
 
 def hall():
-    """The hall: the exit door with its locks, the stairs up, the wardrobe and a coffin, the creaking boards,
-    and the glass cabinet by the exit door."""
+    """The hall: the exit door (its locks are the exit door part's), the stairs up, the wardrobe and a coffin,
+    the creaking boards, and the glass cabinet by the exit door."""
     y = GROUND
     return group("Hall", [
         door("ExitDoor", [7.4, y, 0.0], 0, "Untagged", width=1.2, look="darkwood"),
-        group("exitDoorLocks", [
-            solid("padlock", [8.4, y + 1.1, -0.08], [0.08, 0.1, 0.04], "metal", collider=False),
-            solid("plank1", [8.0, y + 1.5, -0.1], [1.5, 0.15, 0.04], "wood", static=False),
-            solid("plank2", [8.0, y + 0.8, -0.1], [1.5, 0.15, 0.04], "wood", static=False),
-        ]),
         stairs("HallStairs", 8.6, 10.0 - WALL / 2, 5.0, 10.5, y, UPPER),
         {"name": "StairProbe", "position": r3([9.3, y, 4.6])},
         hall_wardrobe(),
@@ -199,7 +194,7 @@ def hall_wardrobe():
 
 def living_room():
     """The living room, south-west: the picture and its pieces' places, the weapon cabinet, the bookshelf and
-    books, the safe, the toy house, the small door, the sofa and table, the floor that breaks."""
+    books, the safe, the toy house, the sofa and table, the floor that breaks."""
     y = GROUND
     return group("LivingRoom", [
         group("tavla", [solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood")],
@@ -217,7 +212,6 @@ def living_room():
                               [0.2, 0.3, 0.06], "fabric", static=False) for i in range(8)]),
         solid("safe", [5.4, y + 0.35, 5.4], [0.7, 0.7, 0.6], "metal"),
         solid("toyHouse", [4.5, y + 0.25, 1.0], [0.6, 0.5, 0.5], "wood"),
-        solid("smallRemoteDoor", [5.85, y + 0.4, 2.0], [0.05, 0.6, 0.5], "wood", static=False),
         solid("Sofa", [3.0, y + 0.4, 4.8], [2.2, 0.8, 0.9], "fabric"),
         table("CoffeeTable", [3.0, y, 3.2], size=(1.0, 0.45, 0.6)),
         group("breakingFloor", [solid("Cover", [0, -0.01, 0], [1.0, 0.02, 1.0], "floorboards", collider=False)],
@@ -405,7 +399,7 @@ def attic_walls():
 
 def attic_rooms():
     """The open attic and the store room: the store's door, a wardrobe, the small door in the north wall, the
-    crawl space, the duct, the fan, a cable and the planks across the store's doorway."""
+    crawl space, the fan, a cable and the planks across the store's doorway."""
     y = ATTIC
     return [
         door("atticDoor", [11.5, y, 6.0], 0, "innerdoorClosed", height=2.0),
@@ -415,7 +409,6 @@ def attic_rooms():
         ], position=r3([3.0, y, 0.2])),
         door("door10", [3.0, y, 11.9], 0, "smalldoorClosed", width=0.8, height=0.8),
         crawl_space(),
-        solid("ventilationDuct", [14, y + 1.8, 3], [0.6, 0.6, 4.0], "metal"),
         solid("fan", [8, y + 1.0, 11.85], [0.7, 0.7, 0.1], "metal", static=False),
         solid("atticCable", [2, y + 1.4, 0.2], [0.04, 1.2, 0.04], "rust", collider=False),
         solid("atticPlanks", [12, y + 1.0, 6.15], [1.2, 0.15, 0.04], "wood", static=False),
@@ -436,8 +429,8 @@ def crawl_space():
 # --------------------------------------------------------------- the plan: the garage and the grounds
 
 def garage():
-    """The garage east of the house: its roof under room 3's window, the garage door, the back door, the car
-    with its bonnet, boot lid and the places by it, the work table."""
+    """The garage east of the house: its roof under room 3's window, the garage door's opening (the rolling door
+    is the door part's), the back door, the car with its bonnet, boot lid and the places by it, the work table."""
     y = GROUND
     parts = floor((16.1, 23, 0, 8), y, "concrete")
     parts += slab("Roof", (16.1, 23, 0, 8), UPPER, "concrete")
@@ -445,7 +438,6 @@ def garage():
     parts += wall("WallNorth", "x", 8, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(21.5, DOOR_W, 0, DOOR_H)])
     parts += [
         group("brickWall", wall("Bricks", "z", 23, 0, 8, y, UPPER - SLAB, "brick")),
-        solid("garageDoor", [19.5, y + 1.3, 0.0], [4.0, 2.6, 0.08], "metal"),
         door("garageBackDoor", [21.0, y, 8.0], 0, "innerdoorClosed"),
         group("car", [
             solid("Body", [0, 0.55, 0], [1.8, 0.7, 4.2], "rust", static=False),
@@ -509,13 +501,12 @@ def yard_things():
 
 
 def well():
-    """The well: its ring and posts, the crank and the bucket, the water at the bottom."""
+    """The well: its ring and posts and the water at the bottom (its winch, crank and bucket are the item
+    targets')."""
     return group("well", [
         solid("Ring", [0, 0.45, 0], [1.4, 0.9, 1.4], "concrete", shape="cylinder"),
         solid("PostL", [-0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
         solid("PostR", [0.7, 1.2, 0], [0.1, 1.5, 0.1], "darkwood"),
-        solid("brunnsvev", [0.85, 1.6, 0], [0.1, 0.3, 0.05], "metal", static=False),
-        solid("bucket", [0, 1.3, 0], [0.3, 0.3, 0.3], "metal", static=False, shape="cylinder"),
         {"name": "WellWater", "tag": "water", "position": [0, 0.3, 0],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [1.2, 0.02, 1.2],
                          "materials": [{"shader": "transparent", "color": [0.1, 0.15, 0.2, 0.8]}]}]},

@@ -364,10 +364,8 @@ def car(scene, find):
 
 def garage_door(scene, find):
     garage = find(scene["objects"], "House/Garage")
-    old = find(garage["children"], "garageDoor") if garage else None
-    if not old:
+    if not garage:
         return
-    garage["children"].remove(old)
     garage["children"].append({
         "name": "garageDoor", "position": r3([19.5, GROUND, 0.0]),
         "components": [{"type": "Animation", "playOnEnable": False, "clips": ["garageportOpen"]}],
@@ -542,9 +540,6 @@ def basement(scene, find):
     if not steel:
         return
     y = BASEMENT
-    old = find(steel["children"], "pressurePlateDoor")
-    if old:
-        steel["children"].remove(old)
     plate = find(steel["children"], "pressurePlate")
     steel["children"] += [
         {"name": "SlideWallL", "static": True, "position": r3([13.85, y + 1.65, 11.0]),

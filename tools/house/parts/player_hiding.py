@@ -281,7 +281,3 @@ def adjust(scene, find, component):
                                                       CoffinButton2=f"{BUTTONS}/coffinButton2"))
         component(player, "openDoors")["winController"] = "RoofWindow/window"
 
-    # The attic's duct up under the roof makes way for one a player can crawl into.
-    attic = find(objects, "House/Attic")
-    if attic is not None:
-        attic["children"] = [c for c in attic["children"] if c["name"] != "ventilationDuct"]

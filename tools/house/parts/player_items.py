@@ -114,9 +114,9 @@ FIXED = {
     "message": (7.6, GROUND + 0.0, 9.4), "brunnsvevpickup": (21.5, GROUND + 0.0, 6.5),
     "shotgunp1": (13.0, BASEMENT + 0.0, 5.5), "shotgunp2": (12.0, ATTIC + 0.0, 4.0),
     "shotgunp3": (16.0, GROUND + 0.66, 26.0), "topplock": (7.5, BASEMENT + 0.5, 0.8),
-    "carbattery": (13.5, GROUND + 0.0, 4.5), "gascan": (6.0, GROUND + 0.0, 14.0), "wrench": (18.0, GROUND + 0.0, 1.5),
+    "carbattery": (13.5, GROUND + 0.0, 4.5), "wrench": (18.0, GROUND + 0.0, 1.5),
     "sparkplug": (14.3, GROUND + 0.6, 10.3), "meat": (4.6, GROUND + 0.9, 11.6),
-    "specialkey": (2.5, BASEMENT + 0.0, 10.0), "book": (3.3, GROUND + 0.45, 3.1),
+    "book": (3.3, GROUND + 0.45, 3.1),
     "remotecontrol": (3.6, GROUND + 0.8, 4.8), "birdseed": (3.0, GROUND + 0.0, 24.0),
     "freezetrap": (10.0, BASEMENT + 0.0, 6.2),
     # Beside the cellar corridor, under the breaking floor: found after the fall.

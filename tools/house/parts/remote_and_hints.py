@@ -207,9 +207,8 @@ def adjust(scene, find, component):
     # The day end (which drops the held remote) hides the remote's button.
     component(find(objects, "GameController"), "endDay")["remoteButton"] = REMOTE_BUTTON
 
-    # The small door replaces the living room's placeholder; the lock and its volume beside it.
+    # The small door in the living room's wall, the lock and its volume beside it.
     living = find(objects, LIVING)
-    living["children"] = [c for c in living["children"] if c["name"] != "smallRemoteDoor"]
     hatch, _fields = remote_door()
     living["children"] += [hatch, remote_lock(), remote_lock_trigger()]
 
@@ -220,9 +219,6 @@ def adjust(scene, find, component):
     basement["children"].append(plank_door())
     house = find(objects, "House")
     house["children"].append(random_places())
-    # The key and the can now lie at one of their places instead of their one fixed spot.
-    items = find(objects, "Items")
-    items["children"] = [c for c in items["children"] if c.get("tag") not in ("specialkey", "gascan")]
 
     # The hall before the exit door: the first visit says what the game is about.
     hall = find(objects, "House/GroundFloor")

@@ -119,7 +119,6 @@ def hidden(o):
 def well(group):
     """The winch between the posts turns on its axis (the local z axis of the crank and the winch runs along the
     posts); the rope hangs from it with the bucket down the shaft, and the marker at the top stops it."""
-    group["children"] = [c for c in group["children"] if c["name"] not in ("brunnsvev", "bucket")]
     group["children"] += [
         # Where the handle fits: the item ray's target until the handle is in.
         {"name": "crankPlace", "tag": "brunn", "position": [0.82, 1.6, 0],

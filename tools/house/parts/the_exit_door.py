@@ -148,7 +148,7 @@ def objects():
 def adjust(scene, find, component):
     objects = scene["objects"]
     hall = find(objects, HALL)
-    hall["children"] = [c for c in hall["children"] if c["name"] != "exitDoorLocks"] + [hall_locks()]
+    hall["children"].append(hall_locks())
     # The ray aims at the door's leaf.
     find(objects, HALL + "/ExitDoor/Leaf")["tag"] = "exitdoor"
 
