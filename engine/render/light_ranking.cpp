@@ -50,4 +50,11 @@ void RankLights(const std::vector<LightSample>& lights, const Bounds& bounds, in
     for (int i = 0; i < count; ++i) out.push_back(ranked[i].second);
 }
 
+int RankLightsSpotsFirst(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights,
+                         std::vector<int>& out) {
+    RankLights(lights, bounds, maxLights, out);
+    auto isSpot = [&](int i) { return lights[i].kind == Light::Kind::Spot; };
+    return int(std::stable_partition(out.begin(), out.end(), isSpot) - out.begin());
+}
+
 }  // namespace morva

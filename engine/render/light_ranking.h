@@ -18,7 +18,11 @@ struct LightSample {
     Color color;               // colour times intensity
     float range = 10;          // metres (point, spot)
     float cosHalfAngle = 0;    // cosine of a spot cone's half angle
+    bool operator==(const LightSample&) const = default;
 };
+
+// The most lights the shaders take for one object (the highest quality level's number).
+inline constexpr int kMostLights = 8;
 
 // A contribution below this (of a white surface facing the light, 0..1 per
 // channel summed) cannot change a pixel by a level of 8-bit colour.
@@ -39,5 +43,10 @@ float LightRankScore(const LightSample& light, const Bounds& bounds);
 // Lights that add nothing visible (out of range, out of a spot's cone, too
 // faint) take no place.
 void RankLights(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights, std::vector<int>& out);
+
+// The same, spot lights moved first (otherwise in rank order), as the shaders take them:
+// only the first lights pay for a cone. Returns how many are spot lights.
+int RankLightsSpotsFirst(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights,
+                         std::vector<int>& out);
 
 }  // namespace morva

@@ -43,6 +43,9 @@ private:
     Kind kind_;
 };
 
+// Render queues from this one on are drawn blended, back to front, after the opaque ones.
+inline constexpr int kFirstBlendedQueue = 2500;
+
 class Material {
 public:
     // Colour multiplied into the texture; alpha is kept as set (not clamped) and clamped when drawn.
@@ -66,6 +69,8 @@ public:
     int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader().defaultQueue(); }
     // Sets the drawing order; a negative value goes back to the shader's default.
     void SetRenderQueue(int queue) { renderQueue_ = queue < 0 ? -1 : queue; }
+    // Drawn blended, after the opaque geometry: a blending shader or a late render queue.
+    bool drawnBlended() const { return shader().blended() || renderQueue() >= kFirstBlendedQueue; }
 
     // Named colour properties as content names them: "_Color" (the main colour), "_EmissionColor".
     void SetColor(std::string_view property, Color value);

@@ -43,6 +43,10 @@ public:
     // This renderer's material in `slot`; nullptr past the last one.
     Material* GetMaterial(int slot);
     int materialCount() const { return static_cast<int>(materials.size()); }
+    // The materials drawn with: this renderer's own, or its model's when it has none.
+    const std::vector<Material>& drawnMaterials() const {
+        return !materials.empty() || !model ? materials : model->materials;
+    }
 
     // The mesh drawn: the model's, or the generated shape for mesh/size (rebuilt when they change).
     // nullptr, reported once, for an unknown shape name.

@@ -21,20 +21,19 @@
 #include "engine/render/light_ranking.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
+#include "engine/render/static_batches.h"
 
 namespace morva {
 
 namespace {
 
-constexpr int kMaxLights = 8;
+constexpr int kMaxLights = kMostLights;
 // A part whose box's half-diagonal exceeds this share of its distance counts as
 // large on screen (about a fifth of the view's height at 60 degrees); lowering
 // it puts more parts in the depth pass, dearer per draw, cheaper per pixel.
 constexpr float kOccluderSize = 0.2f;
 // GPU copies not used for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 300;
-// Materials from this render queue on are drawn blended, back to front, after the opaque ones.
-constexpr int kFirstBlendedQueue = 2500;
 // Metres: a light's range is at least this, so its falloff never divides by zero.
 constexpr float kShortestLightRange = 0.01f;
 // Degrees: spot cones are kept within these, so the cone's cosine stays meaningful.
@@ -328,13 +327,6 @@ struct DrawItem {
 // Per-object data of an instanced draw: model matrix, then the normal matrix's columns.
 constexpr int kInstanceFloats = 16 + 9;
 
-// Equal materials (by value: every renderer owns its copies) draw the same.
-std::array<float, 12> MaterialValues(const Material& m) {
-    return {m.color.r,          m.color.g,          m.color.b,           m.color.a,
-            m.emission.r,       m.emission.g,       m.emission.b,        m.mainTextureScale.x,
-            m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y, 0};
-}
-
 // Whether two items can be one instanced draw.
 bool SameDraw(const DrawItem& a, const DrawItem& b) {
     return a.variant.Packed() == b.variant.Packed() && a.gpu == b.gpu && a.sub.firstIndex == b.sub.firstIndex &&
@@ -483,6 +475,8 @@ struct Renderer::Impl {
     std::unique_ptr<Texture> particleDot;
     std::vector<MeshVertex> particleVertices;
 
+    StaticBatches staticBatches;
+    std::vector<MeshRenderer*> alone;  // of the frame's renderers, those drawn on their own
     std::vector<DrawRun> runs;  // the camera pass's draws: opaque ones first, then blended ones
     size_t opaqueRuns = 0;
 
@@ -494,6 +488,7 @@ struct Renderer::Impl {
     void Collect(const FrameContext& f, const CameraPass& pass, const std::vector<MeshRenderer*>& renderers);
     void AddItems(const FrameContext& f, const CameraPass& pass, const MeshRenderer& r, const Mesh& mesh,
                   const Bounds& worldBounds);
+    void AddRun(const FrameContext& f, const CameraPass& pass, const StaticBatch& batch, const BatchRun& run);
     void MakeRuns();
     void DrawDepthPrepass(const FrameContext& f, const CameraPass& pass);
     void DrawShaded(const FrameContext& f, const CameraPass& pass, bool afterPrepass);
@@ -879,10 +874,16 @@ void Renderer::Impl::ClearForCamera(const Camera& cam) {
 }
 
 // What is in view of one camera: one item per material slot of each renderer
-// inside the frustum, with its matrices, shader variant and lights.
+// drawn on its own and one per run of each static batch inside the frustum,
+// with its matrices, shader variant and lights.
 void Renderer::Impl::Collect(const FrameContext& f, const CameraPass& pass, const std::vector<MeshRenderer*>& renderers) {
     items.clear();
     instances.clear();
+    // Instance 0: the batches' world-space meshes need no moving.
+    const Mat4 identity;
+    instances.insert(instances.end(), &identity.m[0][0], &identity.m[0][0] + 16);
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) instances.push_back(identity.m[row][c]);
     for (MeshRenderer* r : renderers) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
@@ -894,6 +895,42 @@ void Renderer::Impl::Collect(const FrameContext& f, const CameraPass& pass, cons
         ++f.stats.objectsDrawn;
         AddItems(f, pass, *r, *mesh, wb);
     }
+    for (const auto& batch : staticBatches.batches())
+        for (const BatchRun& run : batch->runs) {
+            if (Outside(pass.planes, run.bounds)) {
+                f.stats.objectsCulled += run.objects;
+                continue;
+            }
+            f.stats.objectsDrawn += run.objects;
+            AddRun(f, pass, *batch, run);
+        }
+}
+
+// One run of a static batch: a single item drawn with the batch's material and the run's lights.
+void Renderer::Impl::AddRun(const FrameContext& f, const CameraPass& pass, const StaticBatch& batch, const BatchRun& run) {
+    const Material& mat = batch.material;
+    const Shader& sh = mat.shader();
+    DrawItem it{};
+    it.gpu = Upload(*batch.mesh);
+    it.sub = {run.firstIndex, run.indexCount};
+    it.material = &mat;
+    it.queue = mat.renderQueue();
+    it.blended = false;
+    it.distance = Distance(pass.eye, run.bounds.Centre());
+    it.occluder = run.bounds.Extents().Length() > kOccluderSize * std::max(it.distance, kNearestDistance);
+    it.instance = 0;
+    it.texture = mat.mainTexture ? Bind(*mat.mainTexture, f.q, f.quality) : 0;
+    it.variant.lit = sh.lit();
+    it.variant.textured = it.texture != 0;
+    it.variant.vertexColour = sh.usesVertexColour();
+    it.variant.fog = f.settings.fog;
+    if (it.variant.lit) {
+        it.variant.lights = run.lights.count;
+        it.variant.spots = run.lights.spots;
+        std::fill(it.lights.begin(), it.lights.end(), -1);
+        std::copy(run.lights.index.begin(), run.lights.index.begin() + run.lights.count, it.lights.begin());
+    }
+    items.push_back(it);
 }
 
 // One renderer's items, its model and normal matrices appended to the frame's instances.
@@ -909,9 +946,9 @@ void Renderer::Impl::AddItems(const FrameContext& f, const CameraPass& pass, con
     float dist = Distance(pass.eye, wb.Centre());
     // Only what covers much of the view hides much: small parts skip the depth pass.
     const bool occluder = wb.Extents().Length() > kOccluderSize * std::max(dist, kNearestDistance);
-    const std::vector<Material>& mats = !r.materials.empty() ? r.materials : (r.model ? r.model->materials : r.materials);
+    const std::vector<Material>& mats = r.drawnMaterials();
     static const Material kDefault;
-    bool ranked = false;
+    int ranked = -1;  // spot lights among the ranked ones, once ranked
     int slots = std::max<int>(1, int(mats.size()));
     for (int s = 0; s < slots; ++s) {
         const Material* mat = mats.empty() ? &kDefault : &mats[s];
@@ -921,7 +958,7 @@ void Renderer::Impl::AddItems(const FrameContext& f, const CameraPass& pass, con
         it.sub = mesh.subMeshes[std::min<size_t>(s, mesh.subMeshes.size() - 1)];
         it.material = mat;
         it.queue = mat->renderQueue();
-        it.blended = sh.blended() || it.queue >= kFirstBlendedQueue;
+        it.blended = mat->drawnBlended();
         it.distance = dist;
         it.occluder = !it.blended && occluder;
         it.instance = instance;
@@ -931,16 +968,9 @@ void Renderer::Impl::AddItems(const FrameContext& f, const CameraPass& pass, con
         it.variant.vertexColour = sh.usesVertexColour();
         it.variant.fog = f.settings.fog;
         if (it.variant.lit) {
-            if (!ranked) {
-                RankLights(lights, wb, f.maxLights, this->ranked);
-                // Spot lights first: only they pay for a cone.
-                std::stable_partition(this->ranked.begin(), this->ranked.end(),
-                                      [&](int i) { return lights[i].kind == Light::Kind::Spot; });
-                ranked = true;
-            }
+            if (ranked < 0) ranked = RankLightsSpotsFirst(lights, wb, f.maxLights, this->ranked);
             it.variant.lights = int(this->ranked.size());
-            it.variant.spots = int(std::count_if(this->ranked.begin(), this->ranked.end(),
-                                                 [&](int i) { return lights[i].kind == Light::Kind::Spot; }));
+            it.variant.spots = ranked;
             std::fill(it.lights.begin(), it.lights.end(), -1);
             std::copy(this->ranked.begin(), this->ranked.end(), it.lights.begin());
         }
@@ -1126,6 +1156,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindComponents<MeshRenderer>())
         if (r->isActiveAndEnabled()) renderers.push_back(r);
+    m.staticBatches.Update(renderers, m.lights, f.maxLights, m.alone);
 
     glActiveTexture(GL_TEXTURE0);
     glCullFace(GL_BACK);
@@ -1138,7 +1169,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         pass.viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
         pass.planes = FrustumPlanes(pass.viewProj);
         pass.eye = cam->transform().position();
-        m.Collect(f, pass, renderers);
+        m.Collect(f, pass, m.alone);
         m.MakeRuns();
         m.gl.Blend(false);
         m.gl.DepthTest(true);
