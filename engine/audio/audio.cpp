@@ -82,7 +82,7 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::deviceOpen() { return Device().ok; }
 
 unsigned AudioSystem::BufferFor(AudioClip* clip) {
-    if (!Device().ok || clip->samples.empty()) return 0;
+    if (!Device().ok || clip->samples().empty()) return 0;
     for (auto& [c, buffer] : buffers_)
         if (c.get() == clip) return buffer;
     ALuint buffer = 0;
@@ -90,7 +90,7 @@ unsigned AudioSystem::BufferFor(AudioClip* clip) {
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
+    alBufferData(buffer, format, clip->samples().data(), static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t)),
                  clip->sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);

@@ -22,6 +22,10 @@ namespace morva {
 
 using nlohmann::json;
 
+void AudioClip::SetSamples(std::vector<int16_t> samples) {
+    samples_ = std::make_shared<const std::vector<int16_t>>(std::move(samples));
+}
+
 float AudioClip::length() const {
     return sampleRate > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate) : 0.0f;
 }
@@ -119,7 +123,7 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
     clip->channels = channels;
     const size_t bytesPer = static_cast<size_t>(bits / 8);
     const size_t count = dataSize / bytesPer / static_cast<size_t>(channels) * static_cast<size_t>(channels);
-    clip->samples.resize(count);
+    std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* s = data + i * bytesPer;
         int16_t v = 0;
@@ -132,8 +136,9 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
         } else {
             v = static_cast<int16_t>(U16(s + bytesPer - 2));  // the two most significant bytes
         }
-        clip->samples[i] = v;
+        samples[i] = v;
     }
+    clip->SetSamples(std::move(samples));
     return clip;
 }
 
@@ -149,7 +154,7 @@ std::unique_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes,
     auto clip = std::make_unique<AudioClip>();
     clip->sampleRate = rate;
     clip->channels = channels;
-    clip->samples.assign(output, output + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    clip->SetSamples(std::vector<int16_t>(output, output + static_cast<size_t>(frames) * static_cast<size_t>(channels)));
     std::free(output);
     return clip;
 }
@@ -168,20 +173,22 @@ std::unique_ptr<AudioClip> AudioClip::FromDefinition(const json& def, const std:
     clip->sampleRate = kSynthSampleRate;
     clip->channels = 1;
     // Synthesis is deterministic, so each description is rendered once per process: a
-    // reload of the house, or a second world, copies the samples made the first time.
+    // reload of the house, or a second world, shares the samples made the first time.
     static std::mutex mutex;
-    static std::map<std::string, std::vector<int16_t>> made;
+    static std::map<std::string, std::shared_ptr<const std::vector<int16_t>>> made;
     const std::string key = def.dump();
     {
         std::lock_guard lock(mutex);
         if (auto it = made.find(key); it != made.end()) {
-            clip->samples = it->second;
+            clip->samples_ = it->second;
             return clip;
         }
     }
-    if (!SynthesizeSound(def, clip->samples, error)) return nullptr;
+    std::vector<int16_t> samples;
+    if (!SynthesizeSound(def, samples, error)) return nullptr;
+    clip->SetSamples(std::move(samples));
     std::lock_guard lock(mutex);
-    made.emplace(key, clip->samples);
+    made.emplace(key, clip->samples_);
     return clip;
 }
 

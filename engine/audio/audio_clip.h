@@ -28,11 +28,15 @@ public:
 
     int sampleRate = 22050;
     int channels = 1;
-    std::vector<int16_t> samples;  // interleaved by channel
+
+    // The samples, interleaved by channel. Clips made from the same description share one copy.
+    const std::vector<int16_t>& samples() const { return *samples_; }
+    // Gives the clip its own samples.
+    void SetSamples(std::vector<int16_t> samples);
 
     // Length in seconds.
     float length() const;
-    size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t frameCount() const { return channels > 0 ? samples_->size() / static_cast<size_t>(channels) : 0; }
 
     // Decodes a RIFF WAVE file (PCM 8/16/24/32-bit or 32-bit float, mono or stereo).
     static std::unique_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, std::string& error);
@@ -44,6 +48,9 @@ public:
     // Looks for content/sounds/NAME.wav, .ogg, then .json.
     static std::unique_ptr<AudioClip> FromContent(const std::string& contentDir, const std::string& name,
                                                   std::string& error);
+
+private:
+    std::shared_ptr<const std::vector<int16_t>> samples_ = std::make_shared<const std::vector<int16_t>>();
 };
 
 }  // namespace morva

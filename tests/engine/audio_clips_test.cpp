@@ -34,6 +34,22 @@ TEST(SoundSynth, SameDescriptionGivesTheSameSamplesAndTheSeedChangesNoise) {
     EXPECT_NE(a, Synth(noise));
 }
 
+TEST(SoundSynth, ClipsOfOneDescriptionShareTheirSamplesAcrossWorlds) {
+    json creak = json::parse(R"({"synth": "creak", "seconds": 0.3, "seed": 11})");
+    std::string error;
+    auto first = AudioClip::FromDefinition(creak, "", error);
+    auto second = AudioClip::FromDefinition(creak, "", error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_EQ(first->samples(), Synth(creak));
+    EXPECT_EQ(first->samples().data(), second->samples().data());
+    first.reset();
+    EXPECT_EQ(second->samples(), Synth(creak));
+    creak["seed"] = 12;
+    auto other = AudioClip::FromDefinition(creak, "", error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_NE(other->samples().data(), second->samples().data());
+}
+
 TEST(SoundSynth, ToneHasItsLengthPitchAndEnvelope) {
     auto s = Synth({{"synth", "tone"}, {"seconds", 0.5}, {"frequency", 200}, {"volume", 0.5}, {"attack", 0.05},
                     {"release", 0.1}});
@@ -86,11 +102,11 @@ TEST(SoundFiles, WavDecodesPcmOfEightAndSixteenBits) {
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->channels, 2);
     EXPECT_EQ(click->sampleRate, 8000);
-    EXPECT_EQ(click->samples, (std::vector<int16_t>{1000, -1000, 32767, -32768, 0, 5}));
+    EXPECT_EQ(click->samples(), (std::vector<int16_t>{1000, -1000, 32767, -32768, 0, 5}));
     EXPECT_FLOAT_EQ(click->length(), 3.0f / 8000);
     auto* beep = world.assets().Load<AudioClip>("beep8");
     ASSERT_NE(beep, nullptr);
-    EXPECT_EQ(beep->samples, (std::vector<int16_t>{0, 127 << 8, -128 << 8, 0}));
+    EXPECT_EQ(beep->samples(), (std::vector<int16_t>{0, 127 << 8, -128 << 8, 0}));
 }
 
 TEST(SoundFiles, BrokenFilesAreRefused) {
