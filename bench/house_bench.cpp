@@ -406,6 +406,33 @@ void BM_HouseFrameAgainstLibrariesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseFrameAgainstLibrariesAlone)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// Allocations of a steady house frame. The house is first played for two
+// minutes, long enough for Morva to catch the player once and for the day to
+// be reset and start again, so that what a world makes once (handles, clip
+// states, sound names, warnings' texts) is made; then a minute of frames is
+// counted. What still allocates there: objects she instantiates (the bear trap
+// she drops), the first play of a clip or voice count not reached before, and
+// the physics world's rebuild of its slots when colliders come and go.
+void BM_HouseSteadyFrameAllocations(benchmark::State& state) {
+    World world;
+    if (!WakeTheHouse(world)) {
+        state.SkipWithError("the house scene did not load");
+        return;
+    }
+    world.Run(120.0f);
+    uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        HouseFrame(world);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    if (frames) state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.SetLabel("allocations per house frame after two minutes of play");
+}
+BENCHMARK(BM_HouseSteadyFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
 // The house frame with 1, 5 or 20 agents walking: Morva and others sent round her patrol points.
 void BM_HouseFrameWithAgents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

@@ -366,17 +366,28 @@ void World::Activate(GameObject& object) {
         if (c.enabled_) GoLive(c);
         if (!object.activeInHierarchy_) return;
     }
-    std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children)
+    // The children as they were, kept on a shared stack: callbacks may reparent them.
+    const size_t first = activationStack_.size();
+    activationStack_.insert(activationStack_.end(), object.children_.begin(), object.children_.end());
+    const size_t end = activationStack_.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* child = activationStack_[i];
         if (!child->destroyed() && child->parent_ == &object && object.activeInHierarchy_) RefreshActive(*child);
+    }
+    activationStack_.resize(first);
 }
 
 void World::Deactivate(GameObject& object) {
     object.activeInHierarchy_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) GoDead(*object.components_[i]);
-    std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children)
+    const size_t first = activationStack_.size();
+    activationStack_.insert(activationStack_.end(), object.children_.begin(), object.children_.end());
+    const size_t end = activationStack_.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* child = activationStack_[i];
         if (child->parent_ == &object) RefreshActive(*child);
+    }
+    activationStack_.resize(first);
 }
 
 void World::GoLive(Component& c) {

@@ -280,6 +280,8 @@ private:
     ObjectIndex byName_;
     ObjectIndex byTag_;
     GameObject* templateRoot_ = nullptr;
+    // Children being switched on or off, nested calls stacked after their parents'.
+    std::vector<GameObject*> activationStack_;
 
     std::vector<Behaviour*> lists_[3];
     bool listDirty_[3] = {false, false, false};

@@ -21,13 +21,20 @@ std::string RefLabel(const Behaviour& owner, const void* field);
 // The registered name of a component type (the C++ name when it is not registered).
 std::string ScriptNameOf(std::type_index type);
 
+// Warns once that `owner`'s reference at `field` has no object. The text is made
+// in kept storage, so a step that keeps finding the object missing (every day
+// the house is reset) costs no allocation after its first warning.
+void WarnNoObject(const Behaviour& owner, const void* field);
+// Warns once that the object of `owner`'s reference at `field` has no `type`.
+void WarnNoComponent(const Behaviour& owner, const void* field, std::type_index type, const GameObject& object);
+
 // Switches `object` on or off; warns once (naming `owner`'s field) when it is missing.
 inline bool SetActive(const Ref<GameObject>& object, bool on, const Behaviour& owner) {
     if (GameObject* o = object.get()) {
         o->SetActive(on);
         return true;
     }
-    Log::WarnOnce(RefLabel(owner, &object) + ": no object");
+    WarnNoObject(owner, &object);
     return false;
 }
 
@@ -37,11 +44,11 @@ template <class T>
 T* ComponentOf(const Ref<GameObject>& object, const Behaviour& owner) {
     GameObject* o = object.get();
     if (!o) {
-        Log::WarnOnce(RefLabel(owner, &object) + ": no object");
+        WarnNoObject(owner, &object);
         return nullptr;
     }
     T* c = o->GetComponent<T>();
-    if (!c) Log::WarnOnce(RefLabel(owner, &object) + ": no " + ScriptNameOf(typeid(T)) + " on \"" + o->Path() + "\"");
+    if (!c) WarnNoComponent(owner, &object, typeid(T), *o);
     return c;
 }
 
@@ -49,7 +56,7 @@ T* ComponentOf(const Ref<GameObject>& object, const Behaviour& owner) {
 template <class T>
 T* Present(const Ref<T>& ref, const Behaviour& owner) {
     T* c = ref.get();
-    if (!c) Log::WarnOnce(RefLabel(owner, &ref) + ": no object");
+    if (!c) WarnNoObject(owner, &ref);
     return c;
 }
 

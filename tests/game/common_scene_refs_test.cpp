@@ -75,5 +75,30 @@ TEST_F(SceneRefs, APresentObjectIsUsedWithoutAWarning) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// The texts are made in kept storage: a long one followed by shorter ones
+// leaves nothing of itself behind in them.
+TEST_F(SceneRefs, WarningsOneAfterAnotherEachCarryOnlyTheirOwnText) {
+    GameObject* house = world.CreateObject("House");
+    GameObject* hall = world.CreateObject("LongHallwayOfTheGroundFloor", house);
+    auto* deep = world.CreateObject("GameController", hall)->AddComponent<FetchAds>();
+    auto* shallow = world.CreateObject("M")->AddComponent<FetchAds>();
+    shallow->morva = world.CreateObject("Mo");
+    deep->morva = world.CreateObject("MorvaWithALongName", hall);
+    LogCapture log;
+    SetActive(deep->blackScreen, true, *deep);
+    SetActive(shallow->optionMenu, true, *shallow);
+    ComponentOf<EnemyAIMorva>(deep->morva, *deep);
+    ComponentOf<EnemyAIMorva>(shallow->morva, *shallow);
+    const std::vector<std::string> expected = {
+        "FetchAds.blackScreen on \"House/LongHallwayOfTheGroundFloor/GameController\": no object",
+        "FetchAds.optionMenu on \"M\": no object",
+        "FetchAds.morva on \"House/LongHallwayOfTheGroundFloor/GameController\": no EnemyAIMorva on "
+        "\"House/LongHallwayOfTheGroundFloor/MorvaWithALongName\"",
+        "FetchAds.morva on \"M\": no EnemyAIMorva on \"Mo\"",
+    };
+    ASSERT_EQ(log.lines().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(log.lines()[i].text, expected[i]);
+}
+
 }  // namespace
 }  // namespace morva
