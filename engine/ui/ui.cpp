@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/input/touch_controls.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/immediate.h"
@@ -97,9 +96,11 @@ void Ui::AddShortcut(KeyShortcut& shortcut) {
 void Ui::RemoveShortcut(KeyShortcut& shortcut) { std::erase(shortcuts_, &shortcut); }
 
 void Ui::LatePhase(float) {
-    for (auto& ref : springs_)
-        if (TouchStick* stick = ref.get(); stick && stick->isActiveAndEnabled()) stick->SpringBack(world_.unscaledDeltaTime());
-    std::erase_if(springs_, [](const Ref<TouchStick>& s) { return !s || !s->isActiveAndEnabled() || !s->isSpringing(); });
+    for (Spring& s : springs_)
+        if (s.element && s.element->isActiveAndEnabled()) s.spring->SpringBack(world_.unscaledDeltaTime());
+    std::erase_if(springs_, [](const Spring& s) {
+        return !s.element || !s.element->isActiveAndEnabled() || !s.spring->isSpringing();
+    });
     fadeScratch_.assign(fades_.begin(), fades_.end());  // a fade that ends may start another
     for (auto& ref : fadeScratch_)
         if (Graphic* g = ref.get()) g->AdvanceFade(world_.deltaTime(), world_.unscaledDeltaTime());
@@ -107,10 +108,10 @@ void Ui::LatePhase(float) {
     std::erase_if(fades_, [](const Ref<Graphic>& g) { return !g || !g->isFading(); });
 }
 
-void Ui::WatchSpring(TouchStick& stick) {
-    for (auto& s : springs_)
-        if (s.get() == &stick) return;
-    springs_.push_back(&stick);
+void Ui::WatchSpring(Component& element, SpringsBack& spring) {
+    for (const Spring& s : springs_)
+        if (s.element.get() == &element) return;
+    springs_.push_back({&element, &spring});
 }
 
 void Ui::WatchFade(Graphic& graphic) {

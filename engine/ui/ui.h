@@ -23,7 +23,6 @@ namespace morva {
 class Graphic;
 class RectTransform;
 class KeyShortcut;
-class TouchStick;
 struct GuiCommand;
 
 // One finger's event as a control sees it.
@@ -63,6 +62,16 @@ public:
     virtual bool CatchesTouchAt(Vec2 screenPoint) const = 0;
 };
 
+// An element that eases back to rest over the next frames once let go (a stick's knob).
+class SpringsBack {
+public:
+    virtual ~SpringsBack() = default;
+    // Eases toward rest by `seconds` of unscaled time.
+    virtual void SpringBack(float seconds) = 0;
+    // Whether it is still on its way back.
+    virtual bool isSpringing() const = 0;
+};
+
 class Ui : public Module {
 public:
     explicit Ui(World& world);
@@ -84,8 +93,9 @@ public:
 
     // Called by Graphic::CrossFadeAlpha.
     void WatchFade(Graphic& graphic);
-    // Called by a stick let go with its knob off centre: the knob springs back over the next frames.
-    void WatchSpring(TouchStick& stick);
+    // Called by an element let go off its rest (a stick's knob): it springs back over the next frames,
+    // while `element` is alive and switched on.
+    void WatchSpring(Component& element, SpringsBack& spring);
     // Called by key shortcuts as they go live and stop (polled in scene order each input phase).
     void AddShortcut(KeyShortcut& shortcut);
     void RemoveShortcut(KeyShortcut& shortcut);
@@ -114,7 +124,11 @@ private:
     std::vector<Press> presses_;
     std::vector<Ref<Graphic>> fades_;
     std::vector<Ref<Graphic>> fadeScratch_;  // this frame's fades, kept between frames
-    std::vector<Ref<TouchStick>> springs_;
+    struct Spring {
+        Ref<Component> element;
+        SpringsBack* spring;
+    };
+    std::vector<Spring> springs_;
     std::vector<KeyShortcut*> shortcuts_;
     std::vector<KeyShortcut*> polling_;  // this frame's copy of shortcuts_ (a click may switch some off)
     std::unique_ptr<std::vector<GuiCommand>> gui_;

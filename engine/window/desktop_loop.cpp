@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "engine/render/renderer.h"
 #include "engine/window/input_feed.h"

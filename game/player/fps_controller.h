@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/core/registry.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/physics/character_controller.h"
 
 namespace morva {

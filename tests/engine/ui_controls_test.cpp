@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/immediate.h"
 #include "ui_test_util.h"

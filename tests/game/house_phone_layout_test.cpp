@@ -6,7 +6,7 @@
 #include "../engine/render_gl_fixture.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "ui_test_util.h"
 
 namespace morva {

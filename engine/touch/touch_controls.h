@@ -17,6 +17,7 @@ namespace morva {
 
 class TouchStick : public Component,
                    public TouchCatcher,
+                   public SpringsBack,
                    public PointerDownHandler,
                    public DragHandler,
                    public PointerUpHandler {
@@ -45,9 +46,9 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     // Eases the released knob back to the centre; the interface calls it every frame (unscaled seconds).
-    void SpringBack(float seconds);
+    void SpringBack(float seconds) override;
     // Whether the released knob is still on its way back.
-    bool isSpringing() const;
+    bool isSpringing() const override;
 
     static void Reflect(TypeBuilder<TouchStick>& t);
 

@@ -1,4 +1,4 @@
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +60,7 @@ void TouchStick::Release() {
     value_ = {};
     if (Input* input = world().FindModule<Input>()) input->ClearAxisSource(this);
     if (isSpringing())
-        if (Ui* ui = world().FindModule<Ui>()) ui->WatchSpring(*this);
+        if (Ui* ui = world().FindModule<Ui>()) ui->WatchSpring(*this, *this);
 }
 
 bool TouchStick::isSpringing() const {
