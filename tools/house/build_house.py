@@ -494,7 +494,8 @@ def yard_things():
               position=r3([2.0, y, 26.0])),
         {"name": "Puddle", "tag": "water", "static": True, "position": r3([12.0, y + 0.005, 16.0]),
          "components": [renderer("plane", [2.0, 1, 1.4], "gravel"), box_collider([2.0, 0.01, 1.4])]},
-        light("Moonlight", [8, 20, 20], 0.25, 60, (0.55, 0.6, 0.8), kind="directional"),
+        # The moon shines down on the yard, not along the ground.
+        light("Moonlight", [8, 20, 20], 0.5, 60, (0.55, 0.6, 0.8), kind="directional", rotation=(55, 200, 0)),
         light("PorchLight", [3, 2.5, 12.8], 0.6, 7),
     ] + [solid(f"Tree{i + 1}", [x, y + 2.5, z], [0.5, 5.0, 0.5], "darkwood", shape="cylinder")
          for i, (x, z) in enumerate([(-4, 28), (22, 27), (-3, 15), (21, 17)])]
@@ -560,8 +561,7 @@ def functions_of(modules):
 def build():
     scene = {
         "assets": {},
-        "settings": {"fog": False, "fogColor": [0.02, 0.02, 0.03], "fogStart": 0, "fogEnd": 18,
-                     "ambient": [0.16, 0.15, 0.15], "quality": 1},
+        "settings": {},
         "objects": [
             group("House", [basement(), ground_floor(), upper_floor(), attic(), garage(), backyard()],
                   static=True),
@@ -576,6 +576,7 @@ def build():
     for part in parts:
         scene["objects"] += part.objects() if hasattr(part, "objects") else []
         scene["templates"] += part.templates() if hasattr(part, "templates") else []
+        scene["settings"].update(part.settings() if hasattr(part, "settings") else {})
         for kind, defs in (part.assets() if hasattr(part, "assets") else {}).items():
             scene["assets"].setdefault(kind, {}).update(defs)
     for part in parts:

@@ -226,10 +226,14 @@ def stairs(name, x0, x1, z_bottom, z_top, y_bottom, y_top, look="darkwood"):
     return group(name, [ramp] + steps, static=True)
 
 
-def light(name, pos, intensity=1.0, rng=6.0, color=(1.0, 0.82, 0.6), kind="point"):
-    return {"name": name, "position": r3(pos),
-            "components": [{"type": "Light", "lightType": kind, "color": list(color),
-                            "intensity": intensity, "range": rng}]}
+def light(name, pos, intensity=1.0, rng=6.0, color=(1.0, 0.82, 0.6), kind="point", rotation=None):
+    """A light; `rotation` turns a directional one (pitch, yaw, roll: it shines along its forward axis)."""
+    o = {"name": name, "position": r3(pos),
+         "components": [{"type": "Light", "lightType": kind, "color": list(color),
+                         "intensity": intensity, "range": rng}]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
 
 
 def lamp(name, pos, intensity=0.9, rng=6.5):

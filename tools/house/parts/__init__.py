@@ -4,6 +4,7 @@ Each module may define:
     objects()   -> list of object definitions added at the scene's root
     templates() -> list of template definitions
     assets()    -> {kind: {name: definition}} merged into the scene's assets
+    settings()  -> {key: value} merged into the scene's settings (fog, ambient light, quality)
     adjust(scene, find, component) -> changes objects already there
         find(scene["objects"], "A/B") gives an object definition,
         component(obj, "Type") gives (or adds) one of its components.

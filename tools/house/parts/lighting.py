@@ -2,7 +2,8 @@
 out while the house stays dark. A lamp at each end of every staircase, cold moonlight just inside the windows,
 bare bulbs in the attic, a night-blue sky behind the windows, and the brightness setting applied in the house.
 
-Only lights and settings live here; the rooms' own lamps are part of their plan in build_house.py."""
+Only lights and the scene's light settings live here; the rooms' own lamps and the moon are part of their plan
+in build_house.py."""
 from kit import ATTIC, BASEMENT, CAMERA, GROUND, UPPER, light
 
 WARM = (1.0, 0.78, 0.55)   # an old incandescent bulb
@@ -50,14 +51,14 @@ def objects():
     return [{"name": "DimLights", "static": True, "children": lights}]
 
 
+def settings():
+    # The fog the darker-house option turns on, and the ambient light: black corners become dark grey, not
+    # nothing. Quality 1 is the default level of detail.
+    return {"fog": False, "fogColor": [0.02, 0.02, 0.03], "fogStart": 0, "fogEnd": 18,
+            "ambient": [0.31, 0.3, 0.32], "quality": 1}
+
+
 def adjust(scene, find, component):
-    # A little more light everywhere: black corners become dark grey, not nothing.
-    scene["settings"]["ambient"] = [0.31, 0.3, 0.32]
-    # The moon above the backyard shines down, not along the ground.
-    moon = find(scene["objects"], "House/Backyard/Moonlight")
-    if moon:
-        moon["rotation"] = [55, 200, 0]
-        component(moon, "Light")["intensity"] = 0.5
     # A night sky behind the windows instead of a black void.
     camera = find(scene["objects"], CAMERA)
     if camera:
