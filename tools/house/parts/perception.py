@@ -6,7 +6,7 @@ her voice, her floor and gravel footsteps, and the hunt and teddy music.
 The longer sounds (music, laugh, murmurs) are written by tools/sounds/morva_sounds.py into
 content/sounds; the short ones are synthesised from the descriptions below.
 """
-from kit import ATTIC, BASEMENT, GROUND, UPPER, box_collider, r3, source, walk
+from kit import ATTIC, BASEMENT, GROUND, MORVA, UPPER, box_collider, r3, source, walk
 
 HER_LAYER = 10      # the eye's line test skips her own body
 MARKER = "template:TempNavObjects"
@@ -98,78 +98,35 @@ def objects():
 
 # ---------------------------------------------------------------- adjustments
 
-def carrying(root, type_name):
-    for o, path in walk(root):
-        if any(c["type"] == type_name for c in o.get("components", [])):
-            return o, path
-    return None, None
-
-
-def named(root, name):
-    for o, path in walk(root):
-        if o["name"] == name:
-            return o, path
-    return None, None
-
-
-def add_child(parent, child):
-    parent.setdefault("children", []).append(child)
-    return child
-
-
 def morva_senses(scene, find, component):
-    top = find(scene["objects"], "MorvaParent")
-    if not top:
-        return
-    her, her_path = carrying(top, "EnemyAIMorva")
-    if not her:
-        return
-    eye, eye_path = named(top, "MorvaEye")
-    if not eye:
-        eye = add_child(her, {"name": "MorvaEye", "position": [0, 1.8, 0.1]})
-        eye_path = her_path + "/MorvaEye"
+    her = find(scene["objects"], MORVA)
     # Her eye: the camera is only her field of view (switched off: it draws nothing).
     # 60 degrees high is about 90 across on a wide screen; she sees at most 28 m (800 squared).
+    eye = find(scene["objects"], MORVA + "/MorvaEye")
     component(eye, "Camera").update({"enabled": False, "fieldOfView": 60, "nearClipPlane": 0.1,
                                      "farClipPlane": 30})
-    component(eye, "EnemyEye").update({"myTransform": eye_path, "target": "Player",
-                                       "morva": her_path, "playerCrouch": "HUD/crouchButton"})
-    # Right beside her, where her eye does not look.
-    if not named(top, "morvaSeePlayerTrigger")[0]:
-        add_child(her, {"name": "morvaSeePlayerTrigger", "position": [0, 1.0, 0],
-                        "components": [box_collider([2.6, 2.0, 2.6], trigger=True),
-                                       {"type": "morvaSeePlayerTrigger", "morva": her_path}]})
-    # Her voice moves with her.
-    if not named(top, "morvaSounds")[0]:
-        add_child(her, {"name": "morvaSounds", "position": [0, 1.6, 0], "components": [
+    component(eye, "EnemyEye").update({"myTransform": MORVA + "/MorvaEye", "target": "Player",
+                                       "morva": MORVA, "playerCrouch": "HUD/crouchButton"})
+    her["children"] += [
+        # Right beside her, where her eye does not look.
+        {"name": "morvaSeePlayerTrigger", "position": [0, 1.0, 0],
+         "components": [box_collider([2.6, 2.0, 2.6], trigger=True), {"type": "morvaSeePlayerTrigger", "morva": MORVA}]},
+        # Her voice moves with her.
+        {"name": "morvaSounds", "position": [0, 1.6, 0], "components": [
             source(spatial=True),
-            {"type": "MorvaSounds", "Glaugh": ["MorvaMurmur", "MorvaGiggle", "MorvaHiss"],
-             "skratt": "MorvaLaugh"}]})
+            {"type": "MorvaSounds", "Glaugh": ["MorvaMurmur", "MorvaGiggle", "MorvaHiss"], "skratt": "MorvaLaugh"}]}]
     # Her footsteps, on the object with her clips; the "Walk" clip's footfalls call step().
-    holder, holder_path = named(top, "animationHolder")
-    if not holder:
-        holder = add_child(her, {"name": "animationHolder"})
-        holder_path = her_path + "/animationHolder"
+    holder = find(scene["objects"], MORVA + "/animationHolder")
     component(holder, "AudioSource").update({"volume": 1.0, "spatial": True})
     component(holder, "MorvaFootstep").update({
         "footstepMorva": [f"MorvaStepFloor{i}" for i in range(1, 4)],
         "footstepGrusMorva": [f"MorvaStepGravel{i}" for i in range(1, 4)]})
-    clips = scene["assets"].setdefault("clip", {})
-    walk_clip = clips.get("Walk")
-    if walk_clip is not None:
-        events = walk_clip.setdefault("events", [])
-        if not any(e.get("call") == "step" for e in events):
-            length = walk_clip.get("length", 1.0)
-            events += [{"time": round(length * 0.25, 4), "call": "step"},
-                       {"time": round(length * 0.75, 4), "call": "step"}]
-    # What her controller needs from this part, unless her own part set it.
-    brain = component(her, "EnemyAIMorva")
-    brain.setdefault("morvaSounds", her_path + "/morvaSounds")
-    brain.setdefault("MorvaHuntMusicHolder", "MorvaHuntMusicHolder")
-    brain.setdefault("teddyMusicHolder", "teddyMusicHolder")
-    brain.setdefault("animationHolder", holder_path)
+    # What her controller needs from this part.
+    component(her, "EnemyAIMorva").update({"morvaSounds": MORVA + "/morvaSounds",
+                                           "MorvaHuntMusicHolder": "MorvaHuntMusicHolder",
+                                           "teddyMusicHolder": "teddyMusicHolder"})
     # The eye's line test looks past her own body.
-    for o, _ in walk(top):
+    for o, _ in walk(find(scene["objects"], "MorvaParent")):
         o["layer"] = HER_LAYER
 
 
@@ -179,7 +136,7 @@ def creaking_boards(scene, find):
                                       [2.8, 2.4, 1.6])]:
         boards = find(scene["objects"], group_path)
         if boards:
-            add_child(boards, ear("MorvaHear", center, size, "FloorCreak"))
+            boards["children"].append(ear("MorvaHear", center, size, "FloorCreak"))
 
 
 def prison_cell(scene, find, component):
@@ -218,10 +175,11 @@ def prison_cell(scene, find, component):
         "cameraAlarm": cell + "/camLamp", "prisonDoor": cell + "/prisonDoor"})
     # Outside the cell door: she finds the player locked in, or the player walks out here.
     cell_obj = find(scene["objects"], cell)
-    add_child(cell_obj, {"name": "prisonDoorTrigger", "active": False, "static": True, "position": r3([2.5, y + 1.3, 4.8]),
-                         "components": [box_collider([1.8, 2.6, 1.0], trigger=True),
-                                        {"type": "morvaClosePrisondoor", "morva": "MorvaParent",
-                                         "noiceObjects": "prisonNoiseMakers", "camSound": cell + "/camLamp"}]})
+    cell_obj["children"].append({
+        "name": "prisonDoorTrigger", "active": False, "static": True, "position": r3([2.5, y + 1.3, 4.8]),
+        "components": [box_collider([1.8, 2.6, 1.0], trigger=True),
+                       {"type": "morvaClosePrisondoor", "morva": "MorvaParent", "noiceObjects": "prisonNoiseMakers",
+                        "camSound": cell + "/camLamp"}]})
 
 
 def adjust(scene, find, component):
