@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "anim_test_scripts.h"
+#include "anim_fixture.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"

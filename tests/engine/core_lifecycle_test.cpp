@@ -1,7 +1,7 @@
 // The order and rules of the script callbacks.
 #include <gtest/gtest.h>
 
-#include "core_test_scripts.h"
+#include "core_fixture.h"
 #include "engine/core/scene_loader.h"
 #include "engine/physics/collider.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core_test_scripts.h"
+#include "core_fixture.h"
 #include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 

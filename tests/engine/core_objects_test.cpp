@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core_test_scripts.h"
+#include "core_fixture.h"
 #include "engine/core/app_description.h"
 #include "engine/core/scene_loader.h"
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "core_test_scripts.h"
+#include "core_fixture.h"
 
 namespace morva {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/input/input_replayer.h"
 #include "engine/input/input_script.h"
 #include "engine/ui/controls.h"
-#include "ui_test_util.h"
+#include "ui_fixture.h"
 
 namespace morva {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "ui_test_util.h"
+#include "ui_fixture.h"
 
 namespace morva {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
-#include "physics_test_support.h"
+#include "physics_fixture.h"
 
 namespace morva {
 namespace {

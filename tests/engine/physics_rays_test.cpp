@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
-#include "physics_test_support.h"
+#include "physics_fixture.h"
 
 namespace morva {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "physics_test_support.h"
+#include "physics_fixture.h"
 
 namespace morva {
 namespace {

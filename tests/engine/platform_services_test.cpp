@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/controls.h"
-#include "ui_test_util.h"
+#include "ui_fixture.h"
 
 namespace morva {
 namespace {

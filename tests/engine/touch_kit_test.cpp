@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/touch/touch_controls.h"
-#include "ui_test_util.h"
+#include "ui_fixture.h"
 
 namespace morva {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/touch/touch_controls.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/immediate.h"
-#include "ui_test_util.h"
+#include "ui_fixture.h"
 
 namespace morva {
 namespace {

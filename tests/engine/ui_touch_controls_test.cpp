@@ -8,7 +8,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/ui_test_util.h"
+#include "tests/engine/ui_fixture.h"
 
 namespace morva {
 namespace {

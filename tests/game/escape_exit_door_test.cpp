@@ -14,7 +14,7 @@
 #include "game/player/camera_look.h"
 #include "game/player/pickup.h"
 #include "game/player/sound_effects.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/ui/graphics.h"
 #include "game/daycycle/settings_keys.h"
 #include "game/player/controls_hint.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

@@ -2,7 +2,7 @@
 // standing up from either state, the Ctrl key, the feet staying on the floor,
 // and the zones that hide the button.
 #include "game/player/crawl.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

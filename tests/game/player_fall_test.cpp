@@ -4,7 +4,7 @@
 #include "game/daycycle/capture.h"
 #include "game/player/fall.h"
 #include "game/player/sound_effects.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/daycycle/settings_keys.h"
 #include "game/player/input_controller.h"
 #include "game/player/push.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

@@ -3,7 +3,7 @@
 // crouched player, a player already caught, and a capsule of another height.
 #include "game/enemy/perception.h"
 #include "game/player/freeze.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/window/desktop_loop.h"
 #include "game/player/camera_look.h"
 #include "game/player/crawl.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/daycycle/scene_holders.h"
 #include "game/daycycle/settings_keys.h"
 #include "game/player/camera_look.h"
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

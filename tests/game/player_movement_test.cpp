@@ -1,7 +1,7 @@
 // Walking: the speed bands of the stick, the head-bob speed they set on the
 // day's clip, crouched speeds, no movement at zero speeds, keeping upright,
 // the spawn point and the ground probe's surface flags.
-#include "player_rig.h"
+#include "player_fixture.h"
 
 namespace morva {
 namespace {

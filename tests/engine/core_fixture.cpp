@@ -1,4 +1,4 @@
-#include "core_test_scripts.h"
+#include "core_fixture.h"
 
 namespace morva {
 using testing::FieldHolder;

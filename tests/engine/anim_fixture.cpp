@@ -1,4 +1,4 @@
-#include "anim_test_scripts.h"
+#include "anim_fixture.h"
 
 namespace morva {
 using testing::StepCounter;

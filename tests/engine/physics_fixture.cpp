@@ -1,4 +1,4 @@
-#include "physics_test_support.h"
+#include "physics_fixture.h"
 
 namespace morva {
 using testing::TriggerRecorder;
