@@ -16,10 +16,10 @@ import json
 import os
 import sys
 
-from kit import (ATTIC, ATTIC_H, BASEMENT, BREAKING_FLOOR, CAPSULE_CENTRE, CRAWL_SPACE, DOOR_H, DOOR_W,
-                 DRIVEWAY_PIT, GROUND, ROOF_WINDOW, ROOM_H, SLAB, UPPER, WALL, bed, box_collider, cabinet, coffin,
-                 component, door, drawer, find, floor, group, lamp, light, marker, r3, renderer, slab, solid, stairs,
-                 table, teddy, wall, window_glass)
+from kit import (ATTIC, ATTIC_H, BASEMENT, BREAKING_FLOOR, CAPSULE_CENTRE, CRAWL_SPACE, DOOR_H, DOOR_W, DRIVEWAY_PIT,
+                 GROUND, ROOF_WINDOW, ROOM_H, SLAB, UPPER, WALL, bed, box_collider, cabinet, coffin, component, door,
+                 drawer, find, floor, group, lamp, light, marker, r3, renderer, slab, solid, stairs, table, teddy,
+                 wall, window_glass)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "Scene.json")

@@ -356,6 +356,13 @@ def ui(name, rect_comp, *comps, active=True, children=()):
     return o
 
 
+# The band of passing texts above the crosshair, narrow enough to stay clear of the touch controls at 4:3:
+# (position over the screen's centre, size) of the item names, the hints, and the line of messages above them.
+NAME_BAND = ((0, 60), (560, 60))
+HINT_BAND = ((0, 130), (620, 60))
+LINE_Y = 210
+
+
 def icon(sprite):
     """A button's picture, drawn inside its disc; touches pass through it to the button."""
     return {"name": "Icon", "components": [rect((0.17, 0.17), (0.83, 0.83)),

@@ -2,7 +2,7 @@
 stick and buttons), the sounds and musics it starts, the in-bed view with its clips of getting up and the
 placement groups it fills; the capture on the player, the day end and the door reset on the game controller,
 and the clips and holders they play on."""
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, UPPER, group, image, r3, rect, solid, source, teddy, text, ui
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, LINE_Y, UPPER, group, image, r3, rect, solid, source, teddy, text, ui
 
 DOORS = {  # resetDay field -> object path in the house
     "door1": "House/GroundFloor/door1", "door2": "House/UpperFloor/Room3/door2",
@@ -52,11 +52,11 @@ def hud():
         ui("optionButton", rect((1, 1), (1, 1), (-70, -70), (90, 90)), image((0.3, 0.3, 0.3, 0.6)),
            {"type": "Button"}, active=False, children=[ui("Label", rect(*full), text("II", 30))]),
         ui("allBedButtons", rect(*full), active=False),
-        ui("haveToLeaveText", rect((0.5, 1), (0.5, 1), (0, -90), (1000, 80)),
+        ui("haveToLeaveText", rect((0.5, 1), (0.5, 1), (0, -90), (800, 70)),
            text("You have to get out of this house.", 34), active=False),
-        ui("MorvaMessage", rect((0.5, 1), (0.5, 1), (0, -150), (1000, 80)),
+        ui("MorvaMessage", rect((0.5, 1), (0.5, 1), (0, -150), (800, 70)),
            text("Practice: Morva cannot end your game.", 28), active=False),
-        ui("playerGetExtraDay", rect(*centre, (0, -120), (1000, 90)),
+        ui("playerGetExtraDay", rect(*centre, (0, LINE_Y), (900, 90)),
            {"type": "Text", "text": "The picture is whole. You have one more day.", "fontSize": 36,
             "color": [0.9, 0.8, 0.5, 1], "alignment": "MiddleCenter", "enabled": False},
            {"type": "MorvaGoneText", "text": "HUD/playerGetExtraDay"}),

@@ -14,8 +14,8 @@ wood shed in the backyard with an old door pair, a two-way door and a locker.
 
 Runs after parts/enemy.py, which gives the doors she meets their hinge.
 """
-from kit import (BASEMENT, CAMERA, GROUND, UPPER, box_collider, component, r3, rect, renderer, source, take, text,
-                 walk_house)
+from kit import (BASEMENT, CAMERA, GROUND, HINT_BAND, UPPER, box_collider, component, r3, rect, renderer, source,
+                 take, text, walk_house)
 from kit import door as plan_door
 
 # The day reset's doors and drawers (resetDay field -> path), from parts/daycycle.py.
@@ -591,9 +591,9 @@ def player(scene, find):
             {"type": "pressOpenDoor", "doorScriptHolder": "Player"}],
          "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0, 0], [0, 0]), text("Open  [E]", 22)]}]},
         {"name": "needCarkeyText", "active": False, "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), text("You need the car key.", 32)]},
+            rect([0.5, 0.5], [0.5, 0.5], *HINT_BAND), text("You need the car key.", 32)]},
         {"name": "garageportLockedText", "active": False, "components": [
-            rect([0.5, 0.5], [0.5, 0.5], [0, -200], [900, 70]), text("The garage door is padlocked.", 32)]},
+            rect([0.5, 0.5], [0.5, 0.5], *HINT_BAND), text("The garage door is padlocked.", 32)]},
     ]
     gc = find(scene["objects"], "GameController")
     if gc:

@@ -3,8 +3,8 @@ hand model under the view, as a template a drop copies and with its name text; t
 items; the item ray on the player with its aiming ring, buttons, texts and drop points; the breaking floor in the
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
 from parts.daycycle import GROUP_SIZES
-from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, UPPER, box_collider, paint, r3, rect,
-                 source, text)
+from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, HINT_BAND, NAME_BAND, UPPER, box_collider,
+                 paint, r3, rect, source, text)
 
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
 
@@ -254,17 +254,19 @@ def button(name, pos, size, caption, extra=(), active=False, key=None):
     return o
 
 
-def centre_text(name, string, y, colour, size=30):
+def centre_text(name, string, band, colour, size=30):
+    """A passing text in its band above the crosshair (kit.NAME_BAND, kit.HINT_BAND)."""
+    pos, extent = band
     return {"name": name, "active": False,
-            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (1000, 60)), text(string, size, colour)]}
+            "components": [rect((0.5, 0.5), (0.5, 0.5), pos, extent), text(string, size, colour)]}
 
 
 def hud_objects():
     ring = {"name": "mittenRing", "active": False,
             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56)),
                            {"type": "Image", "color": [1, 1, 1, 0.75], "sprite": "AimRing", "raycastTarget": False}]}
-    names = [centre_text(n, s, -70, (0.95, 0.92, 0.8, 1)) for n, s in NAME_TEXTS.items()]
-    hints = [centre_text(n, s, 160, (0.95, 0.55, 0.45, 1)) for n, s in HINT_TEXTS.items()]
+    names = [centre_text(n, s, NAME_BAND, (0.95, 0.92, 0.8, 1)) for n, s in NAME_TEXTS.items()]
+    hints = [centre_text(n, s, HINT_BAND, (0.95, 0.55, 0.45, 1)) for n, s in HINT_TEXTS.items()]
     take = button("pickUpButton", (-150, 340), 140, "Take  [E]",
                   extra=[{"type": "SeeObjects", "handHolder": "Player"}], key="E")
     drop_holder = {"name": "dropButtonHolder", "components": [rect((0, 0), (1, 1))], "children": [

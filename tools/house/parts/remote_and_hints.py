@@ -5,7 +5,7 @@ closer" text; the door opener by the garage door with the view's ray for it; the
 the top left with the "all books" sign; the one-time "you need to get out" volume in the hall with its
 sinking text; the strange key, the crowbar and the gas can at one of their places; the pictures of the
 handle and the iron lump, and the boarded-up door in the cellar with the crowbar's picture on it."""
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, UPPER, box_collider, door, paint, r3, rect, text
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, HINT_BAND, LINE_Y, UPPER, box_collider, door, paint, r3, rect, text
 from parts.openable_doors import setup_door
 from parts.player_items import BY_TAG, loose
 
@@ -26,8 +26,7 @@ DUNK_PLACES = [(6.0, GROUND + 0.0, 14.0), (22.3, GROUND + 0.0, 7.3), (-3.0, GROU
                (15.5, BASEMENT + 0.0, 4.6)]
 
 # Canvas heights: the sinking texts start 14.15 (14.27) above their holder, so the holder sits that much
-# under the band's message line; the counters sit in the top left corner.
-MESSAGE_Y = 210
+# under the band's message line (kit.LINE_Y); the counters sit in the top left corner.
 TEXT_COLOUR = [0.95, 0.92, 0.8, 1]
 HINT_COLOUR = [0.95, 0.55, 0.45, 1]
 
@@ -139,7 +138,7 @@ def random_places():
 
 def sinking_text(name, string, script):
     """A text that sinks from 14.15 above its holder: the holder puts it on the band's message line."""
-    return {"name": name + "Holder", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, MESSAGE_Y - 14), (0, 0))], "children": [
+    return {"name": name + "Holder", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, LINE_Y - 14), (0, 0))], "children": [
         {"name": name, "active": False,
          "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 14.15), (800, 60)), text(string, 30, TEXT_COLOUR), {"type": script}]}]}
 
@@ -170,7 +169,7 @@ def pictures():
 def hud_texts():
     return [
         {"name": "needToGetCloserText", "active": False,
-         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 160), (1000, 60)), text("Get closer to the lock.", 30, HINT_COLOUR)]},
+         "components": [rect((0.5, 0.5), (0.5, 0.5), *HINT_BAND), text("Get closer to the lock.", 30, HINT_COLOUR)]},
         {"name": "remoteTextHolder", "components": [
             rect((0, 0), (0, 0), (0, 0), (0, 0)),
             {"type": "remoteTextScript", "needToGetCloserText": "HUD/needToGetCloserText"}]},

@@ -1,15 +1,16 @@
 """The touch controls as a finished phone game shows them: the stick as a translucent ring with a knob that
 follows the thumb and springs back, every button a drawn icon on a translucent disc, all in thumb reach
-inside the screen's safe area; the item-name and hint texts placed clear of them; and the one-time line
-that tells a new player the controls for the input they use.
+inside the screen's safe area; and the one-time line that tells a new player the controls for the input
+they use.
 
 On a desktop the controls stay hidden until a finger touches the screen (TouchControl), and the keys work
 the same buttons (KeyShortcut). Loaded after the other parts, so every button they add is here to style.
 
 Layout in canvas units (1280 x 720 reference): the stick low on the left; the buttons in two rows of up to
 five discs low on the right, the thumb's own button (crouch, take) nearest the corner; pause top right.
-Texts live in a band above the crosshair: item names, then hints, then the controls line."""
-from kit import icon, rect
+Texts live in a band above the crosshair, clear of the controls: item names, then hints, then the controls
+line; the band is in kit.py (NAME_BAND, HINT_BAND, LINE_Y) and each part places its texts in it."""
+from kit import LINE_Y, icon, rect
 
 DISC = 118          # a button's disc; 195 px (12 mm) on a 400 dpi phone of 2340 x 1080
 STICK = 250         # the stick's ring
@@ -33,8 +34,6 @@ BUTTONS = [
 ]
 # Groups of buttons other parts fill (hiding, the car): hidden on a desktop, laid out in the safe area.
 GROUPS = ["allBedButtons", "bedButtons", "carControls", "diffButtons"]
-
-NAME_Y, HINT_Y, LINE_Y = 60, 130, 210   # above the screen's centre
 
 CONTROLS_TEXT = {
     "keyboardText": "WASD walk  \u00b7  mouse looks  \u00b7  Space jumps  \u00b7  H hides\n"
@@ -121,24 +120,6 @@ def adjust(scene, find, component):
         if g:
             component(g, "TouchControl")
             component(g, "RectTransform")["insideSafeArea"] = True
-
-    # Texts in the band above the crosshair, narrow enough to stay clear of the controls at 4:3.
-    for o in kids:
-        types = {c["type"] for c in o.get("components", [])}
-        r = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
-        if "Text" not in types or r is None or r.get("anchorMin") != [0.5, 0.5]:
-            continue
-        y = r["anchoredPosition"][1]
-        if y == -70:                                   # item names
-            r.update({"anchoredPosition": [0, NAME_Y], "sizeDelta": [560, 60]})
-        elif y == 160 or o["name"] in ("needCarkeyText", "garageportLockedText"):  # hints
-            r.update({"anchoredPosition": [0, HINT_Y], "sizeDelta": [620, 60]})
-        elif o["name"] == "playerGetExtraDay":
-            r.update({"anchoredPosition": [0, LINE_Y], "sizeDelta": [900, 90]})
-    for name in ("haveToLeaveText", "MorvaMessage"):
-        t = find(kids, name)
-        if t:
-            component(t, "RectTransform")["sizeDelta"] = [800, 70]
 
     # The controls line of the first minute.
     kids.append({"name": "controlsLine", "active": False, "components": [
