@@ -14,8 +14,7 @@ void RenderModule::SetScreenSize(int width, int height) {
 
 std::vector<Camera*> RenderModule::CamerasInDrawOrder() const {
     std::vector<Camera*> cams;
-    for (Camera* c : world_.FindComponents<Camera>())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+    cameras_.Active(world_, cams);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cams;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/render/scene_components.h"
 
 namespace morva {
 
@@ -60,6 +61,7 @@ private:
     int height_ = 720;
     int lastValidQuality_ = 1;
     float brightness_ = 1.0f;
+    mutable SceneComponents<Camera> cameras_;
 };
 
 // Sets the world's quality level (0 to 2); an unknown index is ignored.

@@ -21,6 +21,7 @@
 #include "engine/render/light_ranking.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
+#include "engine/render/scene_components.h"
 #include "engine/render/static_batches.h"
 
 namespace morva {
@@ -475,6 +476,13 @@ struct Renderer::Impl {
     std::unique_ptr<Texture> particleDot;
     std::vector<MeshVertex> particleVertices;
 
+    // What the world holds, kept between frames, and the active ones of this frame.
+    SceneComponents<Light> sceneLights;
+    SceneComponents<MeshRenderer> sceneRenderers;
+    SceneComponents<ParticleSystem> sceneParticles;
+    std::vector<Light*> activeLights;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleSystem*> particleSystems;
     StaticBatches staticBatches;
     std::vector<MeshRenderer*> alone;  // of the frame's renderers, those drawn on their own
     std::vector<DrawRun> runs;  // the camera pass's draws: opaque ones first, then blended ones
@@ -685,9 +693,9 @@ struct Renderer::Impl {
         };
         std::vector<Dot> dots;
         Vec3 eye = cam.transform().position();
-        for (ParticleSystem* ps : world.FindComponents<ParticleSystem>())
-            if (ps->isActiveAndEnabled())
-                for (const Particle& p : ps->particles()) dots.push_back({&p, Distance(eye, p.position)});
+        sceneParticles.Active(world, particleSystems);
+        for (ParticleSystem* ps : particleSystems)
+            for (const Particle& p : ps->particles()) dots.push_back({&p, Distance(eye, p.position)});
         if (dots.empty()) return 0;
         std::sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) { return a.distance > b.distance; });
         if (!particleDot) {
@@ -844,8 +852,9 @@ void Renderer::Impl::ClearView(const ViewTargets& t) {
 // The scene's lights that shine this frame, as the shaders take them.
 void Renderer::Impl::GatherLights(World& world) {
     lights.clear();
-    for (Light* l : world.FindComponents<Light>()) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+    sceneLights.Active(world, activeLights);
+    for (Light* l : activeLights) {
+        if (l->intensity <= 0) continue;
         LightSample info;
         info.kind = l->GetKind();
         info.position = l->transform().position();
@@ -1153,10 +1162,8 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     const ViewTargets targets = m.PrepareTargets(f, brightness, width, height, outFbo);
     m.ClearView(targets);
     m.GatherLights(world);
-    std::vector<MeshRenderer*> renderers;
-    for (MeshRenderer* r : world.FindComponents<MeshRenderer>())
-        if (r->isActiveAndEnabled()) renderers.push_back(r);
-    m.staticBatches.Update(renderers, m.lights, f.maxLights, m.alone);
+    m.sceneRenderers.Active(world, m.renderers);
+    m.staticBatches.Update(m.renderers, m.lights, f.maxLights, m.alone);
 
     glActiveTexture(GL_TEXTURE0);
     glCullFace(GL_BACK);
