@@ -1,4 +1,4 @@
-// Cameras, lights and mesh renderers: their scene-side behaviour (projection,
+// Cameras, lights, mesh renderers and visibility rooms: their scene-side behaviour (projection,
 // picking their mesh and materials) and their registration for scene files.
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
+#include "engine/render/visibility.h"
 
 namespace morva {
 
@@ -127,4 +128,6 @@ namespace morva {
 MORVA_REGISTER(Camera, Component)
 MORVA_REGISTER(Light, Component)
 MORVA_REGISTER(MeshRenderer, Component)
+MORVA_REGISTER(VisibilityRoom, Component)
+MORVA_REGISTER(VisibilityPortal, Component)
 }  // namespace morva

@@ -23,6 +23,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/static_batches.h"
+#include "engine/render/visibility.h"
 
 namespace morva {
 
@@ -484,6 +485,7 @@ struct Renderer::Impl {
     std::vector<MeshRenderer*> renderers;
     std::vector<ParticleSystem*> particleSystems;
     StaticBatches staticBatches;
+    RoomVisibility rooms;  // the rooms the camera being drawn sees
     std::vector<MeshRenderer*> alone;  // of the frame's renderers, those drawn on their own
     std::vector<DrawRun> runs;  // the camera pass's draws: opaque ones first, then blended ones
     size_t opaqueRuns = 0;
@@ -897,7 +899,7 @@ void Renderer::Impl::Collect(const FrameContext& f, const CameraPass& pass, cons
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
         Bounds wb = r->worldBounds();
-        if (Outside(pass.planes, wb)) {
+        if (Outside(pass.planes, wb) || !rooms.MayBeSeen(wb)) {
             ++f.stats.objectsCulled;
             continue;
         }
@@ -906,7 +908,7 @@ void Renderer::Impl::Collect(const FrameContext& f, const CameraPass& pass, cons
     }
     for (const auto& batch : staticBatches.batches())
         for (const BatchRun& run : batch->runs) {
-            if (Outside(pass.planes, run.bounds)) {
+            if (Outside(pass.planes, run.bounds) || !rooms.MayBeSeen(run.bounds)) {
                 f.stats.objectsCulled += run.objects;
                 continue;
             }
@@ -1176,6 +1178,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         pass.viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
         pass.planes = FrustumPlanes(pass.viewProj);
         pass.eye = cam->transform().position();
+        m.rooms.Update(*cam);
         m.Collect(f, pass, m.alone);
         m.MakeRuns();
         m.gl.Blend(false);

@@ -1,0 +1,193 @@
+#include "engine/render/visibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+
+namespace morva {
+
+namespace {
+
+using Plane = RoomVisibility::Plane;
+
+// A camera this close (metres) to a portal's rectangle stands in the opening:
+// the view goes on through it unnarrowed, since a rectangle seen edge-on
+// narrows the view to a sliver.
+constexpr float kInDoorway = 0.3f;
+// Boxes that only touch (within this many metres) do not overlap.
+constexpr float kTouch = 1e-3f;
+// Portal steps in one frame before the walk gives up and draws every room.
+constexpr int kMaxSteps = 4096;
+
+bool Contains(const Bounds& b, Vec3 p) {
+    return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z && p.z <= b.max.z;
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+    return a.min.x < b.max.x - kTouch && b.min.x < a.max.x - kTouch && a.min.y < b.max.y - kTouch &&
+           b.min.y < a.max.y - kTouch && a.min.z < b.max.z - kTouch && b.min.z < a.max.z - kTouch;
+}
+
+float Side(const Plane& p, Vec3 v) { return Dot(p.n, v) + p.d; }
+
+// The plane through the eye and the edge a..b with `inside` on its positive side;
+// false when the three points hardly make a plane (then the edge narrows nothing).
+bool EdgePlane(Vec3 eye, Vec3 a, Vec3 b, Vec3 inside, Plane& out) {
+    Vec3 n = Cross(a - eye, b - eye);
+    float len = n.Length();
+    if (len < 1e-8f) return false;
+    n = n / len;
+    out = {n, -Dot(n, eye)};
+    float s = Side(out, inside);
+    if (std::fabs(s) < 1e-6f) return false;
+    if (s < 0) out = {-out.n, -out.d};
+    return true;
+}
+
+// The part of a convex polygon on the inside of every plane.
+std::vector<Vec3> Clip(std::vector<Vec3> poly, const std::vector<Plane>& planes) {
+    std::vector<Vec3> next;
+    for (const Plane& p : planes) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            Vec3 a = poly[i], b = poly[(i + 1) % poly.size()];
+            float sa = Side(p, a), sb = Side(p, b);
+            if (sa >= 0) next.push_back(a);
+            if ((sa >= 0) != (sb >= 0)) next.push_back(a + (b - a) * (sa / (sa - sb)));
+        }
+        poly.swap(next);
+        if (poly.size() < 3) return {};
+    }
+    return poly;
+}
+
+// Distance from `p` to the rectangle with corners c (in order around it).
+float DistanceToRectangle(const std::array<Vec3, 4>& c, Vec3 p) {
+    Vec3 u = c[1] - c[0], v = c[3] - c[0];
+    float uu = Dot(u, u), vv = Dot(v, v);
+    float s = uu > 0 ? std::clamp(Dot(p - c[0], u) / uu, 0.0f, 1.0f) : 0.0f;
+    float t = vv > 0 ? std::clamp(Dot(p - c[0], v) / vv, 0.0f, 1.0f) : 0.0f;
+    return Distance(p, c[0] + u * s + v * t);
+}
+
+}  // namespace
+
+Bounds VisibilityRoom::worldBounds() const {
+    Vec3 c = transform().position();
+    Vec3 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
+    return {c - h, c + h};
+}
+
+std::array<Vec3, 4> VisibilityPortal::WorldCorners() const {
+    float w = size.x * 0.5f, h = size.y * 0.5f;
+    return {transform().TransformPoint({-w, -h, 0}), transform().TransformPoint({w, -h, 0}),
+            transform().TransformPoint({w, h, 0}), transform().TransformPoint({-w, h, 0})};
+}
+
+void RoomVisibility::Update(const Camera& camera) {
+    World& world = camera.world();
+    rooms_.clear();
+    portals_.clear();
+    std::unordered_map<const VisibilityRoom*, int> index;
+    for (VisibilityRoom* r : world.FindComponents<VisibilityRoom>()) {
+        index[r] = int(rooms_.size());
+        rooms_.push_back(r->worldBounds());
+    }
+    auto roomOf = [&](const Ref<VisibilityRoom>& r) {
+        auto it = r ? index.find(r.get()) : index.end();
+        return it != index.end() ? it->second : -1;
+    };
+    for (VisibilityPortal* p : world.FindComponents<VisibilityPortal>()) {
+        int front = roomOf(p->front), back = roomOf(p->back);
+        if (front != back) portals_.push_back({p->WorldCorners(), front, back});
+    }
+    seen_.assign(rooms_.size(), 0);
+    outsideSeen_ = false;
+    everything_ = true;
+    steps_ = 0;
+    if (rooms_.empty()) return;
+
+    const Vec3 eye = camera.transform().position();
+    // The view as four planes through the eye and the edges of the screen.
+    std::array<Vec3, 4> screen = {camera.ViewportToWorldPoint({0, 0, 1}), camera.ViewportToWorldPoint({1, 0, 1}),
+                                  camera.ViewportToWorldPoint({1, 1, 1}), camera.ViewportToWorldPoint({0, 1, 1})};
+    const Vec3 ahead = camera.ViewportToWorldPoint({0.5f, 0.5f, 1});
+    std::vector<Plane> frustum;
+    for (int i = 0; i < 4; ++i) {
+        Plane p;
+        if (EdgePlane(eye, screen[i], screen[(i + 1) % 4], ahead, p)) frustum.push_back(p);
+    }
+
+    bool inRoom = false;
+    for (size_t r = 0; r < rooms_.size(); ++r)
+        if (Contains(rooms_[r], eye)) inRoom = true;
+    if (!inRoom) return;
+    everything_ = false;
+    std::vector<char> onPath(rooms_.size() + 1, 0);
+    for (size_t r = 0; r < rooms_.size(); ++r)
+        if (Contains(rooms_[r], eye)) Walk(int(r), frustum, eye, onPath);
+    if (steps_ > kMaxSteps) everything_ = true;
+}
+
+void RoomVisibility::Walk(int room, const std::vector<Plane>& frustum, Vec3 eye, std::vector<char>& onPath) {
+    // onPath's last slot stands for the outside.
+    char& here = onPath[room >= 0 ? size_t(room) : rooms_.size()];
+    if (here) return;  // a room seen again further along a path shows no more than it did
+    if (room >= 0) seen_[size_t(room)] = 1;
+    else outsideSeen_ = true;
+    here = 1;
+    for (const Portal& p : portals_) {
+        if (p.front != room && p.back != room) continue;
+        if (++steps_ > kMaxSteps) break;
+        const int other = p.front == room ? p.back : p.front;
+        if (onPath[other >= 0 ? size_t(other) : rooms_.size()]) continue;
+        if (DistanceToRectangle(p.corners, eye) < kInDoorway) {
+            Walk(other, frustum, eye, onPath);
+            continue;
+        }
+        std::vector<Vec3> opening = Clip({p.corners.begin(), p.corners.end()}, frustum);
+        if (opening.empty()) continue;
+        Vec3 centre{};
+        for (Vec3 v : opening) centre = centre + v;
+        centre = centre / float(opening.size());
+        std::vector<Plane> narrowed;
+        for (size_t i = 0; i < opening.size(); ++i) {
+            Plane e;
+            if (EdgePlane(eye, opening[i], opening[(i + 1) % opening.size()], centre, e)) narrowed.push_back(e);
+        }
+        Walk(other, narrowed, eye, onPath);
+    }
+    here = 0;
+}
+
+bool RoomVisibility::MayBeSeen(const Bounds& b) const {
+    if (everything_) return true;
+    bool inSomeRoom = false;
+    for (size_t r = 0; r < rooms_.size(); ++r)
+        if (Overlap(b, rooms_[r])) {
+            if (seen_[r]) return true;
+            inSomeRoom = true;
+        }
+    if (!inSomeRoom) return true;
+    if (!outsideSeen_) return false;
+    // Reaches outside every room when a corner does.
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c{i & 1 ? b.max.x - kTouch : b.min.x + kTouch, i & 2 ? b.max.y - kTouch : b.min.y + kTouch,
+               i & 4 ? b.max.z - kTouch : b.min.z + kTouch};
+        bool inside = false;
+        for (const Bounds& r : rooms_)
+            if (Contains(r, c)) {
+                inside = true;
+                break;
+            }
+        if (!inside) return true;
+    }
+    return false;
+}
+
+int RoomVisibility::roomsSeen() const { return int(std::count(seen_.begin(), seen_.end(), 1)); }
+
+}  // namespace morva
