@@ -2,6 +2,7 @@
 // needs; a scripted morning (the same file `morva --play` reads) gets up,
 // opens the bedroom door, walks through and closes it; and doors left open
 // on day 1 are all shut by the day end, the attic and back doors locked.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,21 +210,41 @@ TEST_F(HouseDoors, EveryHingedDoorShutsItsDoorwayClosedAndLeavesItWalkableOpen) 
         const Vec3 across = leaf->transform().rotation() * Vec3::Forward();
         const Vec3 feet = d->gameObject().transform().position();
         if (centre.y - feet.y < 0.9f) continue;  // a hatch on a wall, not a door in a doorway
-        // The living room's door still hangs from its doorway's south jamb (its leaf stands in the
-        // wall beside it): the recorded walks into the living room pass its doorway as if open.
-        // Open, it leaves most of the doorway free, so only the closed check waits for it.
-        const bool hungAside = d->gameObject().name() == "door1";
-        // Closed: a ray at the leaf's middle from either side meets the leaf before anything else.
+        // Closed: a ray at the leaf's middle and near either end, from either side, meets the leaf
+        // before anything else; just past either end it meets the wall's jamb (the leaf fills its
+        // doorway, neither running into the wall nor leaving a gap).
+        const Vec3 along = leaf->transform().rotation() * Vec3::Right();
+        const float halfWidth = leaf->GetComponent<BoxCollider>()->size.x / 2;
+        std::vector<std::pair<bool, std::string>> jambs;
         for (float side : {1.0f, -1.0f}) {
-            if (hungAside) break;
-            const Vec3 from = centre + across * (0.6f * side);
-            RaycastHit hit;
-            ASSERT_TRUE(Physics::Raycast(from, across * -side, hit, 1.0f)) << d->gameObject().Path();
-            // Planks nailed across a door are loose things on it, not a wall.
-            const bool onTheLeaf = hit.gameObject == leaf || !hit.gameObject->isStatic();
-            EXPECT_TRUE(onTheLeaf) << d->gameObject().Path() << ": from " << ToString(from) << " the ray meets "
-                                            << hit.gameObject->Path() << ", not the closed leaf";
+            for (float at : {0.0f, halfWidth - 0.08f, 0.08f - halfWidth}) {
+                const Vec3 from = centre + along * at + across * (0.6f * side);
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(from, across * -side, hit, 1.0f)) << d->gameObject().Path();
+                // Planks nailed across a door are loose things on it, not a wall.
+                const bool onTheLeaf = hit.gameObject == leaf || !hit.gameObject->isStatic();
+                EXPECT_TRUE(onTheLeaf) << d->gameObject().Path() << ": from " << ToString(from) << " the ray meets "
+                                       << hit.gameObject->Path() << ", not the closed leaf";
+            }
+            // Past either end, the first fixed thing the ray meets (loose planks across a doorway are passed).
+            for (float at : {halfWidth + 0.05f, -halfWidth - 0.05f}) {
+                Vec3 from = centre + along * at + across * (0.6f * side);
+                RaycastHit hit;
+                bool met = false;
+                for (int loose = 0; loose < 4; ++loose) {
+                    met = Physics::Raycast(from, across * -side, hit, 1.0f);
+                    if (!met || hit.gameObject->isStatic() || hit.gameObject == leaf) break;
+                    from = hit.point + across * (-side * 0.01f);
+                }
+                jambs.push_back({met && hit.gameObject != leaf && hit.gameObject->isStatic(),
+                                 ToString(from) + " meets " + (met ? hit.gameObject->Path() : std::string("nothing"))});
+            }
         }
+        // A door standing free (no wall at either end) has no jambs to meet.
+        const bool inAWall = std::any_of(jambs.begin(), jambs.end(), [](const auto& j) { return j.first; });
+        for (const auto& [onJamb, what] : jambs)
+            EXPECT_TRUE(onJamb || !inAWall) << d->gameObject().Path() << ": past the leaf's end the ray from " << what
+                                            << ", not the doorway's jamb";
         // Open: the rooms on either side stay joined past the leaf's cut-out.
         const Vec3 a = Vec3(centre.x, feet.y, centre.z) + across * 0.9f;
         const Vec3 b = Vec3(centre.x, feet.y, centre.z) - across * 0.9f;

@@ -73,7 +73,7 @@ def sauna():
     """The sauna between the cell and the nest: benches, the stove, the lever beside its door."""
     y = BASEMENT
     return group("Sauna", [
-        door("bastuDoor", [7.0, y, 4.0], 0, "innerdoorClosed", look="wood"),
+        door("bastuDoor", [6.85, y, 4.0], 0, "innerdoorClosed", look="wood"),
         solid("BenchLow", [7.5, y + 0.45, 0.8], [4.6, 0.1, 0.8], "wood"),
         solid("BenchHigh", [7.5, y + 0.9, 0.35], [4.6, 0.1, 0.5], "wood"),
         solid("Stove", [9.3, y + 0.4, 3.3], [0.6, 0.8, 0.6], "rust"),
@@ -250,7 +250,7 @@ def utility_room():
     """The utility room, south-east: the door into the garage, shelves and a row of drawers."""
     y = GROUND
     return group("Utility", [
-        door("garageDoorInner", [15.9, y, 2.5], -90, "innerdoorClosed"),
+        door("garageDoorInner", [15.9, y, 2.35], -90, "innerdoorClosed"),
         solid("Shelves", [13, y + 1.0, 0.35], [3.0, 2.0, 0.5], "wood"),
         group("Drawers", [drawer(f"loda{i + 5}", [11.0 + i * 0.55, y + 0.75, 0.55], 180,
                                  "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
@@ -272,10 +272,10 @@ def bathroom():
 def ground_floor_doors():
     """The doors from the hall into the living room, the kitchen and the utility room, and the back door."""
     y = GROUND
-    return [door("door1", [6.0, y, 2.2], 90, "innerdoorClosed", width=1.6),
-            door("door6", [6.0, y, 8.5], -90, "smalldoorClosed"),
+    return [door("door1", [6.0, y, 3.8], 90, "innerdoorClosed", width=1.6),
+            door("door6", [6.0, y, 8.35], -90, "smalldoorClosed"),
             door("door3", [10.0, y, 3.65], 90, "innerdoorClosed"),
-            door("backDoor", [2.5, y, 12.0], 0, "innerdoorClosed")]
+            door("backDoor", [2.35, y, 12.0], 0, "innerdoorClosed")]
 
 
 # --------------------------------------------------------------- the plan: the upper floor
@@ -325,7 +325,7 @@ def room2():
     """Room 2, north-west: its door from the corridor, a bed and a dresser."""
     y = UPPER
     return group("Room2", [
-        door("doorRoom2", [6.0, y, 8.5], -90, "innerdoorClosed"),
+        door("doorRoom2", [6.0, y, 8.35], -90, "innerdoorClosed"),
         bed("bed2", [1.2, y, 9.5], 0, 2),
         cabinet("Dresser", [4.5, y, 11.6], [1.2, 0.9, 0.5], look="wood",
                 children=[drawer("loda10", [0, 0.0, 0.26], 0, "loda2Closed", size=(1.0, 0.2, 0.4))]),
@@ -402,7 +402,7 @@ def attic_rooms():
     crawl space, the fan, a cable and the planks across the store's doorway."""
     y = ATTIC
     return [
-        door("atticDoor", [11.5, y, 6.0], 0, "innerdoorClosed", height=2.0),
+        door("atticDoor", [11.35, y, 6.0], 0, "innerdoorClosed", height=2.0),
         group("atticWardrobe", [
             solid("Body", [0, 1.0, 0], [1.0, 2.0, 0.1], "darkwood"),
             door("door9", [-0.5, 0, 0.55], 0, "garde1Closed", width=1.0, height=1.9),
@@ -438,7 +438,7 @@ def garage():
     parts += wall("WallNorth", "x", 8, 16.1, 23, y, UPPER - SLAB, "brick", openings=[(21.5, DOOR_W, 0, DOOR_H)])
     parts += [
         group("brickWall", wall("Bricks", "z", 23, 0, 8, y, UPPER - SLAB, "brick")),
-        door("garageBackDoor", [21.0, y, 8.0], 0, "innerdoorClosed"),
+        door("garageBackDoor", [20.85, y, 8.0], 0, "innerdoorClosed"),
         group("car", [
             solid("Body", [0, 0.55, 0], [1.8, 0.7, 4.2], "rust", static=False),
             solid("Cabin", [0, 1.15, -0.2], [1.6, 0.55, 2.2], "metal", static=False),
