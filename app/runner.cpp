@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/audio/sound_cache.h"
 #include "engine/core/app_description.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -177,6 +178,7 @@ void OpenDataFolder(const RunOptions& options) {
     const std::filesystem::path dataDir = SettingsStore::ResolveDataDir(options.dataDir, DescribedApp().dataFolder);
     SettingsStore::OpenGlobal(dataDir);
     NavMesh::SetCacheFolder((dataDir / "navmesh").string());
+    SoundCache::SetFolder(dataDir / "sounds");
     for (auto& [key, value] : options.settings) SettingsStore::Global().SetInt(key, value);
 }
 

@@ -14,6 +14,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "engine/audio/sound_cache.h"
 #include "engine/audio/sound_synth.h"
 #include "engine/core/json_text.h"
 #include "engine/core/world.h"
@@ -64,6 +65,17 @@ std::unique_ptr<AudioClip> FromFileNamed(const std::filesystem::path& path, std:
     return clip;
 }
 
+// The samples rendered in this process, by description.
+struct Made {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const std::vector<int16_t>>> samples;
+    size_t synthesised = 0;
+};
+Made& MadeSounds() {
+    static Made made;
+    return made;
+}
+
 const bool kSoundLoaderRegistered = [] {
     AssetLibrary::RegisterLoader(
         AudioClip::kAssetKind,
@@ -75,6 +87,18 @@ const bool kSoundLoaderRegistered = [] {
 }();
 
 }  // namespace
+
+size_t AudioClip::soundsSynthesised() {
+    auto& made = MadeSounds();
+    std::lock_guard lock(made.mutex);
+    return made.synthesised;
+}
+
+void AudioClip::ForgetMadeSounds() {
+    auto& made = MadeSounds();
+    std::lock_guard lock(made.mutex);
+    made.samples.clear();
+}
 
 std::unique_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes, std::string& error) {
     const uint8_t* d = bytes.data();
@@ -174,21 +198,26 @@ std::unique_ptr<AudioClip> AudioClip::FromDefinition(const json& def, const std:
     clip->channels = 1;
     // Synthesis is deterministic, so each description is rendered once per process: a
     // reload of the house, or a second world, shares the samples made the first time.
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const std::vector<int16_t>>> made;
+    // A later run reads them back from the disk cache, when there is one.
+    auto& made = MadeSounds();
     const std::string key = def.dump();
     {
-        std::lock_guard lock(mutex);
-        if (auto it = made.find(key); it != made.end()) {
+        std::lock_guard lock(made.mutex);
+        if (auto it = made.samples.find(key); it != made.samples.end()) {
             clip->samples_ = it->second;
             return clip;
         }
     }
     std::vector<int16_t> samples;
-    if (!SynthesizeSound(def, samples, error)) return nullptr;
+    if (!SoundCache::Read(key, samples)) {
+        if (!SynthesizeSound(def, samples, error)) return nullptr;
+        SoundCache::Write(key, samples);
+        std::lock_guard lock(made.mutex);
+        ++made.synthesised;
+    }
     clip->SetSamples(std::move(samples));
-    std::lock_guard lock(mutex);
-    made.emplace(key, clip->samples_);
+    std::lock_guard lock(made.mutex);
+    made.samples.emplace(key, clip->samples_);
     return clip;
 }
 

@@ -49,6 +49,11 @@ public:
     static std::unique_ptr<AudioClip> FromContent(const std::string& contentDir, const std::string& name,
                                                   std::string& error);
 
+    // How many descriptions this process has rendered (rather than found made or read from the disk cache).
+    static size_t soundsSynthesised();
+    // Lets go of the samples this process has made; clips keep theirs, and new clips make or read them again.
+    static void ForgetMadeSounds();
+
 private:
     std::shared_ptr<const std::vector<int16_t>> samples_ = std::make_shared<const std::vector<int16_t>>();
 };
