@@ -7,8 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/scene_refs.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/day_start.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 
 namespace morva {

@@ -4,9 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/scene_refs.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/back_to_menu.h"
 #include "game/daycycle/day_end.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/frontend/ads_schedule.h"
 #include "game/weapons/traps.h"
 

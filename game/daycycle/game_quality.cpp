@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/render_module.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 
 namespace morva {
 

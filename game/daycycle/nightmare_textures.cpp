@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 
 namespace morva {
 

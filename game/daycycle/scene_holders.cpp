@@ -1,7 +1,7 @@
 #include "game/daycycle/scene_holders.h"
 
 #include "engine/core/world.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 
 namespace morva {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/world.h"
 #include "game/common/scene_refs.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/capture.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/enemy/music_faders.h"
 #include "game/enemy/room_restoring.h"
 #include "game/escape/car.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/scene_refs.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/enemy/morva_voice.h"
 #include "game/enemy/music_faders.h"
 #include "game/enemy/noise.h"

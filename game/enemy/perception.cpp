@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/common/scene_refs.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/noise.h"
 #include "game/player/crawl.h"

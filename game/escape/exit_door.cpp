@@ -7,7 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/scene_refs.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/door_button.h"
 #include "game/player/footsteps.h"

@@ -4,7 +4,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "game/common/scene_refs.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 
 namespace morva {
 

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "game/common/scene_refs.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/frontend/ads_schedule.h"
 
 namespace morva {

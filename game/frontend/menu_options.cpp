@@ -5,8 +5,8 @@
 #include "engine/input/input.h"
 #include "engine/render/render_module.h"
 #include "game/common/scene_refs.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/scene_holders.h"
-#include "game/daycycle/settings_keys.h"
 
 // Labels are stored in logical order and shaped (Arabic joining, right-to-left
 // runs) when the text is drawn, so the drop-downs write their labels back as

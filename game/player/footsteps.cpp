@@ -3,7 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/audio/audio.h"
 #include "game/common/scene_refs.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/player/fps_controller.h"
 
 namespace morva {

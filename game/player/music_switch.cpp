@@ -3,7 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 
 namespace morva {
 

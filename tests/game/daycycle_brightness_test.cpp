@@ -2,8 +2,8 @@
 // 0.5..2.0 (1.0 when never set), and applied to the renderer every frame by
 // the scene's setGameBrightness, so a change shows at once.
 #include "engine/render/render_module.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/game_quality.h"
-#include "game/daycycle/settings_keys.h"
 #include "game_fixture.h"
 
 namespace morva {

@@ -4,10 +4,10 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/day_start.h"
 #include "game/daycycle/scene_holders.h"
 #include "game/enemy/perception.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/weapon_reactions.h"
 #include "game/player/fps_controller.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "game/common/settings_keys.h"
 #include "game/daycycle/capture.h"
 #include "game/daycycle/day_start.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/player/pickup.h"
 #include "game_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/physics/character_controller.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/perception.h"
 #include "game/player/crawl.h"

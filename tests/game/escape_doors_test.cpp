@@ -10,7 +10,7 @@
 #include "engine/nav/nav_obstacle.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/escape/openable_doors.h"
 #include "game_fixture.h"
 

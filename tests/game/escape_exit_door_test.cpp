@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphics.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/escape/door_button.h"
 #include "game/escape/exit_door.h"
 #include "game/player/camera_look.h"

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_module.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/frontend/app_start.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/menu_options.h"

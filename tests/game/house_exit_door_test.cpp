@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/exit_door.h"
 #include "game/player/inventory.h"

@@ -2,7 +2,7 @@
 // names the controls of the input in use, goes after its seconds or at the
 // first step, and a settings key keeps it from ever showing again.
 #include "engine/ui/graphics.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/player/controls_hint.h"
 #include "player_fixture.h"
 

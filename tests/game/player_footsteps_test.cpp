@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/physics/rigidbody.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/player/input_controller.h"
 #include "game/player/push.h"
 #include "player_fixture.h"

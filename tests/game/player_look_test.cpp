@@ -1,8 +1,8 @@
 // Looking around: the stored sensitivity (150 from an empty store) and the
 // yaw and pitch rates it gives, the pitch clamp, no pitch while the player
 // object is off, and the captured mouse turning by its movement alone.
+#include "game/common/settings_keys.h"
 #include "game/daycycle/scene_holders.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/player/camera_look.h"
 #include "player_fixture.h"
 

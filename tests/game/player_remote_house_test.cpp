@@ -11,7 +11,7 @@
 #include "engine/input/input_script.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphics.h"
-#include "game/daycycle/settings_keys.h"
+#include "game/common/settings_keys.h"
 #include "game/escape/openable_doors.h"
 #include "game/player/inventory.h"
 #include "game/player/random_places.h"

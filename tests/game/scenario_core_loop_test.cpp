@@ -1,10 +1,10 @@
 // The core loop in the real house: wake up, Morva patrols and catches the
 // idle player, the day ends and the house resets, the next day starts, and
 // after the last day the game-over hand-over happens.
+#include "game/common/settings_keys.h"
 #include "game/daycycle/capture.h"
 #include "game/daycycle/day_end.h"
 #include "game/daycycle/day_start.h"
-#include "game/daycycle/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game_fixture.h"
 
