@@ -28,6 +28,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/enemy/morva_controller.h"
+#include "rays_against_floor.h"
 
 // Every allocation of the process goes through these, so a frame's count covers
 // the libraries' own allocations as well as ours.
@@ -476,6 +477,31 @@ void BM_HouseFrameWithAgents(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + " agent(s) walking the house");
 }
 BENCHMARK(BM_HouseFrameWithAgents)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// A thousand rays of 20 m through the house as Morva's eyes and the doors' probes cast them:
+// from about head height at her patrol points, in all directions, level or downward.
+void BM_HouseRaycasts1000(benchmark::State& state) {
+    World world;
+    if (!WakeTheHouse(world)) {
+        state.SkipWithError("the house scene did not load");
+        return;
+    }
+    std::vector<Vec3> patrol = PatrolPoints(world);
+    if (patrol.empty()) {
+        state.SkipWithError("the house has no patrol points");
+        return;
+    }
+    Random r(11);
+    RayList rays;
+    for (int i = 0; i < 1000; ++i) {
+        Vec3 at = patrol[static_cast<size_t>(i) % patrol.size()];
+        rays.push_back({at + Vec3(r.Range(-0.5f, 0.5f), r.Range(1.0f, 1.8f), r.Range(-0.5f, 0.5f)),
+                        Vec3(r.Range(-1, 1), r.Range(-0.5f, 0.2f), r.Range(-1, 1))});
+    }
+    RaysAgainstTheFloor(state, world, rays, 20.0f);
+    state.SetLabel("1000 rays of 20 m in the house; ours and the library's closest hit alone");
+}
+BENCHMARK(BM_HouseRaycasts1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace morva

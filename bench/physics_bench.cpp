@@ -1,12 +1,16 @@
-// Physics costs: a thousand ray casts against a furnished room, and one
-// fixed step with 200 free bodies and three agents walking.
+// Physics costs: a thousand ray casts against a furnished room (beside the
+// library's own casts over the same objects), and one fixed step with 200
+// free bodies and three agents walking.
 // Measured in a Release build on the 15-core CI machine (busy): 1,000 rays of
 // 13 m among 200 pieces of furniture about 1.7 ms; one fixed step with 200
 // tumbling crates and 3 agents about 0.5-0.6 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "rays_against_floor.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
@@ -48,15 +52,10 @@ void BM_Raycasts1000(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         rays.push_back({Vec3(r.Range(-18, 18), 1.2f, r.Range(-13, 13)),
                         Vec3(r.Range(-1, 1), r.Range(-0.3f, 0.1f), r.Range(-1, 1))});
-    int hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        RaycastHit hit;
-        for (auto& [o, d] : rays) hits += Physics::Raycast(o, d, hit, 13.0f);
-    }
-    state.counters["hits"] = hits;
+    RaysAgainstTheFloor(state, world, rays, 13.0f);
+    state.SetLabel("1000 rays of 13 m; ours and the library's closest hit alone");
 }
-BENCHMARK(BM_Raycasts1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycasts1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_FixedStep200Bodies3Agents(benchmark::State& state) {
     World world;

@@ -38,6 +38,8 @@ public:
     size_t size() const { return order_.size(); }
 
 private:
+    static constexpr uint32_t kNoEntry = 0;
+    static size_t HashPair(const Collider* a, const Collider* b, bool contact);
     size_t SlotOf(const Collider* a, const Collider* b, bool contact) const;
     void Grow();
     void Unindex(uint32_t index);
@@ -46,6 +48,31 @@ private:
     std::vector<uint32_t> order_;
     std::vector<uint32_t> slots_;  // pool index + 1, 0 when empty
 };
+
+// Looked up for every overlapping pair in every step, so kept where callers can inline them.
+inline size_t PairTable::HashPair(const Collider* a, const Collider* b, bool contact) {
+    uint64_t x = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    uint64_t y = reinterpret_cast<uintptr_t>(b) * 0xC2B2AE3D27D4EB4Full;
+    uint64_t h = x ^ (y + 0x165667B19E3779F9ull + (x << 6) + (x >> 2)) ^ (contact ? 0x27D4EB2F165667C5ull : 0);
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+inline size_t PairTable::SlotOf(const Collider* a, const Collider* b, bool contact) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = HashPair(a, b, contact) & mask;
+    while (slots_[i] != kNoEntry) {
+        const Entry& e = pool_[slots_[i] - 1];
+        if (e.a == a && e.b == b && e.contact == contact) return i;
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+inline PairTable::Entry* PairTable::Find(const Collider* a, const Collider* b, bool contact) {
+    if (slots_.empty()) return nullptr;
+    size_t i = SlotOf(a, b, contact);
+    return slots_[i] == kNoEntry ? nullptr : &pool_[slots_[i] - 1];
+}
 
 template <class F>
 void PairTable::EraseIf(F drop) {

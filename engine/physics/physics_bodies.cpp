@@ -30,17 +30,6 @@ constexpr float kMinAxisSqrLength = 1e-12f;
 
 // ---------------- shapes ----------------
 
-ShapeSignature PhysicsWorld::Signature(const Collider& c) const {
-    ColliderGeometry g = c.Geometry();
-    ShapeSignature sig = {static_cast<float>(g.kind), g.halfExtents.x, g.halfExtents.y, g.halfExtents.z,
-                              g.radius, g.height, static_cast<float>(g.axis), g.center.x, g.center.y, g.center.z,
-                              g.meshScale.x, g.meshScale.y, g.meshScale.z, c.isTrigger ? 1.0f : 0.0f,
-                              c.gameObject().isStatic() ? 1.0f : 0.0f,
-                              static_cast<float>(reinterpret_cast<uintptr_t>(g.mesh) & 0xffffff),
-                              g.mesh ? static_cast<float>(g.mesh->indices.size()) : 0.0f};
-    return sig;
-}
-
 void PhysicsWorld::BuildShape(ColliderSlot& s, bool forceConvex) {
     ColliderGeometry g = s.collider->Geometry();
     s.signature = Signature(*s.collider);
@@ -97,12 +86,6 @@ void PhysicsWorld::BuildShape(ColliderSlot& s, bool forceConvex) {
     }
     shape->setUserPointer(s.collider);
     s.shape = std::move(shape);
-}
-
-btTransform PhysicsWorld::ColliderWorldTransform(const Collider& c, const ColliderGeometry& g) const {
-    const Transform& t = c.transform();
-    Quat rot = t.rotation();
-    return btTransform(Bt(rot), Bt(t.position() + rot * g.center));
 }
 
 void PhysicsWorld::MakeStandalone(ColliderSlot& s) {

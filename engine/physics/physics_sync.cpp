@@ -164,6 +164,25 @@ void PhysicsWorld::RefreshBody(BodySlot& b) {
     if (b.body && b.rigidbody->isKinematic != b.kinematic) RebuildBody(b);
 }
 
+// What a collider's shape was built from and where it sits: read every step to see what a
+// script changed.
+ShapeSignature PhysicsWorld::Signature(const Collider& c) const {
+    ColliderGeometry g = c.Geometry();
+    ShapeSignature sig = {static_cast<float>(g.kind), g.halfExtents.x, g.halfExtents.y, g.halfExtents.z,
+                              g.radius, g.height, static_cast<float>(g.axis), g.center.x, g.center.y, g.center.z,
+                              g.meshScale.x, g.meshScale.y, g.meshScale.z, c.isTrigger ? 1.0f : 0.0f,
+                              c.gameObject().isStatic() ? 1.0f : 0.0f,
+                              static_cast<float>(reinterpret_cast<uintptr_t>(g.mesh) & 0xffffff),
+                              g.mesh ? static_cast<float>(g.mesh->indices.size()) : 0.0f};
+    return sig;
+}
+
+btTransform PhysicsWorld::ColliderWorldTransform(const Collider& c, const ColliderGeometry& g) const {
+    const Transform& t = c.transform();
+    Quat rot = t.rotation();
+    return btTransform(Bt(rot), Bt(t.position() + rot * g.center));
+}
+
 void PhysicsWorld::FollowTransforms() {
     for (auto& s : colliders_) {
         if (!s->object) continue;

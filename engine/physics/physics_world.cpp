@@ -100,18 +100,6 @@ void PhysicsWorld::FixedStep(float dt) {
     CollectEvents();                       // trigger and contact events (physics_events.cpp)
 }
 
-// ---------------- lookups ----------------
-
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) const {
-    auto* owner = static_cast<const PhysicsOwner*>(obj->getUserPointer());
-    if (!owner) return nullptr;
-    if (owner->collider) return owner->collider;
-    if (!owner->body || owner->body->parts.empty()) return nullptr;
-    const auto& parts = owner->body->parts;
-    if (childIndex < 0 || childIndex >= static_cast<int>(parts.size())) childIndex = 0;
-    return parts[childIndex]->collider;
-}
-
 bool PhysicsWorld::NeedsRetest(const btCollisionObject& a, const btCollisionObject& b) const {
     auto moved = [&](const btCollisionObject& o) {
         auto* owner = static_cast<const PhysicsOwner*>(o.getUserPointer());

@@ -46,15 +46,6 @@ int MaskOf(int group);
 
 struct BodySlot;
 
-// One hit along a ray, before the nearest acceptable one is picked.
-struct RayHitRecord {
-    const btCollisionObject* object;
-    float fraction;
-    btVector3 normal;
-    int part;
-    int triangle;
-};
-
 // What a collision object's user pointer leads to.
 struct PhysicsOwner {
     Collider* collider = nullptr;  // a standalone collider
@@ -137,7 +128,15 @@ public:
     // True when every collider of one collision object is ignored with every one of the other.
     bool ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
     // The collider behind a collision object (a body's part by child index), or nullptr.
-    Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const {
+        auto* owner = static_cast<const PhysicsOwner*>(obj->getUserPointer());
+        if (!owner) return nullptr;
+        if (owner->collider) return owner->collider;
+        if (!owner->body || owner->body->parts.empty()) return nullptr;
+        const auto& parts = owner->body->parts;
+        if (childIndex < 0 || childIndex >= static_cast<int>(parts.size())) childIndex = 0;
+        return parts[childIndex]->collider;
+    }
     // The mesh part of `body` whose triangle number `triangle` holds `point` (rays into bodies).
     Collider* MeshPartWithTriangle(const BodySlot& body, int triangle, Vec3 point) const;
     int MoveCharacter(CharacterController& cc, Vec3 motion);
@@ -180,6 +179,9 @@ private:
         Vec3 point, normal, relativeVelocity;
     };
 
+    class NearestRayHit;
+    void CastNearestFirst(const btVector3& from, const btVector3& to, NearestRayHit& nearest);
+
     ColliderSlot* SlotOf(const Collider& c) const;
     const std::vector<Behaviour*>& ReceiversOf(ColliderSlot& s);
     bool AnyStayHandler(ColliderSlot& s);
@@ -205,7 +207,7 @@ private:
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
@@ -223,7 +225,13 @@ private:
     uint64_t steps_ = 0;
     uint64_t pairTests_ = 0;
     uint64_t bodiesVersion_ = 1;  // bumped when a body comes or goes (it changes whose scripts hear a collider)
-    std::vector<RayHitRecord> rayHits_;
+    // A broadphase box waiting to be entered by a ray, nearest on top (kept between casts).
+    struct RayStackEntry {
+        const btDbvtNode* node;
+        btScalar entry;  // metres along the ray where it enters the box
+        int set;         // which of the broadphase's two trees
+    };
+    std::vector<RayStackEntry> rayStack_;
 };
 
 }  // namespace morva

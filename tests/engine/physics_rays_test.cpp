@@ -1,6 +1,11 @@
 // Ray and line casts: what they report, and what they never report.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "physics_fixture.h"
 
@@ -135,6 +140,111 @@ TEST_F(RayTest, LayerMasksChooseWhatTheRaySees) {
     ASSERT_TRUE(Physics::Linecast({0, 0, 3}, {0, 0, 10}, hit));
     EXPECT_EQ(hit.gameObject->name(), "Player");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, Layers::Mask(3)));
+}
+
+// A scene object holding one box collider.
+std::string BoxObject(const std::string& name, Vec3 at, Vec3 size, int layer = 0, bool trigger = false) {
+    auto list = [](Vec3 v) { return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z); };
+    return R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) + R"(, "position": [)" + list(at) +
+           R"(], "components": [{"type": "BoxCollider", "isTrigger": )" + (trigger ? "true" : "false") +
+           R"(, "size": [)" + list(size) + "]}]}";
+}
+
+// Many boxes scattered round a line (seeded): the ray along it reports the box its face
+// meets first among those it may see, however the boxes lie in the physics' trees, with
+// nearer boxes on a hidden layer, triggers and a box round the origin all passed over.
+TEST_F(RayTest, AmongManyCollidersTheNearestVisibleOneIsReported) {
+    struct Box {
+        std::string name;
+        Vec3 center, size;
+        int layer;
+        bool trigger;
+    };
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        Random r(seed);
+        std::vector<Box> boxes;
+        for (int i = 0; i < 120; ++i) {
+            const float layerDraw = r.Value(), triggerDraw = r.Value();
+            boxes.push_back({"Box" + std::to_string(i),
+                             Vec3(r.Range(-2.5f, 2.5f), r.Range(-2.5f, 2.5f), r.Range(2.0f, 80.0f)),
+                             Vec3(r.Range(0.3f, 2.0f), r.Range(0.3f, 2.0f), r.Range(0.3f, 2.0f)),
+                             layerDraw < 0.2f ? Layers::kIgnoreRaycast : 0, triggerDraw < 0.15f});
+        }
+        boxes.push_back({"AroundTheOrigin", {0, 0, 0}, {3, 3, 3}, 0, false});
+        std::string objects;
+        for (const Box& b : boxes)
+            objects += (objects.empty() ? "" : ", ") + BoxObject(b.name, b.center, b.size, b.layer, b.trigger);
+        World w;
+        auto result = SceneLoader(w).LoadText("{\"objects\": [" + objects + "]}", "scatter.json");
+        ASSERT_TRUE(result.ok) << result.error;
+        // Rays along +z from points across the box round the origin.
+        for (int ray = 0; ray < 40; ++ray) {
+            const Vec3 origin(r.Range(-1.4f, 1.4f), r.Range(-1.4f, 1.4f), r.Range(-1.4f, 1.4f));
+            // The face each box shows the ray, from the numbers the scene was written with.
+            const Box* expected = nullptr;
+            float nearest = 1e9f;
+            for (const Box& b : boxes) {
+                if (b.trigger || b.layer == Layers::kIgnoreRaycast || b.name == "AroundTheOrigin") continue;
+                Vec3 half = b.size * 0.5f;
+                if (std::abs(origin.x - b.center.x) > half.x || std::abs(origin.y - b.center.y) > half.y) continue;
+                const float face = b.center.z - half.z - origin.z;
+                if (face > 0 && face < nearest) {
+                    nearest = face;
+                    expected = &b;
+                }
+            }
+            RaycastHit hit;
+            const bool found = Physics::Raycast(origin, {0, 0, 1}, hit, 200);
+            ASSERT_EQ(found, expected != nullptr) << "seed " << seed << " ray " << ray;
+            if (!expected) continue;
+            EXPECT_EQ(hit.gameObject->name(), expected->name) << "seed " << seed << " ray " << ray;
+            EXPECT_NEAR(hit.distance, nearest, 0.02f) << "seed " << seed << " ray " << ray;
+        }
+    }
+}
+
+// Colliders that meet a ray at exactly the same point: the one reported is the one the
+// physics library lists first, so the choice never depends on the order objects are tested in.
+// (The ray starts inside a row of boxes round the origin, which it never reports.)
+TEST_F(RayTest, OfCollidersTheRayMeetsAtTheSamePointTheLibrarysFirstIsReported) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        // Twins of different widths and depths that share the face the ray meets (z = 4), made in
+        // among boxes round the origin, so the library's trees mix the two.
+        Random r(seed);
+        std::string objects;
+        for (int i = 0; i < 16; ++i) {
+            const bool twin = r.Value() < 0.6f;
+            const float depth = r.Range(0.5f, 3.0f);
+            const Vec3 at = twin ? Vec3(r.Range(-0.3f, 0.3f), r.Range(-0.3f, 0.3f), 4 + depth / 2)
+                                 : Vec3(r.Range(-0.3f, 0.3f), r.Range(-0.3f, 0.3f), r.Range(-0.3f, 0.3f));
+            const Vec3 size = twin ? Vec3(r.Range(1.0f, 3.0f), r.Range(1.0f, 3.0f), depth) : Vec3(1.2f, 1.2f, 1.2f);
+            objects += (i ? ", " : "") + BoxObject((twin ? "Twin" : "Around") + std::to_string(i), at, size);
+        }
+        World w;
+        auto result = SceneLoader(w).LoadText("{\"objects\": [" + objects + "]}", "twins.json");
+        ASSERT_TRUE(result.ok) << result.error;
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20);
+        // The library's own list of every hit, in the order it finds them: its first twin at the
+        // nearest point is the one to report.
+        const btCollisionWorld& library = PhysicsWorld::Of(w).collisionWorld();
+        btCollisionWorld::AllHitsRayResultCallback all(btVector3(0, 0, 0), btVector3(0, 0, 20));
+        all.m_collisionFilterGroup = all.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        library.rayTest(all.m_rayFromWorld, all.m_rayToWorld, all);
+        const Collider* first = nullptr;
+        float nearest = 2;
+        for (int i = 0; i < all.m_hitFractions.size(); ++i) {
+            const Collider* c = static_cast<const PhysicsOwner*>(all.m_collisionObjects[i]->getUserPointer())->collider;
+            if (c->gameObject().name().rfind("Twin", 0) == 0 && all.m_hitFractions[i] < nearest) {
+                nearest = all.m_hitFractions[i];
+                first = c;
+            }
+        }
+        ASSERT_EQ(found, first != nullptr) << "seed " << seed;
+        if (!first) continue;
+        EXPECT_EQ(hit.collider, first) << "seed " << seed;
+        EXPECT_NEAR(hit.distance, 4.0f, 1e-2f) << "seed " << seed;
+    }
 }
 
 TEST_F(RayTest, ColliderSwitchedOffOrDestroyedIsNotHit) {
