@@ -58,7 +58,7 @@ def prison_cell():
     return group("PrisonCell", [
         group("prisonGaller", [solid(f"Bar{i + 1}", [1.85 + i * 0.15, y + 1.1, 4.0], [0.04, 2.2, 0.04], "rust",
                                      static=True) for i in range(10)]),
-        door("prisonDoor", [1.8, y, 4.0], 0, "prisondoorLocked", width=1.4, look="rust"),
+        door("prisonDoor", [1.8, y, 4.0], 0, "Untagged", width=1.4, look="rust"),  # open until the camera slams it
         {"name": "cameraSee", "active": False, "position": r3([4.5, y + 2.7, 0.4]),
          "components": [renderer("box", [0.2, 0.15, 0.3], "metal")]},
         {"name": "camLamp", "position": r3([4.5, y + 2.85, 0.4]),
@@ -236,8 +236,10 @@ def kitchen():
                  thickness=0.03)
             for i in range(6)]),
         solid("microwave", [2.2, y + 1.05, 11.6], [0.5, 0.3, 0.35], "metal"),
+        # Drawers of the first kind ("loda1Closed") slide out 0.35 m, of the second 0.3 m; the day reset closes
+        # loda1, 2, 11 and 12 as the first kind and the rest as the second.
         group("Drawers", [drawer(f"loda{i + 1}", [2.6 + i * 0.55, y + 0.75, 11.25], 0,
-                                 "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
+                                 "loda1Closed" if i < 2 else "loda2Closed") for i in range(4)]),
         group("furniture", [table("DiningTable", [3.5, y, 8.8])] + [
             solid(f"Chair{i + 1}", [x, y + 0.45, z], [0.45, 0.9, 0.45], "wood", static=False)
             for i, (x, z) in enumerate([(2.7, 8.0), (4.3, 8.0), (2.7, 9.6), (4.3, 9.6)])]),
@@ -252,8 +254,8 @@ def utility_room():
     return group("Utility", [
         door("garageDoorInner", [15.9, y, 2.35], -90, "innerdoorClosed"),
         solid("Shelves", [13, y + 1.0, 0.35], [3.0, 2.0, 0.5], "wood"),
-        group("Drawers", [drawer(f"loda{i + 5}", [11.0 + i * 0.55, y + 0.75, 0.55], 180,
-                                 "loda1Closed" if i % 2 == 0 else "loda2Closed") for i in range(4)]),
+        group("Drawers", [drawer(f"loda{i + 5}", [11.0 + i * 0.55, y + 0.75, 0.55], 180, "loda2Closed")
+                          for i in range(4)]),
         lamp("UtilityLamp", [13, y + 2.8, 3]),
     ])
 
@@ -275,7 +277,7 @@ def ground_floor_doors():
     return [door("door1", [6.0, y, 3.8], 90, "innerdoorClosed", width=1.6),
             door("door6", [6.0, y, 8.35], -90, "smalldoorClosed"),
             door("door3", [10.0, y, 3.65], 90, "innerdoorClosed"),
-            door("backDoor", [2.35, y, 12.0], 0, "innerdoorClosed")]
+            door("backDoor", [2.35, y, 12.0], 0, "innerdoorLocked")]  # it locks again behind whoever opens it
 
 
 # --------------------------------------------------------------- the plan: the upper floor
@@ -316,7 +318,7 @@ def bedroom():
          "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [0.7, 1, 0.9],
                          "materials": [{"shader": "transparent", "color": [0.45, 0.02, 0.02, 0.85]}]}]},
         cabinet("Nightstand", [0.4, y, 3.4], [0.5, 0.55, 0.45], look="wood",
-                children=[drawer("loda9", [0, 0.15, 0.25], 0, "loda1Closed", size=(0.4, 0.15, 0.4))]),
+                children=[drawer("loda9", [0, 0.15, 0.25], 0, "loda2Closed", size=(0.4, 0.15, 0.4))]),
         lamp("BedroomLamp", [3, y + 2.8, 3], 0.7),
     ])
 
@@ -341,7 +343,7 @@ def room3():
         door("door2", [10.0, y, 2.55], 90, "innerdoorClosed"),
         cabinet("Desk", [12.5, y, 0.45], [1.4, 0.75, 0.6], look="wood",
                 children=[drawer("loda11", [0.3, 0.1, 0.31], 0, "loda1Closed"),
-                          drawer("loda12", [-0.3, 0.1, 0.31], 0, "loda2Closed")]),
+                          drawer("loda12", [-0.3, 0.1, 0.31], 0, "loda1Closed")]),
         lamp("Room3Lamp", [13, y + 2.8, 3], 0.6),
         # Morva does not climb out of windows: the opening is cut out of her navmesh.
         {"name": "RoofWindowNavBlock", "position": r3([16.0, y + 1.2, ROOF_WINDOW[0]]),
@@ -402,7 +404,7 @@ def attic_rooms():
     crawl space, the fan, a cable and the planks across the store's doorway."""
     y = ATTIC
     return [
-        door("atticDoor", [11.35, y, 6.0], 0, "innerdoorClosed", height=2.0),
+        door("atticDoor", [11.35, y, 6.0], 0, "innerdoorLocked", height=2.0),  # it locks again behind whoever opens it
         group("atticWardrobe", [
             solid("Body", [0, 1.0, 0], [1.0, 2.0, 0.1], "darkwood"),
             door("door9", [-0.5, 0, 0.55], 0, "garde1Closed", width=1.0, height=1.9),
@@ -443,7 +445,8 @@ def garage():
             solid("Body", [0, 0.55, 0], [1.8, 0.7, 4.2], "rust", static=False),
             solid("Cabin", [0, 1.15, -0.2], [1.6, 0.55, 2.2], "metal", static=False),
             solid("motorhuv", [0, 0.93, 1.5], [1.7, 0.05, 1.1], "rust", static=False, tag="motorhuvClosed"),
-            solid("baklucka", [0, 0.93, -1.85], [1.7, 0.05, 0.5], "rust", static=False, tag="bakluckaClosed"),
+            # The boot lid is locked: the car key opens it.
+            solid("baklucka", [0, 0.93, -1.85], [1.7, 0.05, 0.5], "rust", static=False, tag="bakluckaLocked"),
             marker("carFrontSensor", [0, 0.5, 2.2]),
             marker("carBackSensor", [0, 0.5, -2.2]),
             marker("carSeat", [-0.4, 1.0, -0.2]),

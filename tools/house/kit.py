@@ -272,10 +272,16 @@ def drawer(name, pos, yaw, tag, size=(0.5, 0.18, 0.45), look="wood"):
             "components": [renderer("box", size, look), box_collider(size)]}
 
 
-def teddy(name, pos):
-    return {"name": name, "tag": "Untagged", "position": r3(pos), "children": [
-        solid("Body", [0, 0.15, 0], [0.26, 0.3, 0.2], "fabric", static=False, shape="sphere"),
-        solid("Head", [0, 0.38, 0], [0.18, 0.18, 0.18], "fabric", static=False, shape="sphere")]}
+def teddy(name, pos, body=False):
+    """The teddy, an item to carry: the tagged object carries the collider the item ray hits; `body` gives it a
+    rigid body (the copy a drop makes falls)."""
+    o = {"name": name, "tag": "teddy", "position": r3(pos), "children": [
+        solid("Body", [0, 0.15, 0], [0.26, 0.3, 0.2], "fabric", collider=False, static=False, shape="sphere"),
+        solid("Head", [0, 0.38, 0], [0.18, 0.18, 0.18], "fabric", collider=False, static=False, shape="sphere")],
+        "components": [{"type": "BoxCollider", "center": [0, 0.24, 0], "size": [0.28, 0.48, 0.22]}]}
+    if body:
+        o["components"].append({"type": "Rigidbody", "mass": 0.4})
+    return o
 
 
 def bed(name, pos, yaw, prefix, look_side=1):

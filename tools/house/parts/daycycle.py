@@ -184,7 +184,7 @@ def objects():
 
 def templates():
     # The teddy a new day puts back in the nursery.
-    return [teddy("Teddy", [0, 0, 0])]
+    return [teddy("Teddy", [0, 0, 0], body=True)]
 
 
 def assets():

@@ -34,9 +34,6 @@ SCRIPT_BY_TAG = {
 # Doors that lock again after every opening (only Morva gets through), by path.
 RELOCKING = {"House/Attic/atticDoor": "OpenCloseDoorVind", "House/GroundFloor/backDoor": "OpenCloseBackdoor"}
 
-# The drawers' clips follow the day reset: loda1, 2, 11, 12 close with "Loda1Close", the rest "Loda2Close".
-LODA1 = {"loda1", "loda2", "loda11", "loda12"}
-
 # Clips each script needs (the first pair it plays itself; the rest others play on it: "InnerdoorOpen_d3" is
 # Morva forcing a locked door).
 CLIPS = {
@@ -319,12 +316,9 @@ def doors(scene, find):
     for o, path in list(walk_house(scene)):
         tag = o.get("tag")
         if path in RELOCKING:
-            o["tag"] = "innerdoorLocked"
             setup_door(o, path, RELOCKING[path])
             continue
         field = reset_paths.get(path)
-        if field and field.startswith("loda"):
-            tag = o["tag"] = "loda1Closed" if field in LODA1 else "loda2Closed"
         if tag in SCRIPT_BY_TAG and (field or "Hinge" in [c["name"] for c in o.get("children", [])]
                                      or "Leaf" in [c["name"] for c in o.get("children", [])]):
             setup_door(o, path, SCRIPT_BY_TAG[tag])
@@ -343,7 +337,6 @@ def car(scene, find):
         setup_door(bonnet, base + "/motorhuv", "openCloseMotorhuv")
     boot = find(scene["objects"], base + "/baklucka")
     if boot:
-        boot["tag"] = "bakluckaLocked"  # opens with the car key
         hinged(boot, [0, 0, 0.25])
         component(boot, "BoxCollider").update({"isTrigger": True, "size": [1.9, 1.0, 1.0], "center": [0, 0.3, 0]})
         setup_door(boot, base + "/baklucka", "openCloseBaklucka")
@@ -490,7 +483,6 @@ def basement(scene, find):
     cell = "House/Basement/PrisonCell"
     door = find(scene["objects"], cell + "/prisonDoor")
     if door:
-        door["tag"] = "Untagged"  # it stands open until the camera slams it
         # The door's own volume (she opens the cell from here); its leaf is solid once it is shut.
         trig = next((c for c in door.get("children", []) if c["name"] == "Trigger"), None)
         if trig:

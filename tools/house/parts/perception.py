@@ -110,7 +110,8 @@ def morva_senses(scene, find, component):
     her["children"] += [
         # Right beside her, where her eye does not look.
         {"name": "morvaSeePlayerTrigger", "position": [0, 1.0, 0],
-         "components": [box_collider([2.6, 2.0, 2.6], trigger=True), {"type": "morvaSeePlayerTrigger", "morva": MORVA}]},
+         "components": [box_collider([2.6, 2.0, 2.6], trigger=True),
+                        {"type": "morvaSeePlayerTrigger", "morva": MORVA}]},
         # Her voice moves with her.
         {"name": "morvaSounds", "position": [0, 1.6, 0], "components": [
             source(spatial=True),

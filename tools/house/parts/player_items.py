@@ -400,21 +400,6 @@ def adjust(scene, find, component):
     hud = find(objects, "HUD")
     hud["children"] += hud_objects()
 
-    # The teddy: the tagged object carries the collider, and its template is the one named "Teddy".
-    teddy_body = {"type": "BoxCollider", "center": [0, 0.24, 0], "size": [0.28, 0.48, 0.22]}
-    nursery_teddy = find(objects, "House/UpperFloor/Nursery/Teddy")
-    for t in [nursery_teddy] + [p for p in scene["templates"] if p["name"] == "Teddy"]:
-        if t is None:
-            continue
-        t["tag"] = "teddy"
-        for part in t.get("children", []):
-            part["components"] = [c for c in part["components"] if c["type"] != "BoxCollider"]
-            part.pop("static", None)
-        t.setdefault("components", []).append(dict(teddy_body))
-    for p in scene["templates"]:
-        if p["name"] == "Teddy":
-            p["components"].append({"type": "Rigidbody", "mass": 0.4})
-
     # The placement groups: the escape items at new places in each group.
     spot = 0
     for g, size in enumerate(GROUP_SIZES, start=1):
