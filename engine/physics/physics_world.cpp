@@ -55,8 +55,16 @@ int PhysicsGroup::MaskOf(int group) {
 
 // ---------------- set-up ----------------
 
+// Touching pairs kept in Bullet's ready-made pools (Bullet's default is 4096, 4 MB written at start).
+constexpr int kContactPoolSize = 512;
+
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are made and written whole at start; the house's contacts fill a small part of them,
+    // and a full pool hands out heap memory instead.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

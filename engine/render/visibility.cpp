@@ -92,7 +92,9 @@ void RoomVisibility::Update(const Camera& camera) {
     rooms_.clear();
     portals_.clear();
     std::unordered_map<const VisibilityRoom*, int> index;
-    for (VisibilityRoom* r : world.FindComponents<VisibilityRoom>()) {
+    sceneRooms_.Active(world, activeRooms_);
+    scenePortals_.Active(world, activePortals_);
+    for (VisibilityRoom* r : activeRooms_) {
         index[r] = int(rooms_.size());
         rooms_.push_back(r->worldBounds());
     }
@@ -100,7 +102,7 @@ void RoomVisibility::Update(const Camera& camera) {
         auto it = r ? index.find(r.get()) : index.end();
         return it != index.end() ? it->second : -1;
     };
-    for (VisibilityPortal* p : world.FindComponents<VisibilityPortal>()) {
+    for (VisibilityPortal* p : activePortals_) {
         int front = roomOf(p->front), back = roomOf(p->back);
         if (front != back) portals_.push_back({p->WorldCorners(), front, back});
     }

@@ -16,6 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
 #include "engine/render/mesh.h"
+#include "engine/render/scene_components.h"
 
 namespace morva {
 
@@ -82,6 +83,10 @@ private:
     // Marks `room` (-1: the outside) seen and follows its portals inside `frustum`.
     void Walk(int room, const std::vector<Plane>& frustum, Vec3 eye, std::vector<char>& onPath);
 
+    SceneComponents<VisibilityRoom> sceneRooms_;
+    SceneComponents<VisibilityPortal> scenePortals_;
+    std::vector<VisibilityRoom*> activeRooms_;
+    std::vector<VisibilityPortal*> activePortals_;
     std::vector<Bounds> rooms_;
     std::vector<Portal> portals_;
     std::vector<char> seen_;
