@@ -197,8 +197,9 @@ def living_room():
     books, the safe, the toy house, the sofa and table, the floor that breaks."""
     y = GROUND
     return group("LivingRoom", [
+        # The picture hangs east of the south window, clear of it, with its lever beside it.
         group("tavla", [solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood")],
-              position=r3([3.0, y + 1.7, 0.15]), active=False),
+              position=r3([4.6, y + 1.7, 0.15]), active=False),
         *[marker(f"tavelBitPlace{i + 1}", p, active=False)
           for i, p in enumerate([[0.6, y + 0.4, 5.5], [5.4, y + 0.9, 0.5], [3.0, y + 0.05, 3.0]])],
         cabinet("weaponCabinet", [0.35, y, 1.2], [0.5, 2.0, 1.2], children=[

@@ -132,10 +132,12 @@ def well(group):
         {"name": "winch", "position": [0, 1.6, 0], "rotation": [0, 90, 0],
          "children": [mesh("Drum", [0, 0, 0], "cylinder", [0.16, 1.3, 0.16], WOOD, rotation=[90, 0, 0]),
                       mesh("Band", [0, 0.08, 0], "box", [0.17, 0.02, 0.3], METAL)]},
-        # The rope's forward axis points down the shaft; winding moves it back up.
+        # The rope's forward axis points down the shaft; winding moves it (and the bucket) back up. The line
+        # seen from the drum down into the shaft's dark mouth stays put while the bucket rises along it.
+        mesh("ropeLine", [0, 1.21, 0], "cylinder", [0.02, 0.62, 0.02], ROPE),
+        mesh("shaftMouth", [0, 0.903, 0], "cylinder", [1.1, 0.01, 1.1], DARK),
         {"name": "rope", "position": [0, 1.52, 0], "rotation": [90, 0, 0],
-         "children": [mesh("Line", [0, 0, 1.05], "cylinder", [0.02, 2.1, 0.02], ROPE, rotation=[90, 0, 0]),
-                      {"name": "wellBucket", "tag": "stoprope", "position": [0, 0, 2.2],
+         "children": [{"name": "wellBucket", "tag": "stoprope", "position": [0, 0, 2.2],
                        "components": [box_collider([0.28, 0.28, 0.3]),
                                       {"type": "Rigidbody", "isKinematic": True, "mass": 2}],
                        "children": [mesh("Pail", [0, 0, 0], "cylinder", [0.28, 0.3, 0.28], METAL,
@@ -463,8 +465,8 @@ def lock_motor():
                               {"texture": "plaster", "color": [0.2, 0.8, 0.2], "emission": [0.1, 0.5, 0.1]})]}
 
 
-# The gun box on the living room's south wall, left of the picture: its west side, floor, width, height, depth.
-GUN_BOX = (1.2, 1.2, 0.8, 0.55, 0.25)
+# The gun box on the living room's south wall, west of the window: its west side, floor, width, height, depth.
+GUN_BOX = (1.0, 1.2, 0.8, 0.55, 0.25)
 
 
 def gun_box():
