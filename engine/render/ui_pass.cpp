@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_components.h"
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
 #include "engine/ui/controls.h"
@@ -177,8 +178,12 @@ void DrawInterface(World& world, Overlay2D& overlay, int width, int height) {
         if (auto* image = dynamic_cast<Image*>(g)) p.DrawImage(*image, r, color);
         else if (auto* text = dynamic_cast<Text*>(g)) p.DrawText(*text, r, color);
     }
-    for (Dropdown* d : world.FindComponents<Dropdown>())
-        if (d->isActiveAndEnabled() && d->isExpanded()) p.DrawOpenDropdown(*d);
+    // Kept for the process (never freed, so nothing depends on the order statics go at exit).
+    static auto* dropdowns = new SceneComponents<Dropdown>();
+    static std::vector<Dropdown*> active;
+    dropdowns->Active(world, active);
+    for (Dropdown* d : active)
+        if (d->isExpanded()) p.DrawOpenDropdown(*d);
     for (const GuiCommand& cmd : ui->guiCommands()) p.DrawGui(cmd, input.screenHeight());
 }
 
