@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <unordered_map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <stb_image_write.h>
 
 #include "engine/core/log.h"
@@ -34,6 +38,15 @@ constexpr int kMaxLights = kMostLights;
 // large on screen (about a fifth of the view's height at 60 degrees); lowering
 // it puts more parts in the depth pass, dearer per draw, cheaper per pixel.
 constexpr float kOccluderSize = 0.2f;
+// Bytes of freed memory the C heap keeps at its top instead of handing back to
+// the system, and the block size from which blocks are mapped on their own. A
+// software GL driver allocates and frees its triangle bins every frame; with the
+// C library's defaults (128 KiB each) the heap shrinks after each frame and grows
+// again in the next, and every page it touches anew is a fault (a third of the
+// drawing thread's time on a busy machine). Raising them keeps up to this much
+// memory resident that is not in use; lowering them brings the faults back.
+constexpr int kHeapKeptBytes = 32 << 20;
+constexpr int kHeapMappedBlockBytes = 4 << 20;
 // GPU copies not used for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 300;
 // Metres: a light's range is at least this, so its falloff never divides by zero.
@@ -781,13 +794,28 @@ struct Renderer::Impl {
     }
 };
 
-
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::AddOverlayPass(OverlayPass pass) { OverlayPasses().push_back(std::move(pass)); }
 
+namespace {
+// Keeps the heap from shrinking and growing again every frame (see kHeapKeptBytes).
+void KeepHeapBetweenFrames() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
+        mallopt(M_TOP_PAD, kHeapKeptBytes / 8);
+        mallopt(M_MMAP_THRESHOLD, kHeapMappedBlockBytes);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+}  // namespace
+
 bool Renderer::Init(std::string& error) {
+    KeepHeapBetweenFrames();
     Impl& m = *impl_;
     m.overlayProgram = LinkProgram(kOverlayVertex, kOverlayFragment, "interface", error);
     if (!m.overlayProgram) return false;
