@@ -1,6 +1,6 @@
 """Morva: her body and clips, her agent, colliders and probes, her controller and what it talks to
 in the house (patrol points, look-at points of the hiding places, bear traps, door clips, stairs)."""
-from kit import GROUND, MORVA, marker, r3, renderer, walk_house
+from kit import CAMERA, GROUND, MORVA, marker, r3, renderer, walk_house
 
 HOLDER = MORVA + "/animationHolder"
 
@@ -83,7 +83,7 @@ def objects():
     fields = {
         "morvaEye": MORVA + "/MorvaEye", "morvaLock": MORVA + "/MorvaLock", "animationHolder": HOLDER,
         "morvaEyeColor": MORVA + "/MorvaEyeColor", "doorRay": MORVA + "/doorRay", "checkGround": MORVA + "/checkGround",
-        "player": "Player", "Player": "Player", "playerPos": "Player/Head/Main Camera",
+        "player": "Player", "Player": "Player", "playerPos": CAMERA,
         "gameController": "GameController", "optionButton": "HUD/optionButton", "allBedButtons": "HUD/allBedButtons",
         "playerHukaKnapp": "HUD/crouchButton",
         # The crouch button is its own panel: a catch hides it, the next morning shows it again.

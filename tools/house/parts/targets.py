@@ -4,7 +4,7 @@ door's handle; the well's crank place, crank, winch, rope and bucket with the cr
 the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the seed bowl on
 the crow's cage; the attic fan spinning in front of the
 north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
-from kit import ATTIC, BASEMENT, UPPER, WALL, box_collider, r3, source
+from kit import ATTIC, BASEMENT, CAMERA, HAND, UPPER, WALL, box_collider, r3, source
 from parts.player_items import dart, shell
 
 BEDROOM = "House/UpperFloor/Bedroom"
@@ -56,7 +56,6 @@ def wall_safe():
     return {"name": "WallSafe", "children": body + [door]}
 
 
-CAMERA_HAND = "Player/Head/Main Camera/Hand"
 LIVING = "House/GroundFloor/LivingRoom"
 
 
@@ -92,7 +91,7 @@ def picture_frame(tavla):
          "components": [box_collider([1.6, 2.0, 1.4], trigger=True),
                         {"type": "tavelbitTrigger", "gameController": "GameController",
                          **{f"tb{k}Ram": f"{base}/tb{k}Ram" for k in range(1, 5)},
-                         **{f"tb{k}Hand": f"{CAMERA_HAND}/tb{k}" for k in range(1, 5)},
+                         **{f"tb{k}Hand": f"{HAND}/tb{k}" for k in range(1, 5)},
                          "dropObjectButton": "HUD/dropButtonHolder/dropObjectButton", "mittenRing": "HUD/mittenRing",
                          "soundHolder": "Sounds/SoundEffects"}]})
 
@@ -150,7 +149,7 @@ def well(group):
          "components": [source(volume=0.9, spatial=True),
                         {"type": "vevarBrunnLjud", "vevLjud": "CrankCreak"}]},
         {"name": "brunnsvevsHolder",
-         "components": [{"type": "playerVevar", "layerMask": 256, "doorRay": "Player/Head/Main Camera",
+         "components": [{"type": "playerVevar", "layerMask": 256, "doorRay": CAMERA,
                          "brunnsVevButton": "HUD/brunnsVevButton", "winch": f"{WELL}/winch", "rope": f"{WELL}/rope",
                          "brunnsLjud": f"{WELL}/brunnsLjud"}]},
     ]

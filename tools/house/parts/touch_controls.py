@@ -10,7 +10,7 @@ Layout in canvas units (1280 x 720 reference): the stick low on the left; the bu
 five discs low on the right, the thumb's own button (crouch, take) nearest the corner; pause top right.
 Texts live in a band above the crosshair, clear of the controls: item names, then hints, then the controls
 line; the band is in kit.py (NAME_BAND, HINT_BAND, LINE_Y) and each part places its texts in it."""
-from kit import LINE_Y, icon, rect
+from kit import LINE_Y, icon, rect, walk
 
 DISC = 118          # a button's disc; 195 px (12 mm) on a 400 dpi phone of 2340 x 1080
 STICK = 250         # the stick's ring
@@ -103,17 +103,12 @@ def adjust(scene, find, component):
     # disc with its label; the layout test then shows where it collides until it gets its place and icon here.
     styled = {path.split("/")[-1] for path, *_ in BUTTONS} | {"optionButton"}
 
-    def fallback(o):
+    for o, _ in (found for kid in kids if kid["name"] not in GROUPS for found in walk(kid)):
         types = {c["type"] for c in o.get("components", [])}
         if "Button" in types and o["name"] not in styled:
             component(o, "TouchControl")
             component(o, "RectTransform")["insideSafeArea"] = True
             component(o, "Image").update({"color": [1, 1, 1, 1], "sprite": "ButtonDisc"})
-        for child in o.get("children", []):
-            fallback(child)
-    for o in kids:
-        if o["name"] not in GROUPS:
-            fallback(o)
 
     for name in GROUPS:
         g = find(kids, name)
