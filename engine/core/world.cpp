@@ -296,12 +296,17 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindAllWithTag(tag, out);
+    return out;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = byTag_.find(tag);
-    if (it == byTag_.end()) return out;
+    if (it == byTag_.end()) return;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_ && !o->markedForDestroy_) out.push_back(o);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
-    return out;
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
@@ -856,6 +861,7 @@ void World::FinishLoaded(GameObject& root) {
 GameObject* Find(std::string_view name) { return World::Current().Find(name); }
 GameObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
 std::vector<GameObject*> FindAllWithTag(std::string_view tag) { return World::Current().FindAllWithTag(tag); }
+void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) { World::Current().FindAllWithTag(tag, out); }
 GameObject* Instantiate(GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
     return World::Current().Instantiate(original, position, rotation, parent);
 }

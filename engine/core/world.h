@@ -115,6 +115,8 @@ public:
     GameObject* FindPath(std::string_view path) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // The same into `out` (its storage kept), for a script that looks every few steps.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // Any object with this name, active or not, templates excluded (loader and tools).
     GameObject* FindIncludingInactive(std::string_view name) const;
     // Template by name from the current scene's templates; nullptr when none.
@@ -319,6 +321,7 @@ private:
 GameObject* Find(std::string_view name);
 GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out);
 GameObject* Instantiate(GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
 GameObject* Instantiate(GameObject& original);
 void Destroy(GameObject* object, float seconds = 0);

@@ -99,7 +99,8 @@ void EnemyAIMorva::newNav() {
     }
     if (!morvaHearObject) {
         NPoints.clear();
-        for (GameObject* o : FindAllWithTag("noiseobject")) NPoints.push_back(o);
+        FindAllWithTag("noiseobject", noiseFound);
+        for (GameObject* o : noiseFound) NPoints.push_back(o);
         for (auto& o : NPoints) Destroy(o.get());
         StartRoutine(cleaning());
     }

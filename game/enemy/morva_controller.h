@@ -109,6 +109,7 @@ public:
     Ref<GameObject> playerSounds;
     Ref<GameObject> morvaSounds;
     std::vector<Ref<GameObject>> NPoints;  // noise objects found by the last newNav
+    std::vector<GameObject*> noiseFound;   // kept storage for newNav's look for them
     bool seeStairs = false;
     // Weapons and traps.
     bool hitByArrow = false, hitByGun = false, hitByCar = false;

@@ -56,6 +56,29 @@ TEST(Objects, TagsAreExactAndCaseSensitive) {
     EXPECT_EQ(all[1]->name(), "B");
 }
 
+// A door's tag goes back and forth as it opens and closes: the emptied tag is
+// found again when taken, and the kept list of a look holds only that look.
+TEST(Objects, ATagLeftEmptyAndTakenAgainIsFoundAndAKeptListHoldsOnlyTheLatestLook) {
+    World world;
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    std::vector<GameObject*> found = {b, b, b};
+    a->SetTag("innerdoorOpen");
+    world.FindAllWithTag("innerdoorOpen", found);
+    EXPECT_EQ(found, (std::vector<GameObject*>{a}));
+    a->SetTag("innerdoorClosed");
+    world.FindAllWithTag("innerdoorOpen", found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(world.FindWithTag("innerdoorOpen"), nullptr);
+    b->SetTag("innerdoorOpen");
+    a->SetTag("innerdoorOpen");
+    world.FindAllWithTag("innerdoorOpen", found);
+    EXPECT_EQ(found, (std::vector<GameObject*>{a, b}));
+    EXPECT_EQ(world.FindAllWithTag("innerdoorOpen"), found);
+    EXPECT_EQ(world.FindWithTag("innerdoorOpen"), a);
+    EXPECT_EQ(world.FindWithTag("innerdoorClosed"), nullptr);
+}
+
 TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrame) {
     World world;
     GameObject* o = world.CreateObject("Teddy(Clone)");
