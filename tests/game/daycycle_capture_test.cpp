@@ -119,6 +119,16 @@ std::string CaptureScene() {
 
 class Capture : public testing::GameTest {
 protected:
+    // The room holds what the capture and the day end work on; the morning
+    // they start, the player's walk and rays, the hiding buttons' own buttons
+    // and the rest of the house they tidy are not built here.
+    Capture() {
+        ExpectWarnings({"startNewDay.", "endDay.", "playerCaughtUnderBed.", "InventoryController.",
+                        "playerCaught.footstepScriptHolder on", "playerCaught.playerHukaKnapp on",
+                        "FPSControllerNEW.character on", "PickUp.SeeRay on", "PickUp.pickUpButton on", "openDoors.doorRay on",
+                        "openDoors.openDoorButton on", "bedButton.btn1 on", "bedButton2.btn1 on", "bedButton3.btn1 on",
+                        "coffinButton.btn1 on", "coffinButtonBackyard.btn1 on"});
+    }
     void SetUp() override {
         Load(CaptureScene());
         world.Step(0.02f);

@@ -47,7 +47,11 @@ std::string DayScene() {
                   R"(", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]}]},)";
         fields += std::string("\"") + d + "\": \"" + d + "\", \"" + d + "Text\": \"" + d + "Text\", ";
     }
-    return std::string(R"({"objects": [
+    return std::string(R"({"assets": {"clip": {
+        "PlayerInBed": {"length": 1, "wrap": "once", "curves": []},
+        "PlayerInBed2": {"length": 1, "wrap": "once", "curves": []},
+        "PlayerInBed3": {"length": 1, "wrap": "once", "curves": []}}},
+    "objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)") + images + R"(
         {"name": "BlackScreen", "components": [{"type": "Image", "color": [0, 0, 0, 1]}]},
         {"name": "joystick", "active": false, "children": [
@@ -58,7 +62,8 @@ std::string DayScene() {
         {"name": "haveToLeaveText", "active": false},
         {"name": "ExtraDayMessage", "components": [{"type": "Image"}, {"type": "MorvaGoneText", "text": "ExtraDayMessage"}]}
       ]},
-      {"name": "PlayerCamInBed", "components": [{"type": "Animation"}]},
+      {"name": "PlayerCamInBed", "components": [{"type": "Animation", "playOnEnable": false,
+                                                 "clips": ["PlayerInBed", "PlayerInBed2", "PlayerInBed3"]}]},
       {"name": "Player", "active": false, "components": [{"type": "FPSControllerNEW"}],
        "children": [{"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Footsteps"}]}]},
       {"name": "Morva", "components": [{"type": "EnemyAIMorva", "enabled": false}],
@@ -104,6 +109,13 @@ class DayEndStandIn : public Behaviour {};
 
 class DayStart : public testing::GameTest {
 protected:
+    // Her eye, she and the player are here to be reset each morning, not to
+    // see or walk; the wake-up sting has no sound bank.
+    DayStart() {
+        ExpectWarnings({"EnemyEye.myTransform on", "EnemyEye.target on", "EnemyEye.cam on", "EnemyEye.morva on",
+                        "EnemyAIMorva.playerPos on \"Morva\": no object", "FPSControllerNEW.character on \"Player\": no object",
+                        "startNewDay.soundHolder on \"GameController\": no object"});
+    }
     void Start(uint64_t seed = 7) {
         Load(DayScene(), seed);
         day = world.Find("GameController")->GetComponent<startNewDay>();

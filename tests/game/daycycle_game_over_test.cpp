@@ -21,6 +21,7 @@ namespace {
 
 class GameOver : public testing::GameTest {
 protected:
+    GameOver() { ExpectTheHousesLaterObjects(); }
     void LoadHouse() {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         RunFor(0.1);

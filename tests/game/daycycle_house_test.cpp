@@ -18,6 +18,7 @@ namespace {
 
 class HouseDay : public testing::GameTest {
 protected:
+    HouseDay() { ExpectTheHousesLaterObjects(); }
     void LoadHouse() {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         days = world.Find("GameController")->GetComponent<startNewDay>();

@@ -20,6 +20,8 @@ TEST_F(MorvaController, ChaseValuesFollowTheStoredDifficulty) {
         int mode;
         float agentSpeed, walkClipSpeed;
     };
+    // Tearing the house down between cases stops her walk clip after its body has gone.
+    ExpectWarnings({"clip \"Walk\" on \"MorvaParent/Morva/Anim\": no child \"Body\""});
     const Case cases[] = {{0, 4.3f, 2.0f}, {1, 3.0f, 1.5f}, {2, 5.0f, 2.7f}, {3, 7.0f, 3.3f}, {4, 4.3f, 2.0f},
                           {7, 9.5f, 8.5f}};  // outside the modes: the scene's values stay
     for (const Case& c : cases) {
@@ -47,6 +49,7 @@ TEST_F(MorvaController, StartPicksAPatrolPointByTheDrawAndFindsThePlayer) {
 }
 
 TEST_F(MorvaController, WithoutHerLockOnlyTheHitFlagsAreCleared) {
+    ExpectWarnings({"EnemyAIMorva.playerPos on \"MorvaParent/Morva\": no object, her step skipped"});
     HouseOptions o;
     o.morvaLock = "null";
     o.morvaFields = R"(, "hitByGun": true, "playerInPrison": true)";

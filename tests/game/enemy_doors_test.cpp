@@ -140,6 +140,7 @@ TEST_F(MorvaDoors, AfterGivingUpOnALockedDoorSheIgnoresItUntilHerRayLeavesIt) {
 
 // In the house the leaf is an untagged child of the door; the door carries the tag and the clips.
 TEST_F(MorvaDoors, SheReadsAnUntaggedLeafAsItsDoorAndWalksOnOnceItStandsOpen) {
+    ExpectWarnings({"OpenCloseDoors.Innerdoor on \"DoorFrame\": no object"});
     LoadAtDoor("Untagged", false);
     GameObject* frame = world.Find("DoorFrame");
     frame->SetTag("innerdoorClosed");
@@ -203,6 +204,12 @@ TEST_F(MorvaDoors, TheStairsLengthenHerReachAndGravelChangesHerSteps) {
 
 class MorvaCatch : public MorvaTest {
 protected:
+    // Her catch starts the player's capture and the under-bed day end, which
+    // this house holds only the objects of her side for.
+    MorvaCatch() {
+        ExpectWarnings({"playerCaught.", "playerCaughtUnderBed.", "playerCrawl.", "bedEyes.morva on \"BedCam1\": no object",
+                        "Morva could not call soundEffects.playerGetHit"});
+    }
     // The player slips into a hiding place in front of her while she hunts them.
     void HideInFrontOfHer(bool bed) {
         morva->seePlayer = true;

@@ -120,6 +120,8 @@ inline std::string MorvaHouse(const HouseOptions& o) {
 // Drives Morva in the fixture house with a hand-driven clock.
 class MorvaTest : public GameTest {
 protected:
+    // The crawl button is bare: she only reads whether the player crouches.
+    MorvaTest() { ExpectWarnings({"playerCrawl.btn1 on \"HukaKnappParent/HukaKnapp\": no object"}); }
     void LoadHouse(const HouseOptions& options = {}) {
         Load(MorvaHouse(options));
         morva = world.Find("Morva")->GetComponent<EnemyAIMorva>();

@@ -49,6 +49,10 @@ const char* kPrisonScene = R"({
 
 class Prison : public testing::GameTest {
 protected:
+    // The player's item ray and the cell door's trigger are not built here.
+    Prison() {
+        ExpectWarnings({"PickUp.SeeRay on \"Player\": no object", "prisonDoorOpenClose.doorTrigger on \"CellDoor\": no object"});
+    }
     void SetUp() override {
         Load(kPrisonScene);
         enemy = world.Find("MorvaParent")->GetComponent<EnemyAIMorva>();

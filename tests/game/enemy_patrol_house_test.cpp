@@ -21,6 +21,7 @@ constexpr double kLongestWait = 10.0;     // seconds: at a patrol point, or tryi
 
 class HousePatrol : public testing::GameTest {
 protected:
+    HousePatrol() { ExpectTheHousesLaterObjects(); }
     void LoadHouse(uint64_t seed) {
         world.random().Seed(seed);
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();

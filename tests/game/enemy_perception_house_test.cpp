@@ -13,6 +13,7 @@ namespace {
 
 class HouseSenses : public testing::GameTest {
 protected:
+    HouseSenses() { ExpectTheHousesLaterObjects(); }
     void SetUp() override {
         world.random().Seed(3);
         SceneLoadResult r = world.LoadSceneNow("Scene");

@@ -51,6 +51,8 @@ const char* kSightScene = R"({"objects": [
 
 class Sight : public testing::GameTest {
 protected:
+    // The crouch button is bare: her sight reads only whether the player crouches.
+    Sight() { ExpectWarnings({"playerCrawl.btn1 on \"CrouchButton\": no object"}); }
     void SetUp() override {
         Load(kSightScene);
         enemy = world.Find("Morva")->GetComponent<EnemyAIMorva>();

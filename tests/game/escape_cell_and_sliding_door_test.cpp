@@ -194,6 +194,8 @@ const char* kSlideScene = R"({
 
 class SlidingDoor : public testing::GameTest {
 protected:
+    // The plate's hint pictures are not built here.
+    SlidingDoor() { ExpectWarnings({"haveObjects.ironKlumpBild on", "haveObjects.handleBild on"}); }
     void SetUp() override {
         Load(kSlideScene);
         door = Obj("SlideDoor")->GetComponent<doorSlide>();

@@ -84,6 +84,9 @@ std::string Scene(const std::string& targetTag, const std::string& targetExtra =
 
 class DoorButton : public testing::GameTest {
 protected:
+    // The targets are bare leaves (their clips' moving part is not built) and
+    // the crouch button has no Button of its own.
+    DoorButton() { ExpectWarnings({": no child \"Moving\"; that curve is skipped", "playerCrawl.btn1 on \"Crouch\": no object"}); }
     void Aim(const std::string& tag, const std::string& extra = "") {
         Load(Scene(tag, extra));
         doors = Obj("Player")->GetComponent<openDoors>();
@@ -224,6 +227,7 @@ TEST_F(DoorButton, ACaughtPlayerGetsNoButtonAndNoRay) {
 }
 
 TEST_F(DoorButton, AMovingDoorIgnoresPresses) {
+    ExpectWarnings({"OpenCloseDoors.Innerdoor on \"Target\": no object"});
     Aim("innerdoorClosed", R"(, {"type": "OpenCloseDoors"})");
     Press();
     RunFor(0.04);
@@ -291,6 +295,7 @@ TEST_F(DoorButton, ALockedGarageDoorShowsItsHintOncePerPressAnUnlockedOneOpensOn
 }
 
 TEST_F(DoorButton, TheWindowJumpIsRefusedWhileCrouching) {
+    ExpectWarnings({"PlayerWindowController."});  // the window is bare: only whether the jump starts is seen
     Aim("window");
     GameObject* climber = Obj("Climber");
     auto* crawl = Obj("Crouch")->GetComponent<playerCrawl>();

@@ -343,6 +343,7 @@ TEST_F(DoorRules, TheOldDoorsCarveThroughTheirStopAndABlockedOneStaysLockedWitho
 }
 
 TEST_F(DoorRules, TheTwoWayDoorOpensEitherWayAndIsSmashedOnce) {
+    ExpectWarnings({"OpenCloseDoorV.doorStop on \"Door_OpenCloseDoorV\": no object"});
     Load(FamilyScene(0.3f));
     GameObject* door = Obj("Door_OpenCloseDoorV");
     auto* script = static_cast<OpenCloseDoorBase*>(door->GetComponent("OpenCloseDoorV"));

@@ -76,6 +76,13 @@ const std::vector<Flag> kEvery = {kLamp1, kLamp2, kPlank1, kPlank2, kPadlock, kC
 
 class ExitDoor : public testing::PlayerTest {
 protected:
+    // The item and door rays and their buttons, and the look script's
+    // references, are not built here: only what the door switches is seen.
+    ExitDoor() {
+        ExpectWarnings({"PickUp.SeeRay on \"Ray\": no object", "openDoors.doorRay on \"Ray\": no object",
+                        "PickUp.pickUpButton on \"Ray\": no object", "openDoors.openDoorButton on \"Ray\": no object",
+                        "CameraFollowExample."});
+    }
     void SetUpDoor(int diff, int option, int group = 3) {
         SetSetting(keys::DiffData, diff);
         SetSetting(keys::twoLocksOnOff, option);

@@ -20,6 +20,7 @@ namespace {
 
 class InGameOptions : public testing::GameTest {
 protected:
+    InGameOptions() { ExpectTheHousesLaterObjects(); }
     void LoadHouse() {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         sniffer = Obj("GameController")->GetComponent<OptionMenuSniffer>();

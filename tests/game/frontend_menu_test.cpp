@@ -413,6 +413,7 @@ TEST_F(TouchMenu, TheOlderPanelPairHaltsTimeAndLetsItRunAgain) {
 }
 
 TEST_F(TouchMenu, TheOptionButtonSinksUnderTheFingerAndOpensWhenItLifts) {
+    ExpectWarnings({"ClickOptionButton.buttonsounds on \"Canvas/Options\": no object"});
     Load(kOlderPanel);
     world.Step(0.02f);
     auto* button = Obj("Options")->GetComponent<ClickOptionButton>();

@@ -1,19 +1,41 @@
 // Shared set-up of the game tests: a world, a settings store of its own in a
-// fresh folder, a seeded random source, and a hand-driven clock.
+// fresh folder, a seeded random source, and a hand-driven clock. A test fails
+// on any warning it does not expect: fixtures that leave objects out on
+// purpose, and tests that provoke a warning, name it with ExpectWarnings.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
+#include "tests/support/test_log.h"
 
 namespace morva::testing {
+
+// The warnings and errors among `lines` that contain none of `expected`, one
+// line each (with how often it came), or "" when there are none.
+inline std::string UnexpectedWarnings(const std::vector<LogLine>& lines, const std::vector<std::string>& expected) {
+    std::map<std::string, int> unexpected;
+    for (const LogLine& line : lines) {
+        if (line.level == LogLevel::Info) continue;
+        bool allowed = false;
+        for (const std::string& text : expected) allowed = allowed || line.text.find(text) != std::string::npos;
+        if (!allowed) ++unexpected[line.text];
+    }
+    std::string list;
+    for (const auto& [text, times] : unexpected)
+        list += "\n  " + text + (times > 1 ? " (" + std::to_string(times) + " times)" : "");
+    return list;
+}
 
 class GameTest : public ::testing::Test {
 protected:
@@ -26,6 +48,30 @@ protected:
         Log::ResetOnce();
     }
     ~GameTest() override { std::filesystem::remove_all(dataDir); }
+
+    // Allows warnings (and errors) that contain one of `texts`; any other
+    // warning the test logs fails it when it ends, with the lines it did not expect.
+    void ExpectWarnings(std::initializer_list<std::string> texts) {
+        expectedWarnings_.insert(expectedWarnings_.end(), texts.begin(), texts.end());
+    }
+    void TearDown() override { FailOnUnexpectedWarnings(); }
+    // The real house's allowed warnings: the objects that the parts of the
+    // house still to be built will add (the bear trap and its bar, the car,
+    // the spray sound, her lock and blind sensor, the third ambience, the spider).
+    void ExpectTheHousesLaterObjects() {
+        ExpectWarnings({
+            "endDay.trapButton on \"GameController\": no object", "endDay.trapBar on \"GameController\": no object",
+            "endDay.carButton on \"GameController\": no object", "endDay.spraySoundHolder on \"GameController\": no object",
+            "endDay.MorvaEyeLock on \"GameController\": no object",
+            "endDay.MorvaBlindSensor on \"GameController\": no object", "endDay.Sound3 on \"GameController\": no object",
+            "playerCaught.trapButton on \"Player\": no object", "playerCaught.trapBar on \"Player\": no object",
+            "playerCaught.CarButton on \"Player\": no object",
+            "CheckExitDoor.trapButton on \"GameController\": no object",
+            "CheckExitDoor.trapBar on \"GameController\": no object",
+            "CheckExitDoor.removeBar on \"GameController\": no object",
+            "PickUp.spider on \"Player\": no object", "PickUp.spiderTrigger on \"Player\": no object",
+        });
+    }
 
     // Loads a fixture scene from JSON text; fails the test on a content error.
     void Load(const std::string& json, uint64_t seed = 7) {
@@ -50,6 +96,16 @@ protected:
 
     std::filesystem::path dataDir;
     World world;
+
+private:
+    void FailOnUnexpectedWarnings() const {
+        const std::string unexpected = UnexpectedWarnings(TestLogLines(), expectedWarnings_);
+        if (!unexpected.empty())
+            ADD_FAILURE() << "warnings this test does not expect (name them with ExpectWarnings or mend the cause):"
+                          << unexpected;
+    }
+
+    std::vector<std::string> expectedWarnings_;
 };
 
 }  // namespace morva::testing

@@ -26,6 +26,7 @@ namespace {
 
 class HouseDoors : public testing::GameTest {
 protected:
+    HouseDoors() { ExpectTheHousesLaterObjects(); }
     void LoadHouse() {
         auto result = world.LoadSceneNow("Scene");
         ASSERT_TRUE(result.ok) << result.error;

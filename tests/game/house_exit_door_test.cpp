@@ -18,6 +18,7 @@ namespace {
 
 class HouseExitDoor : public testing::GameTest {
 protected:
+    HouseExitDoor() { ExpectTheHousesLaterObjects(); }
     void SetUp() override {
         SetSetting(keys::DiffData, 4);
         SetSetting(keys::twoLocksOnOff, 1);

@@ -23,6 +23,7 @@ namespace {
 
 class HouseItems : public testing::GameTest {
 protected:
+    HouseItems() { ExpectTheHousesLaterObjects(); }
     void SetUp() override {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         player = world.FindIncludingInactive("Player");

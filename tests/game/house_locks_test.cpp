@@ -26,6 +26,7 @@ namespace {
 
 class HouseLocks : public testing::GameTest {
 protected:
+    HouseLocks() { ExpectTheHousesLaterObjects(); }
     void SetUp() override {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         player = world.FindIncludingInactive("Player");

@@ -16,6 +16,7 @@ namespace {
 
 class House : public testing::GameTest {
 protected:
+    House() { ExpectTheHousesLaterObjects(); }
     void LoadHouse() {
         auto result = world.LoadSceneNow("Scene");
         ASSERT_TRUE(result.ok) << result.error;

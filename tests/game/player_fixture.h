@@ -73,6 +73,11 @@ inline std::string PlayerScene(Vec3 at = {0, 1.40f, 0}, const std::string& extra
 
 class PlayerTest : public GameTest {
 protected:
+    PlayerTest() {
+        // The stick is driven through Input, not a touch pad; the capture on
+        // the player is bare, so only that it starts is seen.
+        ExpectWarnings({"FPSControllerNEW.moveTouchPad on \"Player\": no object", "playerCaught."});
+    }
     void LoadPlayer(Vec3 at = {0, 1.40f, 0}, const std::string& extra = "", const std::string& floorTag = "golv") {
         Load(PlayerScene(at, extra, floorTag));
         body = world.Find("Player");

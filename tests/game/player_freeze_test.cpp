@@ -25,6 +25,8 @@ const char* kRays[] = {"doorRay", "pickUpRay"};
 
 class Freeze : public testing::PlayerTest {
 protected:
+    // Her eye is here for its colour and range only.
+    Freeze() { ExpectWarnings({"EnemyEye.myTransform on", "EnemyEye.target on", "EnemyEye.cam on", "EnemyEye.morva on"}); }
     void SetUp() override {
         LoadPlayer({0, 1.4f, 0}, kFreezeObjects);
         freeze = world.Find("GameController")->GetComponent<PlayerFreeze>();

@@ -21,6 +21,7 @@ namespace {
 
 class Hiding : public testing::GameTest {
 protected:
+    Hiding() { ExpectTheHousesLaterObjects(); }
     void WakeUp() {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         RunUntil(24);

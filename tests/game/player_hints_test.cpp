@@ -344,6 +344,8 @@ TEST_F(RemoteLock, CloseByItUnlocksOnceAndForGood) {
 }
 
 TEST_F(RemoteLock, MissingPartsSkipOnlyTheirStep) {
+    ExpectWarnings({"UseRemote.doorLockOpen on \"RemoteButton\": no object",
+                    "UseRemote.soundHolder on \"RemoteButton\": no object"});
     world.Destroy(Obj("LockOpen"));
     world.Destroy(Obj("Sounds"));
     world.Step(0.02f);

@@ -19,6 +19,7 @@ constexpr float kUpper = 3.5f, kAttic = 7.0f, kCentre = 1.40f;  // floor tops; c
 
 class HouseWalk : public testing::GameTest {
 protected:
+    HouseWalk() { ExpectTheHousesLaterObjects(); }
     void SetUp() override {
         ASSERT_TRUE(world.LoadSceneNow("Scene").ok) << world.lastLoadError();
         player = world.FindIncludingInactive("Player");

@@ -68,6 +68,8 @@ inline std::string ItemRoomScene(const std::string& extra = "", const std::strin
         const std::string kids = std::string(n.hand) == "armborst"
                                      ? R"(, "children": [{"name": "arrowArmborst", "active": false},
                                          {"name": "Armborstladdad", "active": false}, {"name": "ArmborstOladdad", "active": false}])"
+                                 : std::string(n.hand) == "oldShotgun"  // the shotgun's hand model plays its loading
+                                     ? R"(, "components": [{"type": "Animation", "playOnEnable": false, "clips": ["Load", "OpenEmpty"]}])"
                                      : "";
         hands += std::string(R"({"name": ")") + n.hand + R"(", "active": false)" + kids + "},";
         handFields += std::string("\"") + n.hand + "\": \"Player/Hand/" + n.hand + "\", ";

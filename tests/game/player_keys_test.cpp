@@ -13,7 +13,7 @@ std::string Controls() {
     return R"({"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
        {"name": "CrouchButton", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
          {"type": "playerCrawl", "player": "Player", "playerHead": "Player/Head", "soundHolder": "Sounds",
-          "btn1": "HUD/CrouchButton"}]},
+          "button": "HUD/CrouchButton", "btn1": "HUD/CrouchButton"}]},
        {"name": "UseButton", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0]}, {"type": "Image"},
          {"type": "Button"}, {"type": "KeyShortcut", "key": "E"}]}]},
       {"name": "SensitivityHolder", "components": [{"type": "saveSensitivityData"}]})";

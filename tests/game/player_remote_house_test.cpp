@@ -26,6 +26,7 @@ constexpr const char* kLock = "House/GroundFloor/LivingRoom/remoteDoorLock";
 
 class RemoteDoorHouse : public testing::GameTest {
 protected:
+    RemoteDoorHouse() { ExpectTheHousesLaterObjects(); }
     void SetUp() override {
         // Morva keeps to other rooms on this morning, and the first placement group leaves the way clear.
         world.random().Seed(9);

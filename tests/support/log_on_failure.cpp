@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/test_log.h"
 
 namespace morva::testing {
 namespace {
 
 class LogOnFailure : public ::testing::EmptyTestEventListener {
 public:
+    const std::vector<LogLine>& lines() const { return lines_; }
+
     void OnTestStart(const ::testing::TestInfo&) override {
         lines_.clear();
         Log::SetSink([this](const LogLine& line) { lines_.push_back(line); });
@@ -48,10 +51,13 @@ private:
 };
 
 // Registered before main runs, so every test program that links this file is quiet.
-const bool registered = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new LogOnFailure);
-    return true;
+LogOnFailure* const listener = [] {
+    auto* l = new LogOnFailure;
+    ::testing::UnitTest::GetInstance()->listeners().Append(l);
+    return l;
 }();
 
 }  // namespace
+
+const std::vector<LogLine>& TestLogLines() { return listener->lines(); }
 }  // namespace morva::testing
