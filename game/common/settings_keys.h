@@ -2,6 +2,8 @@
 // names a key through these constants, so a misspelt key is a compile error.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/settings.h"
 
 namespace morva {
@@ -30,9 +32,16 @@ inline constexpr const char* controlsShown = "controlsShown";
 // Difficulty modes as "DiffData" stores them.
 enum class Mode { Normal = 0, Easy = 1, Hard = 2, Extreme = 3, Practice = 4 };
 
-// The stored difficulty value (may be outside the modes: readers test for the listed values only).
-inline int StoredMode() { return GetSetting(keys::DiffData); }
-inline bool IsMode(Mode mode) { return StoredMode() == static_cast<int>(mode); }
+// The stored difficulty; empty when the store holds a number that is no mode (a hand-edited or
+// damaged store), which every script treats as none of the modes.
+inline std::optional<Mode> StoredMode() {
+    const int stored = GetSetting(keys::DiffData);
+    if (stored < static_cast<int>(Mode::Normal) || stored > static_cast<int>(Mode::Practice)) return std::nullopt;
+    return static_cast<Mode>(stored);
+}
+inline bool IsMode(Mode mode) { return StoredMode() == mode; }
+// Stores the difficulty the player chose.
+inline void StoreMode(Mode mode) { SetSetting(keys::DiffData, static_cast<int>(mode)); }
 inline bool NightmareOn() { return GetSetting(keys::NightMareOnOff) == 1; }
 
 // Look sensitivity from the store: the slider's range is 10 to 600; 0 or

@@ -58,31 +58,31 @@ void startNewDay::SetUpHouse() {
 }
 
 void startNewDay::SetUpDifficulty() {
-    switch (StoredMode()) {
-        case static_cast<int>(Mode::Normal):
+    const std::optional<Mode> mode = StoredMode();
+    if (!mode) return;
+    switch (*mode) {
+        case Mode::Normal:
             SetActive(KnarrandeGolv, true, *this);
             SetActive(tavla, true, *this);
             PlacePicturePiece();
             break;
-        case static_cast<int>(Mode::Easy):
+        case Mode::Easy:
             SetActive(KnarrandeGolv, false, *this);
             SetActive(tavla, true, *this);
             PlacePicturePiece();
             break;
-        case static_cast<int>(Mode::Hard):
+        case Mode::Hard:
             SetActive(KnarrandeGolv, true, *this);
             break;
-        case static_cast<int>(Mode::Extreme):
+        case Mode::Extreme:
             SetActive(KnarrandeGolvExtreme, true, *this);
             SetActive(KnarrandeGolv, false, *this);
             break;
-        case static_cast<int>(Mode::Practice):
+        case Mode::Practice:
             SetActive(KnarrandeGolv, true, *this);
             SetActive(tavla, true, *this);
             SetActive(MorvaMessage, true, *this);
             PlacePicturePiece();
-            break;
-        default:
             break;
     }
 }

@@ -40,15 +40,17 @@ constexpr float kTeddyEyesLinger = 7.0f;     // seconds her eyes stay red after 
 constexpr Color kEyeRed{0.2264f, 0, 0, 1};
 constexpr Color kEyeGrey{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
 
-bool Practice() { return IsMode(Mode::Practice); }
-
+// Her chase speeds on each difficulty.
 struct ChaseValues {
+    Mode mode;
     float agentSpeed;
     float walkClipSpeed;
 };
-
-// Chase speeds by stored difficulty: Normal, Easy, Hard, Extreme, Practice.
-constexpr ChaseValues kChaseByMode[] = {{4.3f, 2.0f}, {3.0f, 1.5f}, {5.0f, 2.7f}, {7.0f, 3.3f}, {4.3f, 2.0f}};
+constexpr ChaseValues kChaseByMode[] = {{Mode::Normal, 4.3f, 2.0f},
+                                        {Mode::Easy, 3.0f, 1.5f},
+                                        {Mode::Hard, 5.0f, 2.7f},
+                                        {Mode::Extreme, 7.0f, 3.3f},
+                                        {Mode::Practice, 4.3f, 2.0f}};
 
 }  // namespace
 
@@ -72,10 +74,12 @@ void EnemyAIMorva::Start() {
     target = PatrolPointFor(number);
 
     SetAgentSpeed(kPatrolSpeed);
-    int mode = StoredMode();
-    if (mode >= 0 && mode <= 4) {
-        morvasVarSpeed = kChaseByMode[mode].agentSpeed;
-        morvasAnimSpeed = kChaseByMode[mode].walkClipSpeed;
+    const std::optional<Mode> mode = StoredMode();
+    for (const ChaseValues& chase : kChaseByMode) {
+        if (chase.mode == mode) {
+            morvasVarSpeed = chase.agentSpeed;
+            morvasAnimSpeed = chase.walkClipSpeed;
+        }
     }
 }
 
@@ -219,7 +223,7 @@ void EnemyAIMorva::FixedUpdate() {
     MORVA_STEP(StepLosingSight());                     // 12
     MORVA_STEP(StepLostSightCountdown(dt));            // 13
     MORVA_STEP(StepSearch(dt));                        // 14
-    if (!Practice()) MORVA_STEP(StepDoorProbe(dt));    // 15
+    if (!IsMode(Mode::Practice)) MORVA_STEP(StepDoorProbe(dt));    // 15
     MORVA_STEP(StepGroundProbe());                     // 16
     MORVA_STEP(StepCatchCheck());                      // 17
     if (!playerGetCaught && !KnockedOut()) {
@@ -235,7 +239,7 @@ void EnemyAIMorva::FixedUpdate() {
 
 // Red eyes and the music box while the player carries the teddy; grey again 7 s after.
 void EnemyAIMorva::StepTeddyAlarm(float dt) {
-    if (Practice()) return;
+    if (IsMode(Mode::Practice)) return;
     if (playerHaveTeddy && !freeze) {
         SetEyeColor(kEyeRed);
         morvaEyeColorTimer = 0;
@@ -352,9 +356,9 @@ void EnemyAIMorva::StepSightAndAlarms() {
     bool hunt = false;
     if (seePlayer) {
         hunt = true;
-    } else if (playerHaveTeddy && !Practice()) {
+    } else if (playerHaveTeddy && !IsMode(Mode::Practice)) {
         hunt = true;  // the teddy makes her hunt without seeing
-    } else if (playerStartCar && !Practice() && !morvaLookUnderBed && !KnockedOut()) {
+    } else if (playerStartCar && !IsMode(Mode::Practice) && !morvaLookUnderBed && !KnockedOut()) {
         seePlayer = true;
         morvaHearPlayer = morvaHearObject = false;
         timerSee = 0;
@@ -416,7 +420,7 @@ void EnemyAIMorva::StepSearch(float dt) {
     if (!AtDoor()) SetAgentSpeed(kPatrolSpeed);
     DrawNumber();
     newNav();
-    if (!Practice()) StartRoutine(dropBearTrap());
+    if (!IsMode(Mode::Practice)) StartRoutine(dropBearTrap());
     if (auto* voice = ComponentOf<MorvaSounds>(morvaSounds, *this)) {
         if (playerInPrison && prisondoorClosed)
             voice->morvaSkrattar();

@@ -11,19 +11,19 @@
 
 namespace morva {
 
-bool EnemyEye::SightRange(int diffData, bool crouching, bool inHidingZone, float& squaredRange) {
+bool EnemyEye::SightRange(std::optional<Mode> mode, bool crouching, bool inHidingZone, float& squaredRange) {
     // Rows: both crouching and in a hiding zone, exactly one of them, neither.
     static constexpr float kHardOrExtreme[] = {400, 600, 800};
     static constexpr float kNormal[] = {300, 500, 700};
     static constexpr float kEasyOrPractice[] = {100, 150, 200};
     const float* column = nullptr;
-    switch (static_cast<Mode>(diffData)) {
+    if (!mode) return false;
+    switch (*mode) {
         case Mode::Hard:
         case Mode::Extreme: column = kHardOrExtreme; break;
         case Mode::Normal: column = kNormal; break;
         case Mode::Easy:
         case Mode::Practice: column = kEasyOrPractice; break;
-        default: return false;
     }
     int row = crouching && inHidingZone ? 0 : (crouching || inHidingZone ? 1 : 2);
     squaredRange = column[row];

@@ -4,8 +4,11 @@
 // around her tells her the player is right beside her.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
+#include "game/common/settings_keys.h"
 
 namespace morva {
 
@@ -29,8 +32,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // The squared sight range for a stored difficulty; false for a value outside the modes.
-    static bool SightRange(int diffData, bool crouching, bool inHidingZone, float& squaredRange);
+    // The squared sight range for a difficulty; false when no mode is stored.
+    static bool SightRange(std::optional<Mode> mode, bool crouching, bool inHidingZone, float& squaredRange);
 
     static void Reflect(TypeBuilder<EnemyEye>& t) {
         t.Field("layerMask", &EnemyEye::layerMask)

@@ -20,8 +20,10 @@ namespace morva {
 
 void CheckExitDoor::Update() {
     const bool bothLocks = GetSetting(keys::twoLocksOnOff) == 1;
-    switch (StoredMode()) {
-        case static_cast<int>(Mode::Easy):
+    const std::optional<Mode> mode = StoredMode();
+    if (!mode) return;  // an unknown mode puts nothing on the door
+    switch (*mode) {
+        case Mode::Easy:
             // Easy asks again every frame until the option is on.
             if (!easyDiff && bothLocks) {
                 ExtralockTimerHard();
@@ -30,7 +32,7 @@ void CheckExitDoor::Update() {
                 easyDiff = true;
             }
             break;
-        case static_cast<int>(Mode::Normal):
+        case Mode::Normal:
             if (normalDiff) break;
             normalDiff = true;
             if (bothLocks) {
@@ -39,21 +41,21 @@ void CheckExitDoor::Update() {
             }
             ExtralockTimer();
             break;
-        case static_cast<int>(Mode::Hard):
+        case Mode::Hard:
             if (hardDiff) break;
             hardDiff = true;
             if (bothLocks) PlaceLever();
             ExtralockTimer();
             ExtralockTimerHard();
             break;
-        case static_cast<int>(Mode::Extreme):
+        case Mode::Extreme:
             if (extremeDiff) break;
             extremeDiff = true;
             ExtralockTimer();
             ExtralockTimerHard();
             PlaceLever();
             break;
-        case static_cast<int>(Mode::Practice):
+        case Mode::Practice:
             if (practiseDiff) break;
             practiseDiff = true;
             if (bothLocks) {
@@ -63,8 +65,6 @@ void CheckExitDoor::Update() {
             ExtralockTimer();
             HideMorva();  // she is not in the house in practice
             break;
-        default:
-            break;  // an unknown mode puts nothing on the door
     }
 }
 
@@ -109,18 +109,19 @@ bool CheckExitDoor::DoorCanOpen() const {
     const bool B = batteryLockOk || !placed_.test(static_cast<size_t>(ExtraLock::Battery));
     const bool E = extremeLockOk || !placed_.test(static_cast<size_t>(ExtraLock::Lever));
     const bool every = L && P && H && X && D && B && E;
-    switch (StoredMode()) {
-        case static_cast<int>(Mode::Hard):
+    const std::optional<Mode> mode = StoredMode();
+    if (!mode) return false;
+    switch (*mode) {
+        case Mode::Hard:
             return bothLocks ? every : L && P && H && X && D && B;
-        case static_cast<int>(Mode::Extreme):
+        case Mode::Extreme:
             return every;
-        case static_cast<int>(Mode::Normal):
-        case static_cast<int>(Mode::Easy):
-        case static_cast<int>(Mode::Practice):
+        case Mode::Normal:
+        case Mode::Easy:
+        case Mode::Practice:
             return bothLocks ? every : L && P && H && (!X || D);
-        default:
-            return false;
     }
+    return false;
 }
 
 void CheckExitDoor::StopPlayer() {
@@ -133,8 +134,7 @@ void CheckExitDoor::StopPlayer() {
 
 Routine CheckExitDoor::openExitdoor() {
     // 1. An unknown mode keeps the door shut without a word.
-    const int mode = StoredMode();
-    if (mode < static_cast<int>(Mode::Normal) || mode > static_cast<int>(Mode::Practice)) co_return;
+    if (!StoredMode()) co_return;
     // 2. Too early: the hint, and the key can be tried again.
     if (!DoorCanOpen()) {
         SetActive(CantopenDoorYetText, true, *this);

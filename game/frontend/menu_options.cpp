@@ -1,5 +1,8 @@
 #include "game/frontend/menu_options.h"
 
+#include <iterator>
+#include <utility>
+
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -31,33 +34,38 @@ bool ExtremeFogForced() { return GetSetting(keys::fogOnExtreme) == 1; }
 
 // ------------------------------------------------------------ difficulty
 
-// Drop-down entry of each stored mode (Normal, Easy, Hard, Extreme, Practice).
-static constexpr int kEntryOfMode[] = {2, 3, 1, 0, 4};
+namespace {
+// The drop-down's entries, top to bottom, and the flag each one sets.
+struct DifficultyEntry {
+    Mode mode;
+    bool dropDownOptions::*flag;
+};
+constexpr DifficultyEntry kDifficultyEntries[] = {
+    {Mode::Extreme, &dropDownOptions::extremeModeOn}, {Mode::Hard, &dropDownOptions::hardModeOn},
+    {Mode::Normal, &dropDownOptions::normalModeOn},   {Mode::Easy, &dropDownOptions::easyModeOn},
+    {Mode::Practice, &dropDownOptions::practiseModeOn}};
+constexpr int kDifficultyEntryCount = static_cast<int>(std::size(kDifficultyEntries));
+}  // namespace
 
 void dropDownOptions::Start() {
     Time::SetTimeScale(1);
-    const int mode = StoredMode();
-    if (mode < 0 || mode > 4) return;
-    if (Dropdown* d = Present(dropdownOptions, *this)) d->SetValue(kEntryOfMode[mode]);
+    const std::optional<Mode> mode = StoredMode();
+    if (!mode) return;
+    for (int entry = 0; entry < kDifficultyEntryCount; ++entry)
+        if (kDifficultyEntries[entry].mode == *mode)
+            if (Dropdown* d = Present(dropdownOptions, *this)) d->SetValue(entry);
 }
 
 void dropDownOptions::diffOptions() {
     Dropdown* d = Present(dropdownOptions, *this);
     if (!d) return;
-    struct Entry {
-        Mode mode;
-        bool dropDownOptions::*flag;
-    };
-    static constexpr Entry kEntries[] = {
-        {Mode::Extreme, &dropDownOptions::extremeModeOn}, {Mode::Hard, &dropDownOptions::hardModeOn},
-        {Mode::Normal, &dropDownOptions::normalModeOn},   {Mode::Easy, &dropDownOptions::easyModeOn},
-        {Mode::Practice, &dropDownOptions::practiseModeOn}};
     const int index = d->value();
-    if (index < 0 || index > 4) return;
-    for (const Entry& e : kEntries) this->*e.flag = false;
-    this->*kEntries[index].flag = true;
-    SetSetting(keys::DiffData, static_cast<int>(kEntries[index].mode));
-    SetSetting(keys::fogOnExtreme, kEntries[index].mode == Mode::Extreme ? 1 : 0);
+    if (index < 0 || index >= kDifficultyEntryCount) return;
+    for (const DifficultyEntry& e : kDifficultyEntries) this->*e.flag = false;
+    const DifficultyEntry& chosen = kDifficultyEntries[index];
+    this->*chosen.flag = true;
+    StoreMode(chosen.mode);
+    SetSetting(keys::fogOnExtreme, chosen.mode == Mode::Extreme ? 1 : 0);
 }
 
 void dropDownOptions::Reflect(TypeBuilder<dropDownOptions>& t) {
@@ -87,13 +95,16 @@ void DiffEasyTextCheck::Start() {
 }
 
 void DiffEasyTextCheck::Update() {
-    const Ref<GameObject>* kTexts[] = {&diffNormalText, &diffEasyText, &diffHardText, &diffExtremeText,
-                                       &diffPractiseText};
-    const int mode = StoredMode();
-    if (mode < 0 || mode > 4) return;
-    for (int m = 0; m < 5; ++m) SetActive(*kTexts[m], m == mode, *this);
+    const std::optional<Mode> mode = StoredMode();
+    if (!mode) return;
+    const std::pair<Mode, const Ref<GameObject>*> kTexts[] = {{Mode::Normal, &diffNormalText},
+                                                              {Mode::Easy, &diffEasyText},
+                                                              {Mode::Hard, &diffHardText},
+                                                              {Mode::Extreme, &diffExtremeText},
+                                                              {Mode::Practice, &diffPractiseText}};
+    for (const auto& [textMode, text] : kTexts) SetActive(*text, textMode == *mode, *this);
     // Extreme forces both options on: they show on and cannot be changed (their keys are left alone).
-    const bool extreme = mode == static_cast<int>(Mode::Extreme);
+    const bool extreme = *mode == Mode::Extreme;
     for (const Ref<Toggle>* ref : {&darkerToggle, &extraLockToggle}) {
         if (Toggle* toggle = ref->get()) {
             if (extreme) toggle->SetIsOnWithoutNotify(true);
