@@ -79,6 +79,7 @@ DoorRow MakeDoors() {
     DoorRow r = Door({"InnerdoorOpen_d2", "innerdoorOpen", "InnerdoorClose_d2", "innerdoorClosed"}, "InnerdoorLocked",
                      1.0f, kOpenClose | kLocked | kUnlocked | kInnerdoor | kObs);
     r.unlockSound = true;
+    r.lockedClip2 = "InnerdoorLocked_d2";
     r.forcedClip = "InnerdoorOpen_d3";
     r.closeClearsLocked = true;
     r.practiceObs = true;
@@ -105,6 +106,7 @@ DoorRow MakeDoorVind() {
 DoorRow MakeBackdoor() {
     DoorRow r = Door({"BackDoorOpen", "innerdoorOpen", "BackDoorClose", "innerdoorLocked"}, "BackDoorLocked", 1.3f,
                      kOpenClose | kLocked | kInnerdoor);
+    r.lockedClip2 = "InnerdoorLocked_d2";
     r.forcedClip = "InnerdoorOpen_d3";
     r.closeClearsLocked = true;
     r.selfCloseSeconds = kSelfClose;
@@ -192,8 +194,11 @@ void OpenCloseDoorBase::Update() {
                     break;
                 }
     }
-    // 3. The rattle of a locked door, at most one sound per rattle time.
-    if (!DoorOpen && row_.lockedClip && !doorLocked && anim->IsPlaying(row_.lockedClip)) Rattles();
+    // 3. The rattle of a locked door (its own clip, or the one the door button and Morva play on a locked
+    //    inner door), at most one sound per rattle time.
+    if (!DoorOpen && row_.lockedClip && !doorLocked &&
+        (anim->IsPlaying(row_.lockedClip) || (row_.lockedClip2 && anim->IsPlaying(row_.lockedClip2))))
+        Rattles();
 }
 
 void OpenCloseDoorBase::Opens(const DoorMove& move) {

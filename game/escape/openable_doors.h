@@ -57,6 +57,7 @@ struct DoorRow {
     DoorMove moves[2];                 // the second is for doors that open to either side
     float wait = 1.0f;                 // seconds from the clip to the new tag
     const char* lockedClip = nullptr;  // the rattle of a locked door
+    const char* lockedClip2 = nullptr; // the rattle the door button and Morva play on a locked inner door
     float rattleSeconds = 1.0f;        // one rattle sound per this many seconds
     Ref<AudioClip> OpenCloseDoorBase::*openSound = nullptr;
     Ref<AudioClip> OpenCloseDoorBase::*closeSound = nullptr;

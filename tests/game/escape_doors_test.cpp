@@ -270,6 +270,34 @@ TEST_F(DoorRules, AnUnlockedInnerDoorSoundsItsLockWhenItOpens) {
     EXPECT_EQ(audio.CountPlays("snd_doorOpen"), 0);
 }
 
+// The door button and Morva rattle a locked inner door with "InnerdoorLocked_d2": the inner doors and the back
+// door sound their rattle for it too (once per rattle time), as for their own locked clip.
+TEST_F(DoorRules, TheButtonsRattleOfALockedInnerOrBackDoorSoundsOncePerRattleTime) {
+    const std::pair<const char*, double> cases[] = {{"Door_OpenCloseDoors", 1.0}, {"Door_OpenCloseBackdoor", 1.3}};
+    for (const auto& [name, rattle] : cases) {
+        SCOPED_TRACE(name);
+        Load(FamilyScene(0.3f));
+        GameObject* door = Obj(name);
+        auto* clips = door->GetComponent<Animation>();
+        auto& audio = world.GetModule<AudioSystem>();
+        const int before = audio.CountPlays("snd_doorLockedLjud");  // the counts run on across the loads
+        door->SetTag("innerdoorLocked");
+        world.Step(0.02f);
+        clips->Play("InnerdoorLocked_d2");
+        world.Step(0.02f);
+        EXPECT_EQ(audio.CountPlays("snd_doorLockedLjud"), before + 1);
+        RunFor(rattle - 0.2);
+        clips->Play("InnerdoorLocked_d2");
+        world.Step(0.02f);
+        EXPECT_EQ(audio.CountPlays("snd_doorLockedLjud"), before + 1) << "a second rattle within the rattle time";
+        RunFor(0.3);
+        clips->Play("InnerdoorLocked_d2");
+        world.Step(0.02f);
+        EXPECT_EQ(audio.CountPlays("snd_doorLockedLjud"), before + 2);
+        EXPECT_EQ(door->tag(), "innerdoorLocked");
+    }
+}
+
 // Morva forces a locked inner door or the back door with her opening clip: it opens as with its own clip
 // and is locked again once it has shut; a door that is not locked, or was unlocked while it stood open,
 // does not lock.

@@ -171,11 +171,13 @@ TEST_F(HouseLocks, ThePlayhousePadlockDropsWithItsKeyAndThenTheDoorOpens) {
     const Vec3 from = at + Vec3(1.2f, 0.3f, -0.2f);  // outside, in the yard
     const Vec3 leaf = world.FindPath(hut + "playhouseDoor/Hinge/Leaf")->transform().position();
     EXPECT_EQ(door->tag(), "innerdoorLocked");
-    // Locked: the door button rattles the door.
+    // Locked: the door button rattles the door, with its rattle sound.
+    const int rattles = world.GetModule<AudioSystem>().CountPlays("DoorLocked");
     doors->openTheDoor = true;
     LookStep(from, leaf);
     LookStep(from, leaf);
     EXPECT_TRUE(door->GetComponent<Animation>()->IsPlaying("InnerdoorLocked_d2"));
+    EXPECT_EQ(world.GetModule<AudioSystem>().CountPlays("DoorLocked"), rattles + 1);
     doors->openTheDoor = false;
     // Without the key: the hint, and the padlock stays.
     LookStep(from, at);
