@@ -1,5 +1,7 @@
-// The animals of the house: the spider in the cellar, which gives up its hunt
-// when Morva catches the player.
+// The animals of the house, both in a least version: the spider in the cellar
+// (it counts Morva's calls when she catches the player and the day resets, and
+// knows when meat lies on its plate; its hunt and bite are not built yet) and
+// the crow in its cage in the backyard.
 #pragma once
 
 #include "engine/core/registry.h"
@@ -8,14 +10,14 @@ namespace morva {
 
 class spiderControll : public Behaviour {
 public:
-    // Morva has caught the player: the spider leaves the player alone.
+    // Morva has caught the player (the built spider leaves the player alone).
     void morvaCaughtPlayer();
-    // The day ends: the spider goes back to its start.
+    // The day ends (the built spider goes back to its start).
     void morvaCaughtPlayerReset();
-    int morvaCaughtPlayerResetCalls = 0;
 
-    // Until the spider is built: how many times Morva's catch told it (not scene state).
+    // Until the spider is built: how many times each was called (not scene state).
     int morvaCaughtPlayerCalls = 0;
+    int morvaCaughtPlayerResetCalls = 0;
     bool foodTime = false;  // meat lies on the spider's plate: it goes to eat
 
     static void Reflect(TypeBuilder<spiderControll>& t) {

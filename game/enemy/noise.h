@@ -1,6 +1,7 @@
-// How a noise reaches Morva. Everything that makes a noise (her ear volumes,
-// falling objects, the clock, snapping traps) raises her object-noise alarm and
-// leaves a noise marker where it was made; she runs to the newest marker.
+// How a noise reaches Morva. Everything that makes a noise (her ear volumes and
+// the falling objects; the clock and snapping traps when they are built) raises
+// her object-noise alarm and leaves a noise marker where it was made; she runs
+// to the newest marker.
 //
 // The marker protocol: the current marker is named "TempNavObjects(Clone)";
 // a new noise renames it "TempNavObjects(Clone)Old" before the new one is made,

@@ -1,5 +1,6 @@
-// The traps and their blood overlays: the screen the player sees when a trap
-// bites, the spider bites or Morva's blow lands.
+// The blood overlays over the player's view: the screen they see when a trap
+// bites, the spider bites or Morva's blow lands. The bear traps themselves
+// are not built yet.
 #pragma once
 
 #include "engine/core/registry.h"
@@ -9,7 +10,6 @@ namespace morva {
 
 // Three blood overlays over the view: stuck (a trap, a fall), hit (her blow)
 // and bitten (the spider). Each shows at full strength, holds 3 s and fades out.
-// Least version: the overlays; the bear traps themselves come with the traps.
 class playerInBeartrap : public Behaviour {
 public:
     static constexpr float kHoldSeconds = 3.0f;
