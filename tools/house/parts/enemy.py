@@ -142,13 +142,8 @@ def adjust(scene, find, component):
     her = find(scene["objects"], MORVA)
     brain = component(her, "EnemyAIMorva")
 
-    # Doors she meets: the leaf swings on a hinge child, carries the door's tag for her probe,
-    # and the door plays the clips of her door table.
+    # Doors she meets play the clips of her door table on their hinge (which the door part hangs the leaf on).
     for door, _ in _doors(scene):
-        kids = door["children"]
-        leaf = next(c for c in kids if c["name"] == "Leaf")
-        kids.remove(leaf)
-        kids.insert(0, {"name": "Hinge", "children": [leaf]})
         component(door, "Animation").update({"playOnEnable": False, "clips": DOOR_CLIPS})
         if door["tag"] in DOOR_SCRIPTS:
             component(door, DOOR_SCRIPTS[door["tag"]])

@@ -12,7 +12,7 @@ button, the picture lever and the bookshelf, the crow's cage door and the crow, 
 cell door's pins, sparkles and hiding volume, the sliding door with its pressure plate, and the
 wood shed in the backyard with an old door pair, a two-way door and a locker.
 
-Runs after parts/enemy.py, which gives the doors she meets their hinge.
+Every door's leaf is hung on its "Hinge" here (the clips of both the player's doors and Morva's swing it).
 """
 from kit import (BASEMENT, CAMERA, GROUND, HINT_BAND, UPPER, box_collider, component, r3, rect, renderer, source,
                  take, text, walk_house)
