@@ -512,7 +512,7 @@ struct Renderer::Impl {
     void AddItems(const FrameContext& f, const CameraPass& pass, const MeshRenderer& r, const Mesh& mesh,
                   const Bounds& worldBounds);
     void AddRun(const FrameContext& f, const CameraPass& pass, const StaticBatch& batch, const BatchRun& run);
-    void MakeRuns();
+    void MakeRuns(bool nearFirst);
     void DrawDepthPrepass(const FrameContext& f, const CameraPass& pass);
     void DrawShaded(const FrameContext& f, const CameraPass& pass, bool afterPrepass);
     void Draw(const DrawRun& run, RenderStats& stats);
@@ -1019,7 +1019,7 @@ void Renderer::Impl::AddItems(const FrameContext& f, const CameraPass& pass, con
 
 // Opaque items by state, so that equal ones become one instanced draw; blended
 // ones back to front. Each run's instances are laid out one after another.
-void Renderer::Impl::MakeRuns() {
+void Renderer::Impl::MakeRuns(bool nearFirst) {
     order.clear();
     for (const DrawItem& it : items) order.push_back(&it);
     auto firstBlended = std::stable_partition(order.begin(), order.end(), [](const DrawItem* it) { return !it->blended; });
@@ -1047,6 +1047,11 @@ void Renderer::Impl::MakeRuns() {
         batchInstances.insert(batchInstances.end(), src, src + kInstanceFloats);
     }
     if (opaqueCount == order.size()) opaqueRuns = runs.size();
+    // Without a depth pass, the nearest first: what they hide behind them then fails the depth test unshaded.
+    if (nearFirst)
+        std::stable_sort(runs.begin(), runs.begin() + ptrdiff_t(opaqueRuns), [](const DrawRun& a, const DrawRun& b) {
+            return a.item->queue != b.item->queue ? a.item->queue < b.item->queue : a.nearest < b.nearest;
+        });
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchInstances.size() * sizeof(float)), batchInstances.data(),
                  GL_STREAM_DRAW);
@@ -1208,7 +1213,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
         pass.eye = cam->transform().position();
         m.rooms.Update(*cam);
         m.Collect(f, pass, m.alone);
-        m.MakeRuns();
+        m.MakeRuns(!q.depthPrepass);
         m.gl.Blend(false);
         m.gl.DepthTest(true);
         m.gl.Cull(true);

@@ -10,7 +10,8 @@
 // ones back to front (by render queue first). Each object is lit by ambient
 // light and the few lights that add most to it (see light_ranking.h), with
 // the scene's linear fog in the same pass; then the overlay. At quality 0 the
-// 3D view is drawn at half resolution and scaled up.
+// 3D view is drawn at half resolution and scaled up, with no depth pass: its
+// opaque draws go nearest first instead.
 //
 // Needs a current GL ES 3 context (the window makes one) for its whole life.
 #pragma once
