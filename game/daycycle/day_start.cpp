@@ -183,12 +183,10 @@ Routine startNewDay::WakeUpDay1() {
     }
     if (Image* black = Present(blackScreenTexture, *this)) black->CrossFadeAlpha(0, 6);
     co_await Wait(11.0f);
-    SetActive(playerInBed, false, *this);
-    SetActive(Player, true, *this);
+    OutOfBed();
     if (auto* cam = ComponentOf<Camera>(clipPlaneHolder, *this))
         cam->farClipPlane = GetSetting(keys::fogOnOff) == 1 ? kFarClipInFog : kFarClipClear;
-    SetActive(joystick, true, *this);
-    co_await FadeJoy(0, 0.5f, 1);
+    co_await ShowTheStick();
     if (Image* stick = joystickTexture.get()) stick->SetAlpha(1);
     if (Image* ring = joystickRingTexture.get()) ring->SetAlpha(1);
     SetActive(crouchButton, true, *this);
@@ -240,11 +238,19 @@ Routine startNewDay::InBed(const char* clip, bool bloody) {
     co_await Wait(11.0f);
 }
 
-Routine startNewDay::GetUp() {
+void startNewDay::OutOfBed() {
     SetActive(playerInBed, false, *this);
     SetActive(Player, true, *this);
+}
+
+Routine startNewDay::ShowTheStick() {
     SetActive(joystick, true, *this);
     co_await FadeJoy(0, 0.5f, 1);
+}
+
+Routine startNewDay::GetUp() {
+    OutOfBed();
+    co_await ShowTheStick();
 }
 
 void startNewDay::EnableBlock() {
@@ -305,12 +311,10 @@ Routine startNewDay::newDay() {
     if (daysCounter == 2) {
         co_await TitleWithTeddy(2);
         co_await InBed("PlayerInBed2", false);
-        SetActive(playerInBed, false, *this);
-        SetActive(Player, true, *this);
+        OutOfBed();
         SetActive(haveToLeaveText, true, *this);
         SetDayFlags(true, false);
-        SetActive(joystick, true, *this);
-        co_await FadeJoy(0, 0.5f, 1);
+        co_await ShowTheStick();
         EnableBlock();
         AdRequest();
     } else if (daysCounter == 3) {
@@ -318,11 +322,9 @@ Routine startNewDay::newDay() {
         if (!IsMode(Mode::Practice))
             if (GameObject* door = Present(doorRoom2, *this)) door->SetTag("innerdoorLocked");
         co_await InBed("PlayerInBed3", false);
-        SetActive(playerInBed, false, *this);
-        SetActive(Player, true, *this);
+        OutOfBed();
         SetDayFlags(false, true);
-        SetActive(joystick, true, *this);
-        co_await FadeJoy(0, 0.5f, 1);
+        co_await ShowTheStick();
         EnableBlock();
         Resume();
         AdRequest();

@@ -135,6 +135,11 @@ private:
     Routine TeddyReturn();
     Routine TitleWithTeddy(int day);
     Routine InBed(const char* clip, bool bloody);
+    // The bed's view gives way to the player's body.
+    void OutOfBed();
+    // The movement stick shows and fades in (1 s).
+    Routine ShowTheStick();
+    // Out of bed, then the stick.
     Routine GetUp();
     void EnableBlock();
     void AdRequest();
