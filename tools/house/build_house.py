@@ -58,7 +58,7 @@ def prison_cell():
     return group("PrisonCell", [
         group("prisonGaller", [solid(f"Bar{i + 1}", [1.85 + i * 0.15, y + 1.1, 4.0], [0.04, 2.2, 0.04], "rust",
                                      static=True) for i in range(10)]),
-        door("prisonDoor", [1.8, y, 4.0], 0, "Untagged", width=1.4, look="rust"),  # open until the camera slams it
+        door("prisonDoor", [1.8, y, 4.0], 90, "Untagged", width=1.4, look="rust"),  # open until the camera slams it
         {"name": "cameraSee", "active": False, "position": r3([4.5, y + 2.7, 0.4]),
          "components": [renderer("box", [0.2, 0.15, 0.3], "metal")]},
         {"name": "camLamp", "position": r3([4.5, y + 2.85, 0.4]),
@@ -202,12 +202,7 @@ def living_room():
               position=r3([4.6, y + 1.7, 0.15]), active=False),
         *[marker(f"tavelBitPlace{i + 1}", p, active=False)
           for i, p in enumerate([[0.6, y + 0.4, 5.5], [5.4, y + 0.9, 0.5], [3.0, y + 0.05, 3.0]])],
-        cabinet("weaponCabinet", [0.35, y, 1.2], [0.5, 2.0, 1.2], children=[
-            door("vitrinDoor1", [0.27, 0.2, -0.6], -90, "vitrindoorVRLclosed", width=0.6, height=1.6,
-                 look="darkwood"),
-            door("vitrinDoor2", [0.27, 0.2, 0.6], 90, "vitrindoorVRRclosed", width=0.6, height=1.6,
-                 look="darkwood"),
-        ]),
+        weapon_cabinet(),
         cabinet("bookshelf", [0.3, y, 4.2], [0.4, 2.2, 1.6], look="wood"),
         group("books", [solid(f"book{i + 1}", [0.45, y + 0.5 + (i % 4) * 0.5, 3.6 + (i // 4) * 0.9],
                               [0.2, 0.3, 0.06], "fabric", static=False) for i in range(8)]),
@@ -221,6 +216,14 @@ def living_room():
     ])
 
 
+def weapon_cabinet():
+    """The glass-fronted weapon cabinet against the living room's west wall, its two doors."""
+    return cabinet("weaponCabinet", [0.35, GROUND, 1.2], [0.5, 2.0, 1.2], children=[
+        door("vitrinDoor1", [0.27, 0.2, -0.6], -90, "vitrindoorVRLclosed", width=0.6, height=1.6, look="darkwood"),
+        door("vitrinDoor2", [0.27, 0.2, 0.6], 90, "vitrindoorVRRclosed", width=0.6, height=1.6, look="darkwood"),
+    ])
+
+
 def kitchen():
     """The kitchen, north-west: the cellar stairs and their door, the counter, fridge, cupboards and drawers,
     the dining table and chairs."""
@@ -231,11 +234,7 @@ def kitchen():
         cabinet("kylskap", [5.55, y, 11.6], [0.7, 1.9, 0.7], look="metal",
                 children=[door("kylDoor", [-0.35, 0, 0.36], 0, "kylClosed", width=0.7, height=1.85,
                                look="metal", thickness=0.04)]),
-        group("KitchenCupboards", [
-            door(f"kitchenDoor{i + 1}", [1.8 + i * 0.6, y + 1.6, 11.7], 180 if i % 2 else 0,
-                 "kitchenDoor1Closed" if i < 4 else "kitchenDoor2Closed", width=0.55, height=0.7, look="wood",
-                 thickness=0.03)
-            for i in range(6)]),
+        kitchen_cupboards(),
         solid("microwave", [2.2, y + 1.05, 11.6], [0.5, 0.3, 0.35], "metal"),
         # Drawers of the first kind ("loda1Closed") slide out 0.35 m, of the second 0.3 m; the day reset closes
         # loda1, 2, 11 and 12 as the first kind and the rest as the second.
@@ -247,6 +246,15 @@ def kitchen():
         door("cellarDoor", [1.8, y, 6.3], -90, "innerdoorClosed", width=1.4),
         lamp("KitchenLamp", [3.5, y + 2.8, 9]),
     ])
+
+
+def kitchen_cupboards():
+    """The row of six wall cupboards over the counter, their doors opening left and right by turns."""
+    return group("KitchenCupboards", [
+        door(f"kitchenDoor{i + 1}", [1.8 + i * 0.6, GROUND + 1.6, 11.7], 180 if i % 2 else 0,
+             "kitchenDoor1Closed" if i < 4 else "kitchenDoor2Closed", width=0.55, height=0.7, look="wood",
+             thickness=0.03)
+        for i in range(6)])
 
 
 def utility_room():

@@ -149,8 +149,7 @@ def prison_cell(scene, find, component):
     bars = find(scene["objects"], cell + "/prisonGaller")
     if not (camera and lamp and door):
         return
-    # The door stands open into the cell; the camera's clip slams it.
-    door["rotation"] = [0, 90, 0]
+    # The door stands open into the cell (as the plan hangs it); the camera's clip slams it.
     component(door, "Animation").update({"clips": ["prisondoorClose", "prisondoorOpen"], "playOnEnable": False})
     component(door, "prisonDoorOpenClose")
     # The bars are the door's leaf: in the doorway only a closing collider stays, off until the cell is shut.
