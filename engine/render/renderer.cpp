@@ -1100,8 +1100,9 @@ void Renderer::Impl::DrawShaded(const FrameContext& f, const CameraPass& pass, b
             gl.Cull(false);
             gl.DepthFunc(GL_LEQUAL);
         }
-        // Parts left out of the depth pass lay down their own depth.
-        if (afterPrepass && i < opaqueRuns) gl.DepthMask(!it.occluder);
+        // Parts left out of the depth pass lay down their own depth; the others write the same depth again,
+        // so that one depth state serves every opaque draw and the driver compiles each program once for it.
+        if (afterPrepass && i < opaqueRuns) gl.DepthMask(true);
         UseForView(*program, pass.viewProj, pass.eye, f.settings);
         SetMaterial(*program, *it.material);
         SetLights(*program, it, pass.eye);
