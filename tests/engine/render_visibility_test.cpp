@@ -20,12 +20,13 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/visibility.h"
+#include "tests/engine/render_gl_fixture.h"
 
 namespace morva {
 namespace {
 
-constexpr const char* kHouse = R"({ "objects": [
-    { "name": "Eye", "position": [0, 1, 0], "components": [ { "type": "Camera", "fieldOfView": 60 } ] },
+// The four rooms and their doors (and a window from the east room to the outside).
+constexpr const char* kRooms = R"(
     { "name": "Rooms", "children": [
         { "name": "South", "position": [0, 1.5, 0], "components": [ { "type": "VisibilityRoom", "size": [6.2, 3.2, 6.2] } ] },
         { "name": "Middle", "position": [0, 1.5, 6], "components": [ { "type": "VisibilityRoom", "size": [6.2, 3.2, 6.2] } ] },
@@ -38,7 +39,11 @@ constexpr const char* kHouse = R"({ "objects": [
         { "name": "BackDoor", "position": [0, 1, -3], "components": [
             { "type": "VisibilityPortal", "size": [1, 2], "front": "Rooms/Back", "back": "Rooms/South" } ] },
         { "name": "EastWindow", "position": [9, 1.5, 6], "rotation": [0, 90, 0], "components": [
-            { "type": "VisibilityPortal", "size": [1, 1], "front": "Rooms/East" } ] } ] } ] })";
+            { "type": "VisibilityPortal", "size": [1, 1], "front": "Rooms/East" } ] } ] })";
+
+const std::string kHouse = std::string(R"({ "objects": [
+    { "name": "Eye", "position": [0, 1, 0], "components": [ { "type": "Camera", "fieldOfView": 60 } ] },)") +
+                           kRooms + "] }";
 
 // The back room's far wall, half of it out of the house.
 const Bounds kBackWall{{-3.1f, 0, -9.2f}, {3.1f, 3, -8.9f}};
@@ -134,6 +139,45 @@ TEST(RoomVisibility, APortalsRoomsMustBeRooms) {
         { "name": "Door", "components": [ { "type": "VisibilityPortal", "front": "Shed" } ] } ] })", "bad.json");
     EXPECT_FALSE(loaded.ok);
     EXPECT_NE(loaded.error.find("has no VisibilityRoom"), std::string::npos) << loaded.error;
+}
+
+
+// Drawn: the walls of the south and middle rooms with their doorways, a red box through the north door and a green
+// one in the east room, behind the middle room's east wall. The green box is left out, and the picture is the same
+// as with every room drawn.
+std::string Walled() {
+    auto box = [](const char* name, Vec3 at, Vec3 size, const char* colour) {
+        auto n = [](float v) { return std::to_string(v); };
+        return std::string(R"(, { "name": ")") + name + R"(", "position": [)" + n(at.x) + "," + n(at.y) + "," + n(at.z) +
+               R"(], "components": [ { "type": "MeshRenderer", "mesh": "box", "size": [)" + n(size.x) + "," + n(size.y) +
+               "," + n(size.z) + R"(], "materials": [ { "color": [0, 0, 0], "emission": )" + colour + " } ] } ] }";
+    };
+    std::string objects = R"({ "name": "Main Camera", "tag": "MainCamera", "position": [0, 1, 0], "components": [
+        { "type": "Camera", "fieldOfView": 60, "farClipPlane": 50 } ] })";
+    const char* grey = "[0.3, 0.3, 0.3]";
+    objects += box("NorthWallW", {-1.75f, 1.5f, 3}, {2.5f, 3, 0.2f}, grey) + box("NorthWallE", {1.75f, 1.5f, 3}, {2.5f, 3, 0.2f}, grey) +
+               box("NorthLintel", {0, 2.5f, 3}, {1, 1, 0.2f}, grey) + box("EastWallS", {3, 1.5f, 4}, {0.2f, 3, 2}, grey) +
+               box("EastWallN", {3, 1.5f, 7.5f}, {0.2f, 3, 3}, grey) + box("EastLintel", {3, 2.5f, 5.5f}, {0.2f, 1, 1}, grey) +
+               box("FarWall", {0, 1.5f, 9}, {6, 3, 0.2f}, grey) + box("Red", {0, 1, 7}, {0.6f, 0.6f, 0.6f}, "[0.9, 0.1, 0.1]") +
+               box("Green", {4, 1, 8}, {0.6f, 0.6f, 0.6f}, "[0.1, 0.9, 0.1]");
+    return R"({ "objects": [)" + objects + "," + kRooms + "] }";
+}
+
+class RoomCulling : public testing::GlTest {};
+
+TEST_F(RoomCulling, TheRendererLeavesOutWhatIsBehindWallsAndThePictureStaysTheSame) {
+    Load(Walled());
+    Draw();
+    const int culled = renderer->stats().objectsDrawn;
+    const std::vector<uint8_t> seen = pixels;
+    Camera& cam = *world.Find("Main Camera")->GetComponent<Camera>();
+    Color red = At(cam.WorldToScreenPoint({0, 1, 7}));
+    EXPECT_GT(red.r, 2 * red.g) << "the red box shows through the doorway";
+
+    world.Find("Rooms")->SetActive(false);
+    Draw();
+    EXPECT_EQ(renderer->stats().objectsDrawn, culled + 1) << "with every room drawn, the green box is drawn too";
+    EXPECT_EQ(pixels, seen);
 }
 
 }  // namespace
