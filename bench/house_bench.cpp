@@ -234,7 +234,7 @@ public:
         if (!nav.navMesh()) return false;
         patrol_ = PatrolPoints(world);
         if (patrol_.empty()) return false;
-        crowd_ = dtAllocCrowd();
+        crowd_.reset(dtAllocCrowd());
         crowd_->init(8, 0.5f, nav.navMesh());
         query_ = crowd_->getNavMeshQuery();
         filter_.setIncludeFlags(0xffff);
@@ -263,7 +263,6 @@ public:
     ~LibrariesAlone() {
         if (dynamics_)
             for (auto& o : objects_) dynamics_->removeCollisionObject(o.get());
-        if (crowd_) dtFreeCrowd(crowd_);
     }
 
     void Step(float dt) {
@@ -356,7 +355,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     std::vector<std::pair<btCollisionObject*, btTransform>> followers_;
-    dtCrowd* crowd_ = nullptr;
+    CrowdOwner crowd_;
     const dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
     std::vector<Vec3> patrol_;

@@ -10,10 +10,11 @@
 // their transforms; (4) send trigger enter/stay/exit and collision enter.
 //
 // Where each job lives: physics_world.cpp the step and the library's set-up;
-// physics_sync.cpp colliders, bodies and joints kept in step with the scene;
-// physics_events.cpp the overlapping pairs and the events they send (the
-// table itself in pair_table.*); physics_queries.cpp rays; character_mover.*
-// the capsule mover.
+// physics_sync.cpp colliders, bodies and joints kept in step with the scene
+// (added, removed, changed, moved); physics_bodies.cpp the library's shapes,
+// bodies and joints made for them; physics_events.cpp the overlapping pairs and
+// the events they send (the table itself in pair_table.*); physics_queries.cpp
+// rays; character_mover.* the capsule mover.
 #pragma once
 
 #include <array>
