@@ -93,6 +93,39 @@ constexpr float kArriveDistance = 0.1f;
 // A carving obstacle is cut again once it has moved or turned this much.
 constexpr float kObstacleMoveThreshold = 0.03f;
 constexpr float kObstacleTurnThreshold = 1.5f * kDegToRad;
+// Half the width (metres) of the box a destination is looked for in on the mesh, and its
+// half height in agent heights; raising them accepts destinations further off the mesh.
+constexpr float kDestinationSearchHalfWidth = 5;
+constexpr float kDestinationSearchHalfHeights = 2;
+// A destination this close (metres) to the one already set changes nothing; raising it lets
+// more small nudges through unplanned.
+constexpr float kSameDestination = 1e-3f;
+// Beyond its arrival reach, how far (metres) a new destination may be from where an arrived
+// agent stands and it still stays put; raising it ignores larger nudges.
+constexpr float kStayPutTolerance = 0.05f;
+// A destination moved less than this (metres) moves the end of the path instead of planning
+// anew (a chased player); raising it replans less often, cutting corners more.
+constexpr float kNudgeDistance = 0.5f;
+// Half the width (metres) of the box a pending destination is placed on the mesh in; raising it
+// finds a polygon for destinations further off it.
+constexpr float kPendingTargetHalfWidth = 0.5f;
+// Speeds (squared, m²/s²) below which an agent keeps its heading; raising it stops slow agents
+// turning.
+constexpr float kMinTurningSqrSpeed = 1e-8f;
+// An obstacle whose up axis has a vertical part below this (cosine) counts as tipped over and
+// covers its full height; raising it counts slighter tilts.
+constexpr float kUprightCosine = 0.99f;
+// An obstacle whose size changed less than this (metres) is not cut again; raising it lets
+// larger resizes go uncut.
+constexpr float kObstacleResizeThreshold = 1e-3f;
+// Half widths (metres) of the boxes a path's ends, and a new agent's feet, are looked for in on
+// the mesh; raising them finds the mesh from further off.
+constexpr float kPathEndHalfWidth = 2;
+constexpr float kPlacingHalfWidth = 1;
+// How much wider (metres) and how many agent heights high the box round a random point's
+// centre is, when finding the mesh under it; raising them finds the mesh from further off.
+constexpr float kRandomPointSearchMargin = 1;
+constexpr float kRandomPointSearchHalfHeights = 2;
 
 const float* F(const Vec3& v) { return &v.x; }
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
@@ -766,7 +799,7 @@ bool Navigation::Project(Vec3 point, Vec3 halfExtents, Vec3& result, dtPolyRef* 
 bool Navigation::RandomPoint(Vec3 center, float radius, Vec3& result) {
     dtPolyRef startRef = 0;
     Vec3 start;
-    if (!Project(center, Vec3(radius + 1, agentHeight_ * 2, radius + 1), start, &startRef)) return false;
+    if (!Project(center, Vec3(radius + kRandomPointSearchMargin, agentHeight_ * kRandomPointSearchHalfHeights, radius + kRandomPointSearchMargin), start, &startRef)) return false;
     g_random = &world_.random();
     for (int attempt = 0; attempt < kRandomPointAttempts; ++attempt) {
         dtPolyRef ref = 0;
@@ -790,7 +823,7 @@ bool Navigation::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
     corners.clear();
     dtPolyRef a = 0, b = 0;
     Vec3 pa, pb;
-    Vec3 ext(2, agentHeight_, 2);
+    Vec3 ext(kPathEndHalfWidth, agentHeight_, kPathEndHalfWidth);
     if (!Project(from, ext, pa, &a) || !Project(to, ext, pb, &b)) return false;
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
@@ -843,7 +876,7 @@ bool Navigation::PlaceAgent(AgentSlot& s, Vec3 position) {
     NavMeshAgent& a = *s.agent;
     Vec3 onMesh;
     Vec3 feet = position - Vec3(0, a.baseOffset, 0);
-    if (!Project(feet, Vec3(1, agentHeight_, 1), onMesh)) {
+    if (!Project(feet, Vec3(kPlacingHalfWidth, agentHeight_, kPlacingHalfWidth), onMesh)) {
         Log::WarnOnce("navigation agent on \"" + a.gameObject().Path() + "\" is not near the navmesh");
         return false;
     }
@@ -871,8 +904,9 @@ void Navigation::UnplaceAgent(AgentSlot& s) {
 
 bool Navigation::SetDestination(AgentSlot& s, Vec3 target) {
     Vec3 projected;
-    if (!Project(target, Vec3(5, agentHeight_ * 2, 5), projected)) return false;
-    if (s.hasTarget && Distance(projected, s.target) < 1e-3f) return true;
+    const Vec3 search(kDestinationSearchHalfWidth, agentHeight_ * kDestinationSearchHalfHeights, kDestinationSearchHalfWidth);
+    if (!Project(target, search, projected)) return false;
+    if (s.hasTarget && Distance(projected, s.target) < kSameDestination) return true;
     s.hasTarget = true;
     s.target = projected;
     s.requestPending = true;
@@ -880,7 +914,7 @@ bool Navigation::SetDestination(AgentSlot& s, Vec3 target) {
         // Stays put while the new point is still within reach of where it stands.
         const dtCrowdAgent* ag = s.crowdIndex >= 0 ? crowd_->getAgent(s.crowdIndex) : nullptr;
         float reach = std::max(s.agent->stoppingDistance, kArriveDistance);
-        if (ag && Distance(V(ag->npos), projected) <= reach + 0.05f) s.requestPending = false;
+        if (ag && Distance(V(ag->npos), projected) <= reach + kStayPutTolerance) s.requestPending = false;
         else s.arrived = false;
     }
     return true;
@@ -980,14 +1014,14 @@ void Navigation::UpdateObstacles() {
         float yaw = std::atan2(fwd.x, fwd.z);
         // A leaf tipped on its side still covers its full height; extend the vertical by the tilt.
         Vec3 upDir = rot * Vec3::Up();
-        if (std::abs(upDir.y) < 0.99f) half.y = std::max({half.x, half.y, half.z});
+        if (std::abs(upDir.y) < kUprightCosine) half.y = std::max({half.x, half.y, half.z});
         // Agents keep their radius from the cut, as they do from walls.
         half.x += agentRadius_;
         half.z += agentRadius_;
         if (s.ref) {
             float turn = std::abs(std::remainder(yaw - s.placedYaw, 2 * kPi));
             if (Distance(centre, s.placedCenter) < kObstacleMoveThreshold && turn < kObstacleTurnThreshold &&
-                Distance(half, s.placedHalf) < 1e-3f)
+                Distance(half, s.placedHalf) < kObstacleResizeThreshold)
                 continue;
             tileCache_->removeObstacle(s.ref);
             s.ref = 0;
@@ -1039,12 +1073,12 @@ void Navigation::FixedStep(float dt) {
             s.requestPending = false;
             dtPolyRef ref = 0;
             Vec3 p;
-            if (Project(s.target, Vec3(0.5f, agentHeight_, 0.5f), p, &ref)) {
+            if (Project(s.target, Vec3(kPendingTargetHalfWidth, agentHeight_, kPendingTargetHalfWidth), p, &ref)) {
                 const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
                 dtCrowdAgent* edit = crowd_->getEditableAgent(s.crowdIndex);
                 // A destination nudged a little (a chased player) moves the path's end instead of replanning.
                 if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0 &&
-                    Distance(V(ag->targetPos), p) < 0.5f &&
+                    Distance(V(ag->targetPos), p) < kNudgeDistance &&
                     edit->corridor.moveTargetPosition(F(p), query_.get(), &filter_)) {
                     dtVcopy(edit->targetPos, edit->corridor.getTarget());
                     edit->targetRef = edit->corridor.getLastPoly();
@@ -1090,7 +1124,7 @@ void Navigation::FinishAgents(float dt) {
         Transform& t = a.transform();
         t.SetPosition(pos + Vec3(0, a.baseOffset, 0));
         Vec3 flat(s.velocity.x, 0, s.velocity.z);
-        if (a.updateRotation && flat.SqrLength() > 1e-8f) {
+        if (a.updateRotation && flat.SqrLength() > kMinTurningSqrSpeed) {
             Quat want = Quat::LookRotation(flat.Normalized());
             t.SetRotation(morva::RotateTowards(t.rotation(), want, a.angularSpeed * dt));
         }
