@@ -93,4 +93,7 @@ def adjust(scene, find_in, component):
         # The bucket hangs from the rope, whose forward axis points down: its lid is towards -z.
         key["position"] = [0, 0, -0.17]
         key["rotation"] = [-90, 0, 0]
+        # Seen from beside the well the small key is hard to hit: its collider covers the lid's middle.
+        key["components"] = [c for c in key["components"] if c["type"] != "BoxCollider"] + [
+            box_collider([0.16, 0.05, 0.14])]
         bucket.setdefault("children", []).append(key)
