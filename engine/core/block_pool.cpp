@@ -18,6 +18,13 @@ void* BlockPool::Allocate(size_t size) {
     if (size == 0) size = 1;
     if (size > kLargestKept) return ::operator new(size);
     const size_t c = (size - 1) / kStep;
+    if constexpr (!kKeepsFreedBlocks) {
+        void* block = ::operator new((c + 1) * kStep);
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++inUse_;
+        ++made_;
+        return block;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++inUse_;
@@ -45,6 +52,12 @@ void BlockPool::Free(void* block, size_t size) noexcept {
         return;
     }
     const size_t c = (size - 1) / kStep;
+    if constexpr (!kKeepsFreedBlocks) {
+        ::operator delete(block);
+        std::lock_guard<std::mutex> lock(mutex_);
+        --inUse_;
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     auto* kept = static_cast<FreeBlock*>(block);
     kept->next = free_[c];

@@ -9,12 +9,27 @@
 #include <cstddef>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVA_POOL_RETURNS_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVA_POOL_RETURNS_BLOCKS 1
+#endif
+#endif
+
 namespace morva {
 
 class BlockPool {
 public:
     // Blocks are kept in steps of 16 bytes up to this size; bigger ones go to the heap.
     static constexpr size_t kLargestKept = 4096;
+#ifdef MORVA_POOL_RETURNS_BLOCKS
+    // Under the address sanitizer every freed block goes back to the heap, so a
+    // use after free of a routine frame or a handle is still caught.
+    static constexpr bool kKeepsFreedBlocks = false;
+#else
+    static constexpr bool kKeepsFreedBlocks = true;
+#endif
 
     BlockPool() = default;
     BlockPool(const BlockPool&) = delete;

@@ -200,7 +200,7 @@ TEST_F(Routines, StartedAndEndedOverAndOverTheyKeepWorkingOnTheSameKeptFrames) {
     ASSERT_EQ(cycle(), expected);
     const size_t made = RoutineFramePool().madeFromHeap();
     for (int i = 0; i < 200; ++i) ASSERT_EQ(cycle(), expected) << "cycle " << i;
-    EXPECT_EQ(RoutineFramePool().madeFromHeap(), made);
+    if (BlockPool::kKeepsFreedBlocks) EXPECT_EQ(RoutineFramePool().madeFromHeap(), made);
     EXPECT_EQ(RoutineFramePool().inUse(), idle);
     EXPECT_EQ(world.routineCount(), 0u);
 }
