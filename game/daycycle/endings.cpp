@@ -177,7 +177,7 @@ void teddyInVagga::Update() {
     // 2. The teddy fades away; the figure appears over the cradle.
     GameObject* teddy = Find("Teddy(Clone)");
     if (!teddy) {
-        Log::WarnOnce("teddyInVagga: no \"Teddy(Clone)\" to fade");
+        Log::WarnOnce(TypeName() + " on \"" + gameObject().Path() + "\": no object named \"Teddy(Clone)\" to fade");
         return;
     }
     std::vector<MeshRenderer*> parts = teddy->GetComponentsInChildren<MeshRenderer>();

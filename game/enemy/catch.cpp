@@ -184,11 +184,9 @@ Routine EnemyAIMorva::dropBearTrap() {
     droppingBeartrap = true;
     co_await Wait(1.0f);
 
-    const Ref<GameObject>& trap = GetSetting(keys::NightMareOnOff) != 0 ? bearTrapOrganic : bearTrap;
-    if (trap && bearTrapSP)
-        Instantiate(*trap, bearTrapSP->transform().position(), bearTrapSP->transform().rotation());
-    else
-        Log::WarnOnce("Morva has no bear trap to drop (bearTrap, bearTrapOrganic or bearTrapSP missing)");
+    GameObject* trap = Present(GetSetting(keys::NightMareOnOff) != 0 ? bearTrapOrganic : bearTrap, *this);
+    GameObject* at = Present(bearTrapSP, *this);
+    if (trap && at) Instantiate(*trap, at->transform().position(), at->transform().rotation());
     co_await Wait(1.0f);
 
     droppingBeartrap = false;
