@@ -71,7 +71,10 @@ bool ParseInsets(const std::string& text, RunOptions::Insets& insets) {
 std::string UsageText() {
     return "usage: morva [options]\n"
            "  --headless                 run without a window, on the fixed clock, for --seconds\n"
-           "  --scene NAME|FILE.json     the scene to start on (default Splash)\n"
+           "  --scene NAME|FILE.json     the scene to start on (default " +
+           (DescribedApp().buildOrder.empty() ? std::string("none: this build names no scenes")
+                                              : DescribedApp().buildOrder.front()) +
+           ")\n"
            "  --seconds S                game seconds of a headless run or before a screenshot, 0 to " +
            std::to_string(static_cast<int>(kMaxRunSeconds)) + " (default 10)\n"
            "  --seed N                   seed of the game's random numbers\n"
@@ -168,6 +171,10 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions& out) {
         } else {
             return "unknown argument \"" + arg + "\"";
         }
+    }
+    if (out.scene.empty() && !out.help) {
+        if (DescribedApp().buildOrder.empty()) return "--scene is needed: this build names no scene to start on";
+        out.scene = DescribedApp().buildOrder.front();
     }
     if (out.headless && !out.screenshot.empty())
         return "--screenshot draws the frame and needs a window: drop --headless (without a display, run under xvfb-run)";

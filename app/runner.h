@@ -12,7 +12,7 @@ constexpr double kMaxRunSeconds = 1e6;
 
 struct RunOptions {
     bool headless = false;
-    std::string scene = "Splash";
+    std::string scene;  // empty: the first scene of the game's build order
     float seconds = 10;
     std::optional<unsigned long long> seed;
     std::string dataDir;
