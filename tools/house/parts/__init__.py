@@ -1,4 +1,5 @@
-"""Content modules of the house, one per subsystem; build_house.py loads them in name order.
+"""Content modules of the house, one per subsystem; build_house.py loads them in name order. The day cycle
+comes first: its game controller, sounds and screen are what the other parts wire into.
 
 Each module may define:
     objects()   -> list of object definitions added at the scene's root
