@@ -430,6 +430,22 @@ def walk_house(scene):
             yield from walk(root)
 
 
+# ------------------------------------------------------------ clips
+
+def clip(length, *curves, wrap="once", events=None):
+    """An animation clip of `length` seconds, played "once" or as a "loop"; `events`: [{"time", "call"}]."""
+    c = {"length": length, "wrap": wrap, "curves": list(curves)}
+    if events:
+        c["events"] = events
+    return c
+
+
+def curve(path=None, **keys):
+    """One curve of a clip: "position" and/or "rotation" keys ([[time, x, y, z], ...]) of the child at `path`
+    below the animated object (None: the object itself)."""
+    return dict({"path": path} if path else {}, **keys)
+
+
 # ------------------------------------------------------------ sounds
 
 def source(clip=None, loop=False, volume=1.0, spatial=False, on_enable=None):

@@ -9,7 +9,7 @@ Each module may define:
     adjust(scene, find, component) -> changes objects already there
         find(scene["objects"], "A/B") gives an object definition,
         component(obj, "Type") gives (or adds) one of its components.
-The shared helpers (measures, object builders, the tree walker, audio sources, shared paths) are in
+The shared helpers (measures, object and clip builders, the tree walker, audio sources, shared paths) are in
 tools/house/kit.py: `from kit import solid, r3, walk, source, CAMERA, ...`. A part changes what other parts
 made on the scene, never their functions: the generator stops when a function of a part or of the kit has
 been replaced.

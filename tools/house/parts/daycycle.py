@@ -2,7 +2,8 @@
 stick and buttons), the sounds and musics it starts, the in-bed view with its clips of getting up and the
 placement groups it fills; the capture on the player, the day end and the door reset on the game controller,
 and the clips and holders they play on."""
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, LINE_Y, UPPER, group, image, r3, rect, solid, source, teddy, text, ui
+from kit import (ATTIC, BASEMENT, CAMERA, GROUND, LINE_Y, UPPER, clip, curve, group, image, r3, rect, solid, source,
+                 teddy, text, ui)
 
 DOORS = {  # resetDay field -> object path in the house
     "door1": "House/GroundFloor/door1", "door2": "House/UpperFloor/Room3/door2",
@@ -72,9 +73,9 @@ def bed_rig():
 
 
 def bed_clip(yaw_end, sway):
-    return {"length": 10.0, "wrap": "once", "curves": [{
-        "position": [[0, 1.2, UPPER + 0.95, 1.4], [6, 1.2, UPPER + 1.05, 1.5], [10, 1.5, UPPER + 1.35, 1.9]],
-        "rotation": [[0, -80, 0, 0], [3, -70, sway, 0], [6, -40, -sway, 0], [10, 5, yaw_end, 0]]}]}
+    return clip(10.0, curve(
+        position=[[0, 1.2, UPPER + 0.95, 1.4], [6, 1.2, UPPER + 1.05, 1.5], [10, 1.5, UPPER + 1.35, 1.9]],
+        rotation=[[0, -80, 0, 0], [3, -70, sway, 0], [6, -40, -sway, 0], [10, 5, yaw_end, 0]]))
 
 
 def sounds():
@@ -192,9 +193,8 @@ def assets():
     # floor; at speed -50 it snaps back upright.
     return {"sound": sounds(), "clip": {
         "PlayerInBed": bed_clip(90, 8), "PlayerInBed2": bed_clip(60, 14), "PlayerInBed3": bed_clip(120, 4),
-        "PlayerDie": {"length": 1.2, "wrap": "once", "curves": [{
-            "position": [[0, 0, 0, 0], [1.2, 0, -1.5, 0.2]],
-            "rotation": [[0, 0, 0, 0], [0.8, -20, 0, 60], [1.2, -25, 0, 80]]}]}}}
+        "PlayerDie": clip(1.2, curve(position=[[0, 0, 0, 0], [1.2, 0, -1.5, 0.2]],
+                                     rotation=[[0, 0, 0, 0], [0.8, -20, 0, 60], [1.2, -25, 0, 80]]))}}
 
 
 def adjust(scene, find, component):

@@ -1,6 +1,6 @@
 """Morva: her body and clips, her agent, colliders and probes, her controller and what it talks to
 in the house (patrol points, look-at points of the hiding places, bear traps, door clips, stairs)."""
-from kit import CAMERA, GROUND, MORVA, marker, r3, renderer, walk_house
+from kit import CAMERA, GROUND, MORVA, clip, curve, marker, r3, renderer, walk_house
 
 HOLDER = MORVA + "/animationHolder"
 
@@ -20,45 +20,35 @@ BACKYARD_COFFIN = "House/Backyard/backyardCoffin"
 CAR = "House/Garage/car"
 
 
-def _loop(length, keys_by_path):
-    return {"length": length, "wrap": "loop",
-            "curves": [{"path": p, **k} for p, k in keys_by_path.items()]}
-
-
-def _once(length, keys_by_path):
-    return {"length": length, "wrap": "once",
-            "curves": [{"path": p, **k} for p, k in keys_by_path.items()]}
-
-
 def clips():
     """Simple clips: she is a figure that stands, walks, looks around, bends down and strikes."""
     body, head, arm = "Body", "Head", "ArmR"
     return {
-        "idle": _loop(2.0, {body: {"position": [[0, 0, 0.85, 0], [1, 0, 0.87, 0], [2, 0, 0.85, 0]]},
-                            head: {"rotation": [[0, 0, 0, 0], [2, 0, 0, 0]]}}),
+        "idle": clip(2.0, curve(body, position=[[0, 0, 0.85, 0], [1, 0, 0.87, 0], [2, 0, 0.85, 0]]),
+                     curve(head, rotation=[[0, 0, 0, 0], [2, 0, 0, 0]]), wrap="loop"),
         # Her footfalls call step() on her footsteps' script (from parts/perception.py).
-        "Walk": dict(_loop(1.0, {body: {"position": [[0, 0, 0.85, 0], [0.25, 0, 0.9, 0], [0.5, 0, 0.85, 0],
-                                                     [0.75, 0, 0.9, 0], [1, 0, 0.85, 0]],
-                                        "rotation": [[0, 0, -4, 0], [0.5, 0, 4, 0], [1, 0, -4, 0]]},
-                                 arm: {"rotation": [[0, -20, 0, 0], [0.5, 20, 0, 0], [1, -20, 0, 0]]}}),
+        "Walk": clip(1.0, curve(body, position=[[0, 0, 0.85, 0], [0.25, 0, 0.9, 0], [0.5, 0, 0.85, 0],
+                                                [0.75, 0, 0.9, 0], [1, 0, 0.85, 0]],
+                                rotation=[[0, 0, -4, 0], [0.5, 0, 4, 0], [1, 0, -4, 0]]),
+                     curve(arm, rotation=[[0, -20, 0, 0], [0.5, 20, 0, 0], [1, -20, 0, 0]]), wrap="loop",
                      events=[{"time": 0.25, "call": "step"}, {"time": 0.75, "call": "step"}]),
-        "Look": _loop(3.0, {head: {"rotation": [[0, 0, 0, 0], [0.8, 0, 60, 0], [1.6, 0, -60, 0], [3, 0, 0, 0]]},
-                            body: {"position": [[0, 0, 0.85, 0], [3, 0, 0.85, 0]]}}),
-        "lookBed": _once(1.2, {body: {"position": [[0, 0, 0.85, 0], [1.2, 0, 0.45, 0.25]],
-                                      "rotation": [[0, 0, 0, 0], [1.2, 70, 0, 0]]},
-                               head: {"rotation": [[0, 0, 0, 0], [1.2, 15, 0, 0]]}}),
-        "Hit": _once(0.9, {arm: {"rotation": [[0, 0, 0, 0], [0.4, -150, 0, 0], [0.6, 40, 0, 0], [0.9, 0, 0, 0]]}}),
-        "Hit_d1": _once(0.9, {arm: {"rotation": [[0, 0, 0, 0], [0.5, -160, 0, 0], [0.65, 50, 0, 0], [0.9, 0, 0, 0]]},
-                              body: {"rotation": [[0, 0, 0, 0], [0.6, 15, 0, 0], [0.9, 0, 0, 0]]}}),
+        "Look": clip(3.0, curve(head, rotation=[[0, 0, 0, 0], [0.8, 0, 60, 0], [1.6, 0, -60, 0], [3, 0, 0, 0]]),
+                     curve(body, position=[[0, 0, 0.85, 0], [3, 0, 0.85, 0]]), wrap="loop"),
+        "lookBed": clip(1.2, curve(body, position=[[0, 0, 0.85, 0], [1.2, 0, 0.45, 0.25]],
+                                   rotation=[[0, 0, 0, 0], [1.2, 70, 0, 0]]),
+                        curve(head, rotation=[[0, 0, 0, 0], [1.2, 15, 0, 0]])),
+        "Hit": clip(0.9, curve(arm, rotation=[[0, 0, 0, 0], [0.4, -150, 0, 0], [0.6, 40, 0, 0], [0.9, 0, 0, 0]])),
+        "Hit_d1": clip(0.9, curve(arm, rotation=[[0, 0, 0, 0], [0.5, -160, 0, 0], [0.65, 50, 0, 0], [0.9, 0, 0, 0]]),
+                       curve(body, rotation=[[0, 0, 0, 0], [0.6, 15, 0, 0], [0.9, 0, 0, 0]])),
         # Door clips swing the door's hinge; a locked door only rattles. She pushes a door open hard:
         # it is out of her probe's way by the next step (a door still in it would stop her again).
-        "InnerdoorOpen_d2": _once(0.8, {"Hinge": {"rotation": [[0, 0, 0, 0], [0.02, 0, -75, 0], [0.8, 0, -100, 0]]}}),
-        "InnerdoorOpen_d3": _once(0.6, {"Hinge": {"rotation": [[0, 0, 0, 0], [0.02, 0, -80, 0], [0.6, 0, -100, 0]]}}),
-        "SmallDoorOpen_d1": _once(0.6, {"Hinge": {"rotation": [[0, 0, 0, 0], [0.02, 0, -75, 0], [0.6, 0, -100, 0]]}}),
-        "Garde1Open_d1": _once(0.6, {"Hinge": {"rotation": [[0, 0, 0, 0], [0.02, 0, -80, 0], [0.6, 0, -110, 0]]}}),
-        "InnerdoorLocked_d2": _once(0.5, {"Hinge": {"rotation": [[0, 0, 0, 0], [0.12, 0, -2, 0], [0.25, 0, 0, 0],
-                                                                  [0.37, 0, -2, 0], [0.5, 0, 0, 0]]}}),
-        "InnerdoorLocked": _once(0.5, {"Hinge": {"rotation": [[0, 0, 0, 0], [0.25, 0, -1, 0], [0.5, 0, 0, 0]]}}),
+        "InnerdoorOpen_d2": clip(0.8, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -75, 0], [0.8, 0, -100, 0]])),
+        "InnerdoorOpen_d3": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -80, 0], [0.6, 0, -100, 0]])),
+        "SmallDoorOpen_d1": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -75, 0], [0.6, 0, -100, 0]])),
+        "Garde1Open_d1": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -80, 0], [0.6, 0, -110, 0]])),
+        "InnerdoorLocked_d2": clip(0.5, curve("Hinge", rotation=[[0, 0, 0, 0], [0.12, 0, -2, 0], [0.25, 0, 0, 0],
+                                                                 [0.37, 0, -2, 0], [0.5, 0, 0, 0]])),
+        "InnerdoorLocked": clip(0.5, curve("Hinge", rotation=[[0, 0, 0, 0], [0.25, 0, -1, 0], [0.5, 0, 0, 0]])),
     }
 
 

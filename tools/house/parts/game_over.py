@@ -7,7 +7,7 @@ title and the blood overlays on the HUD. In the nursery the cradle's volume,
 the figure that appears over it and the volumes that hide the figure again."""
 import math
 
-from kit import BASEMENT, GROUND, UPPER, image, r3, rect, renderer, source, text, ui
+from kit import BASEMENT, GROUND, UPPER, clip, curve, image, r3, rect, renderer, source, text, ui
 
 SETS = "GameOverSets"
 HUD_TITLE = "HUD/gameOverText"
@@ -168,24 +168,19 @@ def assets():
     x, y, z = CAR_AT
     clips = {
         # She leans over the player and reaches down.
-        "GameOverBasement": {"length": 1.5, "wrap": "once", "curves": [
-            {"rotation": [[0, 0, -90, 0], [1.5, 35, -90, 0]]},
-            {"path": "Arm", "rotation": [[0, 0, 0, 0], [1.5, -70, 0, 0]]}]},
-        "Idle_Knife": {"length": 2.0, "wrap": "loop", "curves": [
-            {"path": "Arm", "rotation": [[0, -100, 0, 0], [1.0, -95, 0, 5], [2.0, -100, 0, 0]]}]},
-        "VurnePullGiljotin": {"length": 0.6, "wrap": "once", "curves": [
-            {"path": "Arm", "rotation": [[0, -100, 0, 0], [0.6, -10, 0, 0]]}]},
-        "giljotinOn": {"length": 0.3, "wrap": "once", "curves": [
-            {"position": [[0] + blade_top, [0.3] + blade_down]}]},
+        "GameOverBasement": clip(1.5, curve(rotation=[[0, 0, -90, 0], [1.5, 35, -90, 0]]),
+                                 curve("Arm", rotation=[[0, 0, 0, 0], [1.5, -70, 0, 0]])),
+        "Idle_Knife": clip(2.0, curve("Arm", rotation=[[0, -100, 0, 0], [1.0, -95, 0, 5], [2.0, -100, 0, 0]]),
+                           wrap="loop"),
+        "VurnePullGiljotin": clip(0.6, curve("Arm", rotation=[[0, -100, 0, 0], [0.6, -10, 0, 0]])),
+        "giljotinOn": clip(0.3, curve(position=[[0] + blade_top, [0.3] + blade_down])),
         # The car backs away from the wall, then drives at it.
-        "CarReverse": {"length": 4.0, "wrap": "once", "curves": [
-            {"position": [[0, x, y, z], [4.0, x - 2.2, y, z]]}]},
-        "CarForward": {"length": 0.6, "wrap": "once", "curves": [
-            {"position": [[0, x - 2.2, y, z], [0.6, x + 1.1, y, z]]}]},
+        "CarReverse": clip(4.0, curve(position=[[0, x, y, z], [4.0, x - 2.2, y, z]])),
+        "CarForward": clip(0.6, curve(position=[[0, x - 2.2, y, z], [0.6, x + 1.1, y, z]])),
         # Morva drags herself to the trap and strikes.
-        "GameOverScene4": {"length": 26.0, "wrap": "once", "curves": [
-            {"position": [[0, 10.0, g, 21.5], [15.0, 6.8, g, 19.3], [26.0, 6.8, g, 19.3]]},
-            {"path": "Arm", "rotation": [[0, 0, 0, 0], [25.0, -120, 0, 0], [25.7, 10, 0, 0], [26.0, 10, 0, 0]]}]},
+        "GameOverScene4": clip(26.0, curve(position=[[0, 10.0, g, 21.5], [15.0, 6.8, g, 19.3], [26.0, 6.8, g, 19.3]]),
+                               curve("Arm", rotation=[[0, 0, 0, 0], [25.0, -120, 0, 0], [25.7, 10, 0, 0],
+                                                      [26.0, 10, 0, 0]])),
     }
     sounds = {
         "GuillotineDrop": {"layers": [

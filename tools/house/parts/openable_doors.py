@@ -14,8 +14,8 @@ wood shed in the backyard with an old door pair, a two-way door and a locker.
 
 Every door's leaf is hung on its "Hinge" here (the clips of both the player's doors and Morva's swing it).
 """
-from kit import (BASEMENT, CAMERA, GROUND, HINT_BAND, UPPER, box_collider, component, r3, rect, renderer, source,
-                 take, text, walk_house)
+from kit import (BASEMENT, CAMERA, GROUND, HINT_BAND, UPPER, box_collider, clip, component, curve, r3, rect, renderer,
+                 source, take, text, walk_house)
 from kit import door as plan_door
 
 # The day reset's doors and drawers (resetDay field -> path), from parts/daycycle.py.
@@ -94,18 +94,18 @@ def _swing(length, angle, axis=1, opening=True, path="Hinge"):
     rot[axis] = angle
     closed, opened = [0, 0, 0, 0], [length] + rot
     keys = [[0] + rot, [length, 0, 0, 0]] if not opening else [closed, opened]
-    return {"length": length, "wrap": "once", "curves": [{"path": path, "rotation": keys}]}
+    return clip(length, curve(path, rotation=keys))
 
 
 def _rattle(length, angle, path="Hinge"):
     keys = [[0, 0, 0, 0], [length * 0.25, 0, -angle, 0], [length * 0.5, 0, 0, 0], [length * 0.75, 0, -angle, 0],
             [length, 0, 0, 0]]
-    return {"length": length, "wrap": "once", "curves": [{"path": path, "rotation": keys}]}
+    return clip(length, curve(path, rotation=keys))
 
 
 def _slide(length, out, opening=True, path="Box"):
     keys = [[0, 0, 0, 0], [length, 0, 0, out]] if opening else [[0, 0, 0, out], [length, 0, 0, 0]]
-    return {"length": length, "wrap": "once", "curves": [{"path": path, "position": keys}]}
+    return clip(length, curve(path, position=keys))
 
 
 def clips():
@@ -122,8 +122,7 @@ def clips():
         # Cupboards, the fridge and the wardrobe (0.5 s wait).
         # The wardrobe's opening clip fits its 0.5 s wait; Morva pushes it open hard (out of her probe's
         # way by the next step).
-        "Garde1Open_d1": {"length": 0.45, "wrap": "once", "curves": [{"path": "Hinge", "rotation": [
-            [0, 0, 0, 0], [0.02, 0, -80, 0], [0.45, 0, -110, 0]]}]},
+        "Garde1Open_d1": clip(0.45, curve("Hinge", rotation=[ [0, 0, 0, 0], [0.02, 0, -80, 0], [0.45, 0, -110, 0]])),
         "Garde1Close_d1": _swing(0.45, -110, opening=False),
         "KylOpen": _swing(0.45, -100), "KylClose": _swing(0.45, -100, opening=False),
         "KitchenDoor1Open": _swing(0.45, -100), "KitchenDoor1Close": _swing(0.45, -100, opening=False),
@@ -145,27 +144,21 @@ def clips():
         "InnerdoorLeftOpen": _swing(1.8, 95), "InnerdoorLeftClose": _swing(1.8, 95, opening=False),
         "InnerDoorHOpen": _swing(0.8, -95), "InnerDoorHClose": _swing(0.8, -95, opening=False),
         "InnerDoorVOpen": _swing(0.8, 95), "InnerDoorVClose": _swing(0.8, 95, opening=False),
-        "InnerDoorVSmash": {"length": 0.6, "wrap": "once", "curves": [{"path": "Hinge", "rotation": [
-            [0, 0, 0, 0], [0.6, -80, 0, 10]], "position": [[0, 0, 0, 0], [0.6, 0, -1.2, 0.6]]}]},
+        "InnerDoorVSmash": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.6, -80, 0, 10]],
+                                           position=[[0, 0, 0, 0], [0.6, 0, -1.2, 0.6]])),
         "LockerDoorOpen": _swing(0.6, -100), "LockerDoorClose": _swing(0.6, -100, opening=False),
         # Mechanisms.
-        "garageportOpen": {"length": 2.5, "wrap": "once", "curves": [{"path": "Panel", "position": [
-            [0, 0, 0, 0], [2.5, 0, 2.45, 0]]}]},
+        "garageportOpen": clip(2.5, curve("Panel", position=[ [0, 0, 0, 0], [2.5, 0, 2.45, 0]])),
         "MicroDoorOpen": _swing(0.5, -100),
         "SecretDoorOpenLittle": _swing(1.0, -12),
         "SecretDoorOpen": _swing(1.5, -95),
         "Tavelspak": _swing(0.4, -60, axis=0),
         "BookShelfMove": _slide(2.0, 1.0, path="Shelf"),
         "BurDoorOpen": _swing(0.6, -110),
-        "GallerHole": {"length": 0.8, "wrap": "once", "curves": [{"path": "Hinge", "position": [
-            [0, 0, 0, 0], [0.8, 0.7, 0, 0.2]]}]},
-        "prisondoorLocked": _rattle(0.4, 1.5, path=""),
-        "sprintAnim": {"length": 0.6, "wrap": "once", "curves": [{"position": [[0, 0, 0, 0], [0.6, 0, 0.25, 0]]}]},
+        "GallerHole": clip(0.8, curve("Hinge", position=[ [0, 0, 0, 0], [0.8, 0.7, 0, 0.2]])),
+        "prisondoorLocked": _rattle(0.4, 1.5, path=None),  # the cell door itself
+        "sprintAnim": clip(0.6, curve(position=[[0, 0, 0, 0], [0.6, 0, 0.25, 0]])),
     }
-    for c in out.values():  # a curve on the object itself has no path
-        for curve in c["curves"]:
-            if curve.get("path") == "":
-                del curve["path"]
     return out
 
 

@@ -6,7 +6,7 @@ her voice, her floor and gravel footsteps, and the hunt and teddy music.
 The longer sounds (music, laugh, murmurs) are written by tools/sounds/morva_sounds.py into
 content/sounds; the short ones are synthesised from the descriptions below.
 """
-from kit import ATTIC, BASEMENT, GROUND, MORVA, UPPER, box_collider, r3, source, walk
+from kit import ATTIC, BASEMENT, GROUND, MORVA, UPPER, box_collider, clip, curve, r3, source, walk
 
 HER_LAYER = 10      # the eye's line test skips her own body
 MARKER = "template:TempNavObjects"
@@ -48,10 +48,8 @@ def assets():
                         "CamLampGrey": {"generate": "metal", "seed": 3, "size": 16, "tint": [0.3, 0.3, 0.3]}},
             "clip": {
                 # The cell door stands open into the cell until the camera slams it.
-                "prisondoorClose": {"length": 0.6, "wrap": "once", "curves": [
-                    {"rotation": [[0, 0, 90, 0], [0.6, 0, 0, 0]]}]},
-                "prisondoorOpen": {"length": 1.2, "wrap": "once", "curves": [
-                    {"rotation": [[0, 0, 0, 0], [1.2, 0, 90, 0]]}]},
+                "prisondoorClose": clip(0.6, curve(rotation=[[0, 0, 90, 0], [0.6, 0, 0, 0]])),
+                "prisondoorOpen": clip(1.2, curve(rotation=[[0, 0, 0, 0], [1.2, 0, 90, 0]])),
             }}
 
 

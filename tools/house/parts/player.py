@@ -1,7 +1,7 @@
 """The walking player: capsule, head, camera and controller (inactive until the player gets up), its
 footsteps and head-bob, the crouch button, the fall zones, the landing zone, the floor under the house
 that puts a fallen player back, the storey volumes and the freeze overlay."""
-from kit import ATTIC, BASEMENT, CAMERA, CAPSULE_CENTRE, CRAWL_SPACE, GROUND, ROOM_H, UPPER, r3, source
+from kit import ATTIC, BASEMENT, CAMERA, CAPSULE_CENTRE, CRAWL_SPACE, GROUND, ROOM_H, UPPER, clip, curve, r3, source
 
 # The head above the capsule's centre.
 HEAD = 0.786
@@ -106,9 +106,9 @@ def bob_clip(sway, dip, length, limp=0.0):
             [length, 0, 0, 0]]
     roll = [[0, 0, 0, 0], [half / 2, 0, 0, -sway * 20], [half, 0, 0, 0], [half * 1.5, 0, 0, sway * 20],
             [length, 0, 0, 0]]
-    return {"length": length, "wrap": "loop", "curves": [{"position": [[round(v, 4) for v in k] for k in keys],
-                                                          "rotation": [[round(v, 4) for v in k] for k in roll]}],
-            "events": [{"time": round(half / 2, 4), "call": "step"}, {"time": round(half * 1.5, 4), "call": "step"}]}
+    return clip(length, curve(position=[[round(v, 4) for v in k] for k in keys],
+                              rotation=[[round(v, 4) for v in k] for k in roll]), wrap="loop",
+                events=[{"time": round(half / 2, 4), "call": "step"}, {"time": round(half * 1.5, 4), "call": "step"}])
 
 
 def clips():
@@ -117,9 +117,9 @@ def clips():
         # Day 2: heavier, as if tired; day 3 on: a limp on one foot.
         "HeadBobAnimation2": bob_clip(0.035, 0.05, 1.1),
         "HeadBobAnimation3": bob_clip(0.03, 0.04, 1.2, limp=0.03),
-        "playerHurt": {"length": 0.6, "wrap": "once", "curves": [{
-            "position": [[0, 0, 0, 0], [0.1, 0.02, -0.08, 0], [0.3, -0.01, -0.03, 0], [0.6, 0, 0, 0]],
-            "rotation": [[0, 0, 0, 0], [0.1, 6, 4, -8], [0.3, -2, -2, 3], [0.6, 0, 0, 0]]}]},
+        "playerHurt": clip(0.6, curve(
+            position=[[0, 0, 0, 0], [0.1, 0.02, -0.08, 0], [0.3, -0.01, -0.03, 0], [0.6, 0, 0, 0]],
+            rotation=[[0, 0, 0, 0], [0.1, 6, 4, -8], [0.3, -2, -2, 3], [0.6, 0, 0, 0]])),
     }
 
 

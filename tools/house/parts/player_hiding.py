@@ -6,8 +6,8 @@ Beds and coffins get a volume beside them that shows their hide button (on the H
 "allBedButtons") while the player stands there, and a place beside them inside that volume where the
 player comes out. The under-bed views look around with the swipe and turn to Morva when she bends down.
 """
-from kit import (ATTIC, CRAWL_SPACE, GROUND, MORVA, ROOF_WINDOW, UPPER, box_collider, icon, marker, r3, rect,
-                 renderer, solid)
+from kit import (ATTIC, CRAWL_SPACE, GROUND, MORVA, ROOF_WINDOW, UPPER, box_collider, clip, curve, icon, marker, r3,
+                 rect, renderer, solid)
 
 BUTTONS = "HUD/allBedButtons"
 SOUNDS = "Sounds/SoundEffects"
@@ -103,7 +103,7 @@ def wardrobe():
 
 def leaf_clips():
     def swing(yaw_from, yaw_to):
-        return {"length": 0.45, "wrap": "once", "curves": [{"rotation": [[0, 0, yaw_from, 0], [0.45, 0, yaw_to, 0]]}]}
+        return clip(0.45, curve(rotation=[[0, 0, yaw_from, 0], [0.45, 0, yaw_to, 0]]))
     return {"VgarderobDoorOpen": swing(0, 100), "VgarderobDoorClose": swing(100, 0),
             "HgarderobDoorOpen": swing(0, -100), "HgarderobDoorClose": swing(-100, 0)}
 
@@ -182,15 +182,15 @@ def window_clips():
     z = ROOF_WINDOW[0]
     return {
         # The sash swings aside and back while the player climbs.
-        "WindowOpenClose": {"length": 2.0, "wrap": "once", "curves": [
-            {"path": "Sash", "rotation": [[0, 0, 0, 0], [0.4, 0, -80, 0], [1.6, 0, -80, 0], [2.0, 0, 0, 0]]}]},
+        "WindowOpenClose": clip(2.0, curve("Sash", rotation=[[0, 0, 0, 0], [0.4, 0, -80, 0], [1.6, 0, -80, 0],
+                                                             [2.0, 0, 0, 0]])),
         # Through the window onto the roof, looking back down the roof's slope.
-        "CamInToOut": {"length": 2.1, "wrap": "once", "curves": [{
-            "position": [[0, 15.3, y + 1.7, z], [1.0, 15.9, y + 1.2, z], [2.1, 16.9, y + 1.5, z]],
-            "rotation": [[0, 10, 90, 0], [1.0, 25, 90, 0], [2.1, 5, 180, 0]]}]},
-        "CamOutToIn": {"length": 1.75, "wrap": "once", "curves": [{
-            "position": [[0, 16.9, y + 1.5, z], [0.9, 16.1, y + 1.2, z], [1.75, 15.2, y + 1.7, z]],
-            "rotation": [[0, 10, -90, 0], [0.9, 25, -90, 0], [1.75, 5, 0, 0]]}]},
+        "CamInToOut": clip(2.1, curve(
+            position=[[0, 15.3, y + 1.7, z], [1.0, 15.9, y + 1.2, z], [2.1, 16.9, y + 1.5, z]],
+            rotation=[[0, 10, 90, 0], [1.0, 25, 90, 0], [2.1, 5, 180, 0]])),
+        "CamOutToIn": clip(1.75, curve(
+            position=[[0, 16.9, y + 1.5, z], [0.9, 16.1, y + 1.2, z], [1.75, 15.2, y + 1.7, z]],
+            rotation=[[0, 10, -90, 0], [0.9, 25, -90, 0], [1.75, 5, 0, 0]])),
     }
 
 

@@ -4,7 +4,7 @@ items; the item ray on the player with its aiming ring, buttons, texts and drop 
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
 from parts.daycycle import GROUP_SIZES
 from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, HINT_BAND, NAME_BAND, UPPER, box_collider,
-                 paint, r3, rect, source, text)
+                 clip, curve, paint, r3, rect, source, text)
 
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
 
@@ -365,9 +365,8 @@ def sounds():
 def clips():
     # The shotgun breaks open to show its chamber: loaded it closes again, empty it stays open.
     return {
-        "Load": {"length": 0.5, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.2, 25, 0, 0],
-                                                                         [0.5, 0, 0, 0]]}]},
-        "OpenEmpty": {"length": 0.3, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.3, 25, 0, 0]]}]},
+        "Load": clip(0.5, curve(rotation=[[0, 0, 0, 0], [0.2, 25, 0, 0], [0.5, 0, 0, 0]])),
+        "OpenEmpty": clip(0.3, curve(rotation=[[0, 0, 0, 0], [0.3, 25, 0, 0]])),
     }
 
 

@@ -2,7 +2,7 @@
 door and the cable in the cellar with the two lamps over the door (red until cut) and the cut cables; the code
 padlock, the battery lock and the lever lock (inactive until the difficulty's set-up places them); five places for
 the code note and five for a battery (inactive); CheckExitDoor on the game controller."""
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, MORVA, UPPER, box_collider, paint, r3
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, MORVA, UPPER, box_collider, clip, curve, paint, r3
 from parts.player_items import BY_TAG, loose
 
 HALL = "House/GroundFloor/Hall"
@@ -103,15 +103,12 @@ def places(prefix, tag, spots):
 
 
 def clips():
-    def once(length, keys):
-        return {"length": length, "wrap": "once", "curves": [keys]}
     return {
-        "DlockAnim": once(0.5, {"rotation": [[0, 0, 0, 0], [0.5, 0, 0, -100]]}),
-        "BatteryLockOpen": once(0.6, {"rotation": [[0, 0, 0, 0], [0.6, -70, 0, 0]]}),
-        "BattSpakOK": once(0.4, {"rotation": [[0, 0, 0, 0], [0.4, 0, 0, 60]]}),
-        "BattSpakNotOK": once(0.4, {"rotation": [[0, 0, 0, 0], [0.1, 0, 0, 15], [0.2, 0, 0, -10],
-                                                 [0.4, 0, 0, 0]]}),
-        "Spak": once(0.5, {"rotation": [[0, 0, 0, 0], [0.5, 80, 0, 0]]}),
+        "DlockAnim": clip(0.5, curve(rotation=[[0, 0, 0, 0], [0.5, 0, 0, -100]])),
+        "BatteryLockOpen": clip(0.6, curve(rotation=[[0, 0, 0, 0], [0.6, -70, 0, 0]])),
+        "BattSpakOK": clip(0.4, curve(rotation=[[0, 0, 0, 0], [0.4, 0, 0, 60]])),
+        "BattSpakNotOK": clip(0.4, curve(rotation=[[0, 0, 0, 0], [0.1, 0, 0, 15], [0.2, 0, 0, -10], [0.4, 0, 0, 0]])),
+        "Spak": clip(0.5, curve(rotation=[[0, 0, 0, 0], [0.5, 80, 0, 0]])),
     }
 
 
