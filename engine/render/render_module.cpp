@@ -43,7 +43,7 @@ QualityLevel RenderModule::Level(int level) {
     switch (level) {
         case 0: return {0.5f, 2, false, false, false};
         case 2: return {1.0f, 8, true, true, true};
-        default: return {1.0f, 4, true, false, true};
+        default: return {1.0f, 4, true, false, false};
     }
 }
 

@@ -21,7 +21,9 @@ struct QualityLevel {
     bool smoothTextures;    // mipmapped, filtered textures (else nearest texel)
     bool blendMipLevels;    // smooth textures also blend between mip levels (twice the texture reads)
     // Lay down depth first so that hidden pixels are never shaded: it pays where
-    // pixels are many and dear, and costs a second draw of every opaque object.
+    // pixels are dearest (high), and costs a second draw of every large opaque
+    // object. Without it opaque parts are drawn nearest first, which rejects
+    // most hidden pixels too (on llvmpipe it costs less at low and medium).
     bool depthPrepass;
 };
 

@@ -3,15 +3,15 @@
 // top, into the window or into an offscreen target for screenshots.
 //
 // A frame: for each camera, lowest depth first: clear as the camera asks,
-// lay down the depth of the opaque objects nearest first, then shade them
+// at high quality lay down the depth of the opaque objects nearest first, then shade them
 // grouped by what they need (objects with the same mesh, material and lights
 // in one instanced draw; a room's static parts that look the same merged into
 // one mesh, see static_batches.h), so each seen pixel is shaded once; then blended
 // ones back to front (by render queue first). Each object is lit by ambient
 // light and the few lights that add most to it (see light_ranking.h), with
 // the scene's linear fog in the same pass; then the overlay. At quality 0 the
-// 3D view is drawn at half resolution and scaled up, with no depth pass: its
-// opaque draws go nearest first instead.
+// 3D view is drawn at half resolution and scaled up. Without a depth pass (low
+// and medium) the opaque draws go nearest first instead.
 //
 // Needs a current GL ES 3 context (the window makes one) for its whole life.
 #pragma once

@@ -131,17 +131,18 @@ class FrameCounters : public GlTest {};
 
 TEST_F(FrameCounters, EqualPartsWithTheSameMaterialAndLightsAreOneDraw) {
     Load(Boxes({"[0.8, 0.2, 0.2]", "[0.8, 0.2, 0.2]", "[0.8, 0.2, 0.2]"}));
+    SetQualityLevel(world, 2);  // high quality lays down the depth of large parts first
     Draw();
     const RenderStats& s = renderer->stats();
     EXPECT_EQ(s.objectsDrawn, 4);
     EXPECT_EQ(s.drawCalls, 3) << "the wall's depth, the wall, and one draw of the three boxes (too small for the depth pass)";
     EXPECT_EQ(s.triangles, 4 * 12);
-    // At low quality the few, cheap pixels need no depth pass.
-    SetQualityLevel(world, 0);
-    Draw();
-    EXPECT_EQ(renderer->stats().drawCalls, 2);
-    SetQualityLevel(world, 1);
-    Draw();
+    // Low and medium quality draw nearest first instead of a depth pass.
+    for (int quality : {0, 1}) {
+        SetQualityLevel(world, quality);
+        Draw();
+        EXPECT_EQ(renderer->stats().drawCalls, 2) << "quality " << quality;
+    }
     // Each box is still where it stands, in its colour.
     Camera& cam = *world.Find("Main Camera")->GetComponent<Camera>();
     for (float x : {-1.5f, 0.0f, 1.5f}) {
@@ -152,6 +153,7 @@ TEST_F(FrameCounters, EqualPartsWithTheSameMaterialAndLightsAreOneDraw) {
 
 TEST_F(FrameCounters, PartsWithDifferentMaterialsDrawApart) {
     Load(Boxes({"[0.8, 0.2, 0.2]", "[0.2, 0.8, 0.2]", "[0.8, 0.2, 0.2]"}));
+    SetQualityLevel(world, 2);
     Draw();
     const RenderStats& s = renderer->stats();
     EXPECT_EQ(s.drawCalls, 4) << "the wall's depth, the wall, the two red boxes together and the green one apart";
