@@ -7,6 +7,11 @@
 // apply obstacle changes (the touched tiles are rebuilt within the step);
 // place new or teleported agents and pass on new destinations; advance the
 // crowd; write the agents' poses to their objects.
+//
+// Where each job lives: navigation_build.cpp the build in its steps and the
+// tile updates; nav_cache.cpp the disk cache; navigation.cpp the step, queries,
+// agents and obstacles; nav_build.h what those share; nav_owners.h the owners
+// of the libraries' objects.
 #pragma once
 
 #include <filesystem>
