@@ -21,6 +21,8 @@ constexpr float kInDoorway = 0.3f;
 constexpr float kTouch = 1e-3f;
 // Portal steps in one frame before the walk gives up and draws every room.
 constexpr int kMaxSteps = 4096;
+// Views kept of one room; a room seen through more is drawn whole.
+constexpr size_t kMaxViews = 16;
 
 bool Contains(const Bounds& b, Vec3 p) {
     return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z && p.z <= b.max.z;
@@ -62,6 +64,15 @@ std::vector<Vec3> Clip(std::vector<Vec3> poly, const std::vector<Plane>& planes)
         if (poly.size() < 3) return {};
     }
     return poly;
+}
+
+// Whether box `b` lies wholly on the outer side of one of the planes.
+bool OutsideOf(const std::vector<Plane>& planes, const Bounds& b) {
+    for (const Plane& p : planes) {
+        Vec3 far{p.n.x >= 0 ? b.max.x : b.min.x, p.n.y >= 0 ? b.max.y : b.min.y, p.n.z >= 0 ? b.max.z : b.min.z};
+        if (Side(p, far) < 0) return true;
+    }
+    return false;
 }
 
 // Distance from `p` to the rectangle with corners c (in order around it).
@@ -106,8 +117,7 @@ void RoomVisibility::Update(const Camera& camera) {
         int front = roomOf(p->front), back = roomOf(p->back);
         if (front != back) portals_.push_back({p->WorldCorners(), front, back});
     }
-    seen_.assign(rooms_.size(), 0);
-    outsideSeen_ = false;
+    sights_.assign(rooms_.size() + 1, Sight{});
     everything_ = true;
     steps_ = 0;
     if (rooms_.empty()) return;
@@ -130,16 +140,17 @@ void RoomVisibility::Update(const Camera& camera) {
     everything_ = false;
     std::vector<char> onPath(rooms_.size() + 1, 0);
     for (size_t r = 0; r < rooms_.size(); ++r)
-        if (Contains(rooms_[r], eye)) Walk(int(r), frustum, eye, onPath);
+        if (Contains(rooms_[r], eye)) Walk(int(r), frustum, true, eye, onPath);
     if (steps_ > kMaxSteps) everything_ = true;
 }
 
-void RoomVisibility::Walk(int room, const std::vector<Plane>& frustum, Vec3 eye, std::vector<char>& onPath) {
+void RoomVisibility::Walk(int room, const std::vector<Plane>& frustum, bool whole, Vec3 eye, std::vector<char>& onPath) {
     // onPath's last slot stands for the outside.
     char& here = onPath[room >= 0 ? size_t(room) : rooms_.size()];
     if (here) return;  // a room seen again further along a path shows no more than it did
-    if (room >= 0) seen_[size_t(room)] = 1;
-    else outsideSeen_ = true;
+    Sight& sight = SightOf(room);
+    if (whole || sight.views.size() >= kMaxViews) sight.whole = true;
+    else if (!sight.whole) sight.views.push_back(frustum);
     here = 1;
     for (const Portal& p : portals_) {
         if (p.front != room && p.back != room) continue;
@@ -147,7 +158,7 @@ void RoomVisibility::Walk(int room, const std::vector<Plane>& frustum, Vec3 eye,
         const int other = p.front == room ? p.back : p.front;
         if (onPath[other >= 0 ? size_t(other) : rooms_.size()]) continue;
         if (DistanceToRectangle(p.corners, eye) < kInDoorway) {
-            Walk(other, frustum, eye, onPath);
+            Walk(other, frustum, false, eye, onPath);
             continue;
         }
         std::vector<Vec3> opening = Clip({p.corners.begin(), p.corners.end()}, frustum);
@@ -160,9 +171,16 @@ void RoomVisibility::Walk(int room, const std::vector<Plane>& frustum, Vec3 eye,
             Plane e;
             if (EdgePlane(eye, opening[i], opening[(i + 1) % opening.size()], centre, e)) narrowed.push_back(e);
         }
-        Walk(other, narrowed, eye, onPath);
+        Walk(other, narrowed, false, eye, onPath);
     }
     here = 0;
+}
+
+bool RoomVisibility::Sight::Shows(const Bounds& b) const {
+    if (whole) return true;
+    for (const std::vector<Plane>& view : views)
+        if (!OutsideOf(view, b)) return true;
+    return false;
 }
 
 bool RoomVisibility::MayBeSeen(const Bounds& b) const {
@@ -170,11 +188,12 @@ bool RoomVisibility::MayBeSeen(const Bounds& b) const {
     bool inSomeRoom = false;
     for (size_t r = 0; r < rooms_.size(); ++r)
         if (Overlap(b, rooms_[r])) {
-            if (seen_[r]) return true;
+            if (sights_[r].Shows(b)) return true;
             inSomeRoom = true;
         }
     if (!inSomeRoom) return true;
-    if (!outsideSeen_) return false;
+    const Sight& outside = sights_.back();
+    if (!outside.seen() || !outside.Shows(b)) return false;
     // Reaches outside every room when a corner does.
     for (int i = 0; i < 8; ++i) {
         Vec3 c{i & 1 ? b.max.x - kTouch : b.min.x + kTouch, i & 2 ? b.max.y - kTouch : b.min.y + kTouch,
@@ -190,6 +209,9 @@ bool RoomVisibility::MayBeSeen(const Bounds& b) const {
     return false;
 }
 
-int RoomVisibility::roomsSeen() const { return int(std::count(seen_.begin(), seen_.end(), 1)); }
+int RoomVisibility::roomsSeen() const {
+    return int(std::count_if(sights_.begin(), sights_.end() - (sights_.empty() ? 0 : 1),
+                             [](const Sight& s) { return s.seen(); }));
+}
 
 }  // namespace morva

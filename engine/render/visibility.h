@@ -3,7 +3,8 @@
 // portals are the doorways, windows and stair openings between two rooms (or
 // between a room and the outside). From the room the camera stands in, the
 // view is followed through every portal it sees, narrowed to that portal at
-// each step. Portals are always open: a door leaf in a doorway may swing.
+// each step; of a room seen through a portal, only what lies in the view
+// through it is drawn. Portals are always open: a door leaf may swing.
 //
 // Conservative by design: an object in no room, a camera in no room, or a
 // world with no rooms draws as before.
@@ -60,7 +61,9 @@ public:
     void Update(const Camera& camera);
 
     // Whether an object with world box `b` may be in view: it lies in no room,
-    // or in a seen room, or reaches outside every room while the outside is seen.
+    // or in the camera's room, or in a room seen through a portal and inside the
+    // view through that portal, or it reaches outside every room and the outside
+    // is seen that way.
     bool MayBeSeen(const Bounds& b) const;
 
     // True when nothing is culled (no rooms, or the camera is in none).
@@ -80,8 +83,17 @@ private:
         std::array<Vec3, 4> corners;
         int front, back;  // room indices, -1 the outside
     };
-    // Marks `room` (-1: the outside) seen and follows its portals inside `frustum`.
-    void Walk(int room, const std::vector<Plane>& frustum, Vec3 eye, std::vector<char>& onPath);
+    // How a room (or the outside) is seen: whole, or through these views.
+    struct Sight {
+        bool whole = false;
+        std::vector<std::vector<Plane>> views;
+        bool seen() const { return whole || !views.empty(); }
+        bool Shows(const Bounds& b) const;
+    };
+    // Marks `room` (-1: the outside) seen through `frustum` (whole: the camera stands
+    // in it) and follows its portals inside `frustum`.
+    void Walk(int room, const std::vector<Plane>& frustum, bool whole, Vec3 eye, std::vector<char>& onPath);
+    Sight& SightOf(int room) { return sights_[room >= 0 ? size_t(room) : rooms_.size()]; }
 
     SceneComponents<VisibilityRoom> sceneRooms_;
     SceneComponents<VisibilityPortal> scenePortals_;
@@ -89,8 +101,7 @@ private:
     std::vector<VisibilityPortal*> activePortals_;
     std::vector<Bounds> rooms_;
     std::vector<Portal> portals_;
-    std::vector<char> seen_;
-    bool outsideSeen_ = false;
+    std::vector<Sight> sights_;  // one per room, then the outside
     bool everything_ = true;
     int steps_ = 0;
 };

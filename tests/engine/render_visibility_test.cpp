@@ -76,7 +76,8 @@ TEST_F(RoomVisibilityTest, WhatLiesThroughTheDoorwayIsSeenAndWhatIsBehindItsWall
     } cases[] = {
         {"in the camera's room", {2, 1, 2}, true},
         {"straight through the doorway", {0, 1, 7}, true},
-        {"in the middle room, beside the doorway (rooms are seen whole)", {-2.5f, 1, 4}, true},
+        {"in the middle room, behind the wall beside the doorway", {-2.5f, 1, 4}, false},
+        {"in the middle room, at the doorway's edge of view", {-1.1f, 1, 6}, true},
         {"in the east room, in the camera's view but behind the middle room's wall", {4, 1, 8}, false},
         {"in the east room, whose door is out of the doorway's view", {6, 1, 6}, false},
         {"in the back room, behind the camera", {0, 1, -6}, false},
@@ -93,16 +94,18 @@ TEST_F(RoomVisibilityTest, WhatLiesThroughTheDoorwayIsSeenAndWhatIsBehindItsWall
 }
 
 TEST_F(RoomVisibilityTest, TheViewGoesOnThroughEveryDoorwayItSees) {
-    // From the middle room's south-west corner the east door is in view: the east room is seen, and from
-    // there the outside through its window.
+    // From the middle room's south-west corner the east door is in view: of the east room, what lies in line with
+    // the door is seen, the rest not.
     Look({-2, 1, 4}, 60);
     EXPECT_TRUE(rooms.MayBeSeen(Box({6, 1, 5.5f})));
-    EXPECT_TRUE(rooms.MayBeSeen(kBackWall)) << "outside, seen through the window, the back room's far wall may show";
+    EXPECT_FALSE(rooms.MayBeSeen(Box({6, 1, 8.5f})));
     EXPECT_FALSE(rooms.MayBeSeen(Box({0, 1, -6}))) << "the back room stays hidden";
     EXPECT_FALSE(rooms.MayBeSeen(Box({2, 1, 1}))) << "the south room, behind the camera";
-    // Turned round, the camera sees the south room through the north door, and the back room through both doors.
+    // Turned round, the camera sees the south room through the north door, and the back room through both doors:
+    // the part of it in line with both.
     Look({-1, 1, 8}, 180);
-    EXPECT_TRUE(rooms.MayBeSeen(Box({0, 1, -6})));
+    EXPECT_TRUE(rooms.MayBeSeen(Box({0.6f, 1, -6})));
+    EXPECT_FALSE(rooms.MayBeSeen(Box({-1, 1, -6})));
     EXPECT_FALSE(rooms.MayBeSeen(Box({6, 1, 6})));
 }
 
@@ -112,7 +115,7 @@ TEST_F(RoomVisibilityTest, ACameraInTheDoorwayOrOutsideEveryRoomSeesOn) {
     EXPECT_FALSE(rooms.seesEverything());
     EXPECT_TRUE(rooms.MayBeSeen(Box({2, 1, 5})));
     EXPECT_TRUE(rooms.MayBeSeen(Box({2, 1, 2})));
-    EXPECT_TRUE(rooms.MayBeSeen(Box({6, 1, 5.5f}))) << "through the east door";
+    EXPECT_TRUE(rooms.MayBeSeen(Box({5, 1, 7.5f}))) << "through the east door";
     // Outside every room, nothing is skipped.
     Look({0, 1, -30}, 0);
     EXPECT_TRUE(rooms.seesEverything());
@@ -143,8 +146,8 @@ TEST(RoomVisibility, APortalsRoomsMustBeRooms) {
 
 
 // Drawn: the walls of the south and middle rooms with their doorways, a red box through the north door and a green
-// one in the east room, behind the middle room's east wall. The green box is left out, and the picture is the same
-// as with every room drawn.
+// one in the east room, behind the middle room's east wall. The green box and the parts of the east wall that the
+// north door does not show are left out, and the picture is the same as with every room drawn.
 std::string Walled() {
     auto box = [](const char* name, Vec3 at, Vec3 size, const char* colour) {
         auto n = [](float v) { return std::to_string(v); };
@@ -176,7 +179,8 @@ TEST_F(RoomCulling, TheRendererLeavesOutWhatIsBehindWallsAndThePictureStaysTheSa
 
     world.Find("Rooms")->SetActive(false);
     Draw();
-    EXPECT_EQ(renderer->stats().objectsDrawn, culled + 1) << "with every room drawn, the green box is drawn too";
+    EXPECT_EQ(renderer->stats().objectsDrawn, culled + 3)
+        << "with every room drawn, so are the green box and the middle room's east wall north of the south room";
     EXPECT_EQ(pixels, seen);
 }
 
