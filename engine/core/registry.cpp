@@ -40,13 +40,16 @@ const IntMethodInfo* TypeInfo::FindIntMethod(std::string_view method) const {
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+    // Copying an object walks every field of every component: the list is kept.
+    if (allFieldsMade_) return allFields_;
     std::vector<const TypeInfo*> chain;
     for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
-    std::vector<const FieldInfo*> out;
+    allFields_.clear();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const FieldInfo& f : (*it)->ownFields) out.push_back(&f);
-    return out;
+        for (const FieldInfo& f : (*it)->ownFields) allFields_.push_back(&f);
+    allFieldsMade_ = true;
+    return allFields_;
 }
 
 bool TypeInfo::IsA(const TypeInfo* other) const {
@@ -76,6 +79,7 @@ void Registry::Link() {
     for (auto& t : types_) {
         auto it = byType_.find(t->baseType);
         t->base = it == byType_.end() ? nullptr : it->second;
+        t->allFieldsMade_ = false;
     }
     linked_ = true;
 }

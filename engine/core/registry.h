@@ -102,9 +102,14 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view method) const;
     // Whole-number operation by name here or in a registered base; nullptr when unknown.
     const IntMethodInfo* FindIntMethod(std::string_view method) const;
-    // Every field, base fields first.
-    std::vector<const FieldInfo*> AllFields() const;
+    // Every field, base fields first (worked out on first use, again after the registry relinks).
+    const std::vector<const FieldInfo*>& AllFields() const;
     bool IsA(const TypeInfo* other) const;
+
+private:
+    friend class Registry;
+    mutable std::vector<const FieldInfo*> allFields_;
+    mutable bool allFieldsMade_ = false;
 };
 
 namespace detail {
