@@ -551,14 +551,15 @@ def navigation():
 
 
 def load_parts(functions):
-    """Content modules in tools/house/parts: each adds its objects, assets and fields. Records in `functions`
-    the functions of each as it is loaded."""
+    """Content modules in tools/house/parts: each adds its objects, assets and fields. The day cycle comes first
+    (its game controller, sounds and screen are what the others wire into), then the rest in name order.
+    Records in `functions` the functions of each as it is loaded."""
     import importlib
     import pkgutil
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import parts
     loaded = []
-    for m in sorted(pkgutil.iter_modules(parts.__path__), key=lambda m: m.name):
+    for m in sorted(pkgutil.iter_modules(parts.__path__), key=lambda m: (m.name != "daycycle", m.name)):
         loaded.append(importlib.import_module(f"parts.{m.name}"))
         functions.update(functions_of([loaded[-1]]))
     return loaded

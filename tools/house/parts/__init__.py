@@ -1,5 +1,5 @@
-"""Content modules of the house, one per subsystem; build_house.py loads them in name order. The day cycle
-comes first: its game controller, sounds and screen are what the other parts wire into.
+"""Content modules of the house, one per subsystem. build_house.py loads the day cycle first (its game
+controller, sounds and screen are what the other parts wire into), then the rest in name order.
 
 Each module may define:
     objects()   -> list of object definitions added at the scene's root
