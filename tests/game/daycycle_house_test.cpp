@@ -2,7 +2,8 @@
 // modes and hides the crouch panel, the player carries what the capture and
 // the prison camera write to, and a whole day runs without a missing object
 // other than those of parts of the house still to come.
-#include <set>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -84,16 +85,6 @@ TEST_F(HouseDay, ThePrisonCameraLocksThePlayersItemRayIn) {
     EXPECT_TRUE(pickUp->playerInPrison);
 }
 
-// Objects that the parts of the house still to be built will add (the trap,
-// the car, the spray sound, her lock and blind sensor, the third ambience), as
-// the script.field that reports them (`script.field on "object": no object`);
-// every other reference must be there.
-const std::set<std::string> kLaterFields = {
-    "endDay.trapButton", "endDay.trapBar", "endDay.carButton", "endDay.spraySoundHolder", "endDay.MorvaEyeLock",
-    "endDay.MorvaBlindSensor", "endDay.Sound3", "playerCaught.trapButton", "playerCaught.trapBar",
-    "playerCaught.CarButton",
-};
-
 // True for a warning about a missing scene object, and whether it is allowed.
 bool MissingObjectWarning(const std::string& text, bool& allowed) {
     if (text.find("missing scene object") != std::string::npos) {  // the form before fields were named
@@ -102,9 +93,9 @@ bool MissingObjectWarning(const std::string& text, bool& allowed) {
     }
     const size_t on = text.find(" on \"");
     if (on == std::string::npos || text.find("\": no ", on) == std::string::npos) return false;
-    const std::string noObject = "\": no object";
-    const bool absent = text.size() >= noObject.size() && text.compare(text.size() - noObject.size(), noObject.size(), noObject) == 0;
-    allowed = absent && kLaterFields.count(text.substr(0, on)) > 0;
+    // Only the objects still to come, each exactly as it reports itself; every other reference must be there.
+    allowed = std::find(std::begin(testing::kLaterHouseObjects), std::end(testing::kLaterHouseObjects), text) !=
+              std::end(testing::kLaterHouseObjects);
     return true;
 }
 

@@ -37,6 +37,27 @@ inline std::string UnexpectedWarnings(const std::vector<LogLine>& lines, const s
     return list;
 }
 
+// The warnings the real house may give: the objects that the parts of the
+// house still to be built will add (the bear trap and its bar, the car, the
+// spray sound, her lock and blind sensor, the third ambience, the spider).
+inline constexpr const char* kLaterHouseObjects[] = {
+    "endDay.trapButton on \"GameController\": no object",
+    "endDay.trapBar on \"GameController\": no object",
+    "endDay.carButton on \"GameController\": no object",
+    "endDay.spraySoundHolder on \"GameController\": no object",
+    "endDay.MorvaEyeLock on \"GameController\": no object",
+    "endDay.MorvaBlindSensor on \"GameController\": no object",
+    "endDay.Sound3 on \"GameController\": no object",
+    "playerCaught.trapButton on \"Player\": no object",
+    "playerCaught.trapBar on \"Player\": no object",
+    "playerCaught.CarButton on \"Player\": no object",
+    "CheckExitDoor.trapButton on \"GameController\": no object",
+    "CheckExitDoor.trapBar on \"GameController\": no object",
+    "CheckExitDoor.removeBar on \"GameController\": no object",
+    "PickUp.spider on \"Player\": no object",
+    "PickUp.spiderTrigger on \"Player\": no object",
+};
+
 class GameTest : public ::testing::Test {
 protected:
     GameTest() {
@@ -46,6 +67,8 @@ protected:
         std::filesystem::remove_all(dataDir);
         SettingsStore::OpenGlobal(dataDir);
         Log::ResetOnce();
+        // A machine without a sound device runs the tests silent; that is not the test's fault.
+        ExpectWarnings({"audio: no sound device could be opened"});
     }
     ~GameTest() override { std::filesystem::remove_all(dataDir); }
 
@@ -55,22 +78,9 @@ protected:
         expectedWarnings_.insert(expectedWarnings_.end(), texts.begin(), texts.end());
     }
     void TearDown() override { FailOnUnexpectedWarnings(); }
-    // The real house's allowed warnings: the objects that the parts of the
-    // house still to be built will add (the bear trap and its bar, the car,
-    // the spray sound, her lock and blind sensor, the third ambience, the spider).
+    // The real house's allowed warnings (kLaterHouseObjects) and nothing else.
     void ExpectTheHousesLaterObjects() {
-        ExpectWarnings({
-            "endDay.trapButton on \"GameController\": no object", "endDay.trapBar on \"GameController\": no object",
-            "endDay.carButton on \"GameController\": no object", "endDay.spraySoundHolder on \"GameController\": no object",
-            "endDay.MorvaEyeLock on \"GameController\": no object",
-            "endDay.MorvaBlindSensor on \"GameController\": no object", "endDay.Sound3 on \"GameController\": no object",
-            "playerCaught.trapButton on \"Player\": no object", "playerCaught.trapBar on \"Player\": no object",
-            "playerCaught.CarButton on \"Player\": no object",
-            "CheckExitDoor.trapButton on \"GameController\": no object",
-            "CheckExitDoor.trapBar on \"GameController\": no object",
-            "CheckExitDoor.removeBar on \"GameController\": no object",
-            "PickUp.spider on \"Player\": no object", "PickUp.spiderTrigger on \"Player\": no object",
-        });
+        for (const char* text : kLaterHouseObjects) expectedWarnings_.emplace_back(text);
     }
 
     // Loads a fixture scene from JSON text; fails the test on a content error.
