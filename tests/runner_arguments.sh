@@ -4,16 +4,7 @@
 # breaks when the game loads it later (the splash loading the menu) exits
 # with 2 and prints its error once, headless and in a window.
 set -u
-morva="$1"
-source_dir="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/data"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$2/tests/runner_fixture.sh"
 
 # Each line: arguments that must be refused.
 while IFS= read -r args; do

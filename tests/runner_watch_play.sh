@@ -6,17 +6,8 @@
 # input headless, before a screenshot (fixed clock) and in a window (real
 # clock). The picture and window parts run under xvfb-run without a display.
 set -u
-morva="$1"
-source_dir="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/data"
+. "$2/tests/runner_fixture.sh"
 play="$source_dir/tests/fixtures/play"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 run() { "$morva" --data-dir "$work/data" "$@" 2>&1; }
 
 # Unknown types and fields stop the run before it starts, naming them.

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio_fixture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_synth.h"
 #include "engine/core/world.h"
@@ -12,12 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<int16_t> Synth(const json& description) {
-    std::vector<int16_t> samples;
-    std::string error;
-    EXPECT_TRUE(SynthesizeSound(description, samples, error)) << error;
-    return samples;
-}
+using testing::Synth;
 
 int ZeroCrossings(const std::vector<int16_t>& s) {
     int n = 0;

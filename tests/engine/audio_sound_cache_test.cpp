@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio_fixture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_cache.h"
 #include "engine/audio/sound_synth.h"
@@ -22,12 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::vector<int16_t> Synth(const json& description) {
-    std::vector<int16_t> samples;
-    std::string error;
-    EXPECT_TRUE(SynthesizeSound(description, samples, error)) << error;
-    return samples;
-}
+using testing::Synth;
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -89,6 +89,14 @@ struct BrokenCase {
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what << ": " << c.text; }
 
+// The case's description as a test name: letters and digits kept, the rest '_'.
+std::string BrokenCaseName(const ::testing::TestParamInfo<BrokenCase>& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
 class BrokenSceneFile : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenSceneFile, FailsWithFileObjectAndFieldAndBuildsNothing) {
@@ -178,12 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"reference from the root slash",
                    R"({"objects": [{"name": "House", "components": [{"type": "FieldHolder", "target": "/House"}]}]})",
                    "field \"target\": the path \"/House\" has an empty part"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    BrokenCaseName);
 
 // Every asset definition in the file is checked at load, used or not.
 INSTANTIATE_TEST_SUITE_P(
@@ -201,12 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "assets, material \"Paint\": material \"Paint\""},
         BrokenCase{"sprite with an unknown key", R"({"assets": {"sprite": {"Icon": {"texture": "wood", "size": 3}}}, "objects": []})",
                    "assets, sprite \"Icon\": sprite \"Icon\": unknown key \"size\""}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    BrokenCaseName);
 
 // Whole numbers are checked on the value as written, before any narrowing to 32 bits.
 INSTANTIATE_TEST_SUITE_P(
@@ -227,12 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"render queue past 32 bits",
                    R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": [{"queue": 4294969296}]}]}]})",
                    "queue"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    BrokenCaseName);
 
 TEST(SceneFile, ReportsEveryProblemOfAFileAtOnce) {
     World world;

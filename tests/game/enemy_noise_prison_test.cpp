@@ -61,12 +61,6 @@ protected:
         door = world.FindIncludingInactive("DoorVolume")->GetComponent<morvaClosePrisondoor>();
         world.Step(0.02f);
     }
-    void Move(const char* name, Vec3 at) {
-        GameObject* o = world.Find(name);
-        o->SetActive(false);
-        o->transform().SetPosition(at);
-        o->SetActive(true);
-    }
     // Walks the player into the camera's view and steps until the camera has caught them.
     void PlayerIntoTheCell() {
         Move("Player", {2, 1.38f, 0});

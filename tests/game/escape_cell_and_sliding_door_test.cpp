@@ -20,6 +20,16 @@
 namespace morva {
 namespace {
 
+// Both doors' tests walk the player's capsule through their volumes.
+class PlayerWalkTest : public testing::GameTest {
+protected:
+    // Walks the player's capsule out (a teleport out of a volume sends no exit).
+    void WalkTo(Vec3 at) {
+        auto* cc = world.Find("Player")->GetComponent<CharacterController>();
+        cc->Move(at - cc->transform().position());
+    }
+};
+
 const char* kCellScene = R"({
   "assets": {"sound": {"open": {"synth": "thump", "seconds": 0.1}, "close": {"synth": "thump", "seconds": 0.1}},
              "clip": {"prisondoorClose": {"length": 0.6, "wrap": "once", "curves": [{"rotation": [[0, 0, 90, 0], [0.6, 0, 0, 0]]}]},
@@ -56,7 +66,7 @@ const char* kCellScene = R"({
     {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "closePrisonDoorSimple", "morva": "MorvaParent"}]}
   ]})";
 
-class CellDoor : public testing::GameTest {
+class CellDoor : public PlayerWalkTest {
 protected:
     void SetUp() override {
         Load(kCellScene);
@@ -64,12 +74,6 @@ protected:
         script = door->GetComponent<prisonDoorOpenClose>();
         enemy = Obj("MorvaParent")->GetComponent<EnemyAIMorva>();
         world.Step(0.02f);
-    }
-    void Move(const char* name, Vec3 at) {
-        GameObject* o = world.Find(name);
-        o->SetActive(false);
-        o->transform().SetPosition(at);
-        o->SetActive(true);
     }
     // The camera slams the door; returns when it is locked.
     void Slam() {
@@ -79,11 +83,6 @@ protected:
         ASSERT_EQ(door->tag(), "Untagged");
         RunFor(1.0);
         ASSERT_EQ(door->tag(), "prisondoorlocked");
-    }
-    // Walks the player's capsule out (a teleport out of a volume sends no exit).
-    void WalkTo(Vec3 at) {
-        auto* cc = world.Find("Player")->GetComponent<CharacterController>();
-        cc->Move(at - cc->transform().position());
     }
     GameObject* door = nullptr;
     prisonDoorOpenClose* script = nullptr;
@@ -192,7 +191,7 @@ const char* kSlideScene = R"({
   {"name": "Hints", "components": [{"type": "haveObjects"}]}
   ]})";
 
-class SlidingDoor : public testing::GameTest {
+class SlidingDoor : public PlayerWalkTest {
 protected:
     // The plate's hint pictures are not built here.
     SlidingDoor() { ExpectWarnings({"haveObjects.ironKlumpBild on", "haveObjects.handleBild on"}); }
@@ -201,17 +200,6 @@ protected:
         door = Obj("SlideDoor")->GetComponent<doorSlide>();
         plate = Obj("Plate")->GetComponent<tryckplatta>();
         world.Step(0.02f);
-    }
-    void Move(const char* name, Vec3 at) {
-        GameObject* o = world.Find(name);
-        o->SetActive(false);
-        o->transform().SetPosition(at);
-        o->SetActive(true);
-    }
-    // Walks the player's capsule out (a teleport out of a volume sends no exit).
-    void WalkTo(Vec3 at) {
-        auto* cc = world.Find("Player")->GetComponent<CharacterController>();
-        cc->Move(at - cc->transform().position());
     }
     float X() { return door->transform().position().x; }
     doorSlide* door = nullptr;

@@ -94,6 +94,14 @@ protected:
         while (world.time() + 1e-5 < seconds) world.Step(0.02f);
     }
     void RunFor(double seconds) { RunUntil(world.time() + seconds); }
+    // Puts the active object `name` at `at` at once: switched off, moved and
+    // switched on again, as a teleport.
+    void Move(const char* name, Vec3 at) {
+        GameObject* o = world.Find(name);
+        o->SetActive(false);
+        o->transform().SetPosition(at);
+        o->SetActive(true);
+    }
     GameObject* Obj(const char* name) {
         GameObject* o = world.FindIncludingInactive(name);
         EXPECT_NE(o, nullptr) << "no object " << name;

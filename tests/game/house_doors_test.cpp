@@ -24,6 +24,15 @@
 namespace morva {
 namespace {
 
+// Whether Morva can walk from `a` to `b`: both lie on her walkable area and a
+// path between them ends at `b`.
+bool Joined(Vec3 a, Vec3 b) {
+    Vec3 sa, sb;
+    std::vector<Vec3> corners;
+    if (!NavMesh::SamplePosition(a, sa, 0.6f) || !NavMesh::SamplePosition(b, sb, 0.6f)) return false;
+    return NavMesh::CalculatePath(sa, sb, corners) && !corners.empty() && Distance(corners.back(), sb) < 0.3f;
+}
+
 class HouseDoors : public testing::GameTest {
 protected:
     HouseDoors() { ExpectTheHousesLaterObjects(); }
@@ -163,26 +172,20 @@ TEST_F(HouseDoors, TheDayEndShutsEveryDoorLeftOpenOnDayOneAndTheAtticDoorIsLocke
 TEST_F(HouseDoors, AClosedDoorwayStaysWalkableAndTheOpenLeafIsCutOut) {
     LoadHouse();
     ASSERT_TRUE(NavMesh::isBuilt());
-    auto joined = [](Vec3 a, Vec3 b) {
-        Vec3 sa, sb;
-        std::vector<Vec3> corners;
-        if (!NavMesh::SamplePosition(a, sa, 0.6f) || !NavMesh::SamplePosition(b, sb, 0.6f)) return false;
-        return NavMesh::CalculatePath(sa, sb, corners) && !corners.empty() && Distance(corners.back(), sb) < 0.3f;
-    };
     const Vec3 bedroom{4.5f, 3.55f, 5.3f}, landing{7.5f, 3.55f, 5.3f};
     GameObject* door = world.Find("bedroomDoor");
     auto* state = door->GetComponent<OpenCloseDoors>();
-    EXPECT_TRUE(joined(bedroom, landing)) << "the closed doorway is off her walkable area";
+    EXPECT_TRUE(Joined(bedroom, landing)) << "the closed doorway is off her walkable area";
     door->GetComponent<Animation>()->Play("InnerdoorOpen_d2");
     RunFor(1.1);
     EXPECT_TRUE(state->Innerdoor->isCarved());
-    EXPECT_TRUE(joined(bedroom, landing)) << "the open leaf blocks its own doorway";
+    EXPECT_TRUE(Joined(bedroom, landing)) << "the open leaf blocks its own doorway";
     door->GetComponent<Animation>()->Play("InnerdoorClose_d2");
     RunFor(1.1);
     EXPECT_FALSE(state->Innerdoor->carving);
     RunFor(0.1);
     EXPECT_FALSE(state->Innerdoor->isCarved());
-    EXPECT_TRUE(joined(bedroom, landing));
+    EXPECT_TRUE(Joined(bedroom, landing));
 }
 
 // A hinged door in a wall: its closed leaf stands in its doorway, not inside the wall beside
@@ -192,12 +195,6 @@ TEST_F(HouseDoors, AClosedDoorwayStaysWalkableAndTheOpenLeafIsCutOut) {
 TEST_F(HouseDoors, EveryHingedDoorShutsItsDoorwayClosedAndLeavesItWalkableOpen) {
     LoadHouse();
     ASSERT_TRUE(NavMesh::isBuilt());
-    auto joined = [](Vec3 a, Vec3 b) {
-        Vec3 sa, sb;
-        std::vector<Vec3> corners;
-        if (!NavMesh::SamplePosition(a, sa, 0.6f) || !NavMesh::SamplePosition(b, sb, 0.6f)) return false;
-        return NavMesh::CalculatePath(sa, sb, corners) && !corners.empty() && Distance(corners.back(), sb) < 0.3f;
-    };
     int checked = 0;
     for (OpenCloseDoorBase* d : Doors()) {
         const DoorRow& row = d->row();
@@ -252,7 +249,7 @@ TEST_F(HouseDoors, EveryHingedDoorShutsItsDoorwayClosedAndLeavesItWalkableOpen) 
         d->gameObject().GetComponent<Animation>()->Play(row.moves[0].openClip);
         RunFor(row.wait + 0.2);
         EXPECT_TRUE(d->Innerdoor->isCarved()) << d->gameObject().Path();
-        EXPECT_TRUE(joined(a, b)) << d->gameObject().Path() << ": the open leaf blocks its own doorway between "
+        EXPECT_TRUE(Joined(a, b)) << d->gameObject().Path() << ": the open leaf blocks its own doorway between "
                                   << ToString(a) << " and " << ToString(b);
         ++checked;
     }

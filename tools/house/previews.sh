@@ -7,11 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=content/preview
 mkdir -p "$out"
-morva=${MORVA_BIN:-./build/release/morva}
+. tools/in_window.sh
 run() {
   local name=$1; shift
   local cmd=("$morva" --scene Scene --seconds 0.5 --size 640x360 --data-dir "$(mktemp -d)" --hide HUD "$@" --screenshot "$out/$name.png")
-  if [ -n "${DISPLAY:-}" ]; then "${cmd[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${cmd[@]}"; fi
+  in_window 1280x720 "${cmd[@]}"
 }
 above=(--hide House/Backyard)
 run basement    --view 8,9.5,6,90,0 --hide House/GroundFloor --hide House/UpperFloor --hide House/Attic --hide House/Garage "${above[@]}"

@@ -8,14 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=tests/fixtures/house_views
 mkdir -p "$out"
-morva=${MORVA_BIN:-./build/release/morva}
+. tools/in_window.sh
 # graphSettings is the options menu's choice: 1 low, 0 medium, 2 high.
 choice=(1 0 2)
 run() {
   local name=$1 level=$2; shift 2
   local cmd=("$morva" --scene Scene --seed 1 --seconds 0.5 --size 320x180 --data-dir "$(mktemp -d)"
              --set "graphSettings=${choice[$level]}" --hide HUD "$@" --screenshot "$out/${name}_q${level}.png")
-  if [ -n "${DISPLAY:-}" ]; then "${cmd[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${cmd[@]}"; fi
+  in_window 1280x720 "${cmd[@]}"
 }
 for level in 0 1 2; do
   run bedroom "$level" --view 5.2,5.6,5,12,-130

@@ -7,12 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=content/preview
 mkdir -p "$out"
-morva=${MORVA_BIN:-./build/release/morva}
+. tools/in_window.sh
 run() {
   local size=$1 insets=$2
   local cmd=("$morva" --scene Scene --seconds 28 --seed 1 --size "$size" --touch --safe-insets "$insets"
              --data-dir "$(mktemp -d)" --screenshot "$out/touch_$size.png")
-  if [ -n "${DISPLAY:-}" ]; then "${cmd[@]}"; else xvfb-run -a -s "-screen 0 2400x1600x24" "${cmd[@]}"; fi
+  in_window 2400x1600 "${cmd[@]}"
 }
 run 2340x1080 96,96,0,36
 run 1920x1080 0,0,0,0
