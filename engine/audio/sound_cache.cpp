@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "engine/audio/sound_synth.h"
+#include "engine/core/file_io.h"
+#include "engine/core/hash64.h"
 #include "engine/core/log.h"
 
 namespace morva::SoundCache {
@@ -14,14 +16,6 @@ namespace {
 
 constexpr char kMagic[8] = {'M', 'O', 'R', 'V', 'A', 'S', 'N', 'D'};
 constexpr uint32_t kFormat = 1;
-
-struct Hash64 {
-    uint64_t value = 1469598103934665603ull;
-    void Bytes(const void* data, size_t size) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
-    }
-};
 
 std::mutex& FolderMutex() {
     static std::mutex mutex;
@@ -110,24 +104,8 @@ void Write(const std::string& description, const std::vector<int16_t>& samples) 
     put(h.value);
     out.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int16_t));
     // Written aside and renamed over, so a crash never leaves half a file behind.
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        f.flush();
-        if (!f) {
-            Log::WarnOnce("sound cache: cannot write " + temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        Log::WarnOnce("sound cache: cannot write " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-    }
+    std::string error;
+    if (!WriteFileAtomically(file, out, error)) Log::WarnOnce("sound cache: " + error);
 }
 
 }  // namespace morva::SoundCache

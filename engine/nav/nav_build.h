@@ -16,6 +16,7 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include "engine/core/hash64.h"
 #include "engine/nav/navigation.h"
 
 namespace morva {
@@ -88,18 +89,7 @@ struct WalkableFlags : dtTileCacheMeshProcess {
     }
 };
 
-// A 64-bit FNV-1a hash, fed field by field.
-struct Hash64 {
-    uint64_t value = 1469598103934665603ull;
-    void Bytes(const void* data, size_t size) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-};
+using morva::Hash64;
 
 }  // namespace nav_internal
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_build.h"
 
@@ -117,24 +118,8 @@ void Navigation::WriteCache(const std::filesystem::path& file, uint64_t key) con
     put(h.value);
     out += payload;
     // Written aside and renamed over, so a crash never leaves half a cache behind.
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        f.flush();
-        if (!f) {
-            Log::WarnOnce("navmesh cache: cannot write " + temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        Log::WarnOnce("navmesh cache: cannot write " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-    }
+    std::string error;
+    if (!WriteFileAtomically(file, out, error)) Log::WarnOnce("navmesh cache: " + error);
 }
 
 }  // namespace morva
