@@ -50,10 +50,12 @@ LOOK = {
 
 
 def r3(v):
+    """A vector rounded to 0.1 mm, as the scene file writes positions and sizes."""
     return [round(float(x), 4) for x in v]
 
 
 def material(look, shader=None, alpha=None):
+    """The material of one of the LOOK surfaces; `alpha` for see-through shaders."""
     tex, col = LOOK[look]
     m = {"texture": tex, "color": col + ([alpha] if alpha is not None else [])}
     if shader:
@@ -62,11 +64,13 @@ def material(look, shader=None, alpha=None):
 
 
 def renderer(shape, size, look, **kw):
+    """A mesh renderer: a box, sphere, cylinder or plane of `size` (metres) in a LOOK surface."""
     comp = {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [material(look, **kw)]}
     return comp
 
 
 def box_collider(size, trigger=False):
+    """A box collider of `size`; `trigger`: a volume that reports who enters instead of stopping them."""
     c = {"type": "BoxCollider", "size": r3(size)}
     if trigger:
         c["isTrigger"] = True
@@ -104,6 +108,7 @@ def marker(name, pos, yaw=0.0, tag=None, active=True):
 
 
 def group(name, children, **kw):
+    """An empty object holding `children`; `kw` adds its other fields (position, rotation, static, active)."""
     o = {"name": name}
     o.update(kw)
     o["children"] = children
@@ -182,6 +187,7 @@ def wall(name, axis, at, start, end, bottom, height, look, openings=(), thicknes
 
 
 def window_glass(name, axis, at, centre, width, bottom, sill, top):
+    """The see-through pane of a window opening in a wall along `axis` (see wall()), solid to walk into."""
     y = bottom + (sill + top) / 2
     if axis == "x":
         center, size = [centre, y, at], [width, top - sill, 0.03]
@@ -268,6 +274,7 @@ def door(name, hinge, yaw, tag, width=DOOR_W, height=DOOR_H, look="darkwood", th
 
 
 def drawer(name, pos, yaw, tag, size=(0.5, 0.18, 0.45), look="wood"):
+    """A drawer placeholder: a tagged solid box the door part turns into a sliding drawer."""
     return {"name": name, "tag": tag, "position": r3(pos), "rotation": [0, yaw, 0],
             "components": [renderer("box", size, look), box_collider(size)]}
 
@@ -306,6 +313,7 @@ def bed(name, pos, yaw, prefix, look_side=1):
 
 
 def table(name, pos, size=(1.6, 0.75, 0.9), look="wood"):
+    """A table of `size` (width, height, depth) standing on `pos`: a top and four legs."""
     w, h, d = size
     parts = [solid("Top", [0, h - 0.03, 0], [w, 0.06, d], look, static=False)]
     for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
@@ -315,6 +323,7 @@ def table(name, pos, size=(1.6, 0.75, 0.9), look="wood"):
 
 
 def cabinet(name, pos, size, look="darkwood", yaw=0, children=()):
+    """A solid cabinet of `size` standing on `pos`, with its doors or drawers as `children`."""
     o = solid(name, [pos[0], pos[1] + size[1] / 2, pos[2]], size, look, static=True)
     if yaw:
         o["rotation"] = [0, yaw, 0]
@@ -324,6 +333,7 @@ def cabinet(name, pos, size, look="darkwood", yaw=0, children=()):
 
 
 def coffin(name, pos, yaw):
+    """A coffin to hide in: the box, its lid and the view from inside."""
     return {"name": name, "position": r3(pos), "rotation": [0, yaw, 0], "children": [
         solid("Box", [0, 0.3, 0], [0.8, 0.6, 2.1], "darkwood", static=True),
         solid("Lid", [0, 0.63, 0], [0.82, 0.06, 2.12], "darkwood", static=False),
@@ -354,6 +364,7 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), safe
 
 
 def ui(name, rect_comp, *comps, active=True, children=()):
+    """A screen object: its rectangle, then its other components."""
     o = {"name": name, "components": [rect_comp] + list(comps)}
     if not active:
         o["active"] = False
@@ -376,12 +387,14 @@ def icon(sprite):
 
 
 def image(color, **kw):
+    """An image component of `color`; `kw` adds its sprite or raycastTarget."""
     c = {"type": "Image", "color": list(color)}
     c.update(kw)
     return c
 
 
 def text(string, size=32, color=(0.9, 0.85, 0.8, 1), align="MiddleCenter"):
+    """A text component."""
     return {"type": "Text", "text": string, "fontSize": size, "color": list(color), "alignment": align}
 
 
