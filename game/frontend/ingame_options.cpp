@@ -147,7 +147,7 @@ void backToMenu::Reflect(TypeBuilder<backToMenu>& t) {
 // ------------------------------------------------------------ the older pair
 
 void OlderOptionPanelButton::Update() {
-    TouchArea* area = OwnTouchArea(*this, opensPanel() ? "PressOptionButton" : "CloseOptionButton");
+    TouchArea* area = OwnTouchArea(*this);
     if (!area || !area->WasReleasedOver()) return;
     const bool open = opensPanel();
     if (GameObject* menu = optionMenu.get()) menu->SetActive(open);

@@ -10,9 +10,9 @@
 
 namespace morva {
 
-TouchArea* OwnTouchArea(Component& script, const char* what) {
+TouchArea* OwnTouchArea(Component& script) {
     TouchArea* area = script.gameObject().GetComponent<TouchArea>();
-    if (!area) Log::WarnOnce(std::string(what) + " on \"" + script.gameObject().name() + "\": no TouchArea");
+    if (!area) Log::WarnOnce(script.TypeName() + " on \"" + script.gameObject().Path() + "\": no TouchArea");
     return area;
 }
 
@@ -23,15 +23,15 @@ void TouchMenuClick(const Ref<GameObject>& holder, const Behaviour& owner) {
     if (soundEffectsMenu* sounds = ComponentOf<soundEffectsMenu>(holder, owner)) sounds->buttonClick();
 }
 
-bool ReleasedOver(Component& script, const char* what) {
-    TouchArea* area = OwnTouchArea(script, what);
+bool ReleasedOver(Component& script) {
+    TouchArea* area = OwnTouchArea(script);
     return area && area->WasReleasedOver();
 }
 
 }  // namespace
 
 void ClickBackButton::Update() {
-    if (!ReleasedOver(*this, "ClickBackButton")) return;
+    if (!ReleasedOver(*this)) return;
     TouchMenuClick(ljudHolder, *this);
     SetActive(difficultyMenu, false, *this);
     SetActive(Menu, true, *this);
@@ -48,7 +48,7 @@ void ClickOptionButton::MoveTo(Vec3 viewport) {
 }
 
 void ClickOptionButton::Update() {
-    TouchArea* area = OwnTouchArea(*this, "ClickOptionButton");
+    TouchArea* area = OwnTouchArea(*this);
     if (!area) return;
     bool fingerDown = false;
     for (const Touch& t : world().GetModule<Input>().touches())
@@ -83,7 +83,7 @@ void ClickOptionButton::Reflect(TypeBuilder<ClickOptionButton>& t) {
 }
 
 void ClickCloseButton::Update() {
-    TouchArea* area = OwnTouchArea(*this, "ClickCloseButton");
+    TouchArea* area = OwnTouchArea(*this);
     if (!area || !area->WasTouched()) return;
     SetActive(OptionsMenu, false, *this);
     SetActive(MenuButtons, true, *this);
@@ -97,7 +97,7 @@ void ClickCloseButton::Reflect(TypeBuilder<ClickCloseButton>& t) {
 }
 
 void pressHelpButton::Update() {
-    if (!ReleasedOver(*this, "pressHelpButton")) return;
+    if (!ReleasedOver(*this)) return;
     TouchMenuClick(ljudHolder, *this);
     SetActive(HelpMenu, true, *this);
     SetActive(playButton, false, *this);
@@ -114,7 +114,7 @@ void pressHelpButton::Reflect(TypeBuilder<pressHelpButton>& t) {
 }
 
 void pressBackButtonHelpmenu::Update() {
-    if (!ReleasedOver(*this, "pressBackButtonHelpmenu")) return;
+    if (!ReleasedOver(*this)) return;
     TouchMenuClick(ljudHolder, *this);
     SetActive(HelpMenu, false, *this);
     SetActive(playButton, true, *this);
@@ -131,7 +131,7 @@ void pressBackButtonHelpmenu::Reflect(TypeBuilder<pressBackButtonHelpmenu>& t) {
 }
 
 void PressCloseButton::Update() {
-    if (!ReleasedOver(*this, "PressCloseButton")) return;
+    if (!ReleasedOver(*this)) return;
     TouchMenuClick(ljudHolder, *this);
     SetActive(HelpMenu, false, *this);
     if (fadeText* fade = ComponentOf<fadeText>(playButton, *this)) {
@@ -174,7 +174,7 @@ void fadeText::Update() {
         scriptReady = false;
         StartRoutine(FadeIn(0.1f));
     }
-    if (!buttonReady || !ReleasedOver(*this, "fadeText")) return;
+    if (!buttonReady || !ReleasedOver(*this)) return;
     buttonReady = false;
     TouchMenuClick(ljudHolder, *this);
     SetActive(helpButton, false, *this);

@@ -12,7 +12,7 @@
 namespace morva {
 
 // The touch rectangle of a touch-area script's own object (warns once when missing).
-TouchArea* OwnTouchArea(Component& script, const char* what);
+TouchArea* OwnTouchArea(Component& script);
 
 // Back from the difficulty page to the touch menu (on release).
 class ClickBackButton : public Behaviour {
