@@ -1,15 +1,14 @@
 #include "game/escape/exit_door.h"
 
-#include "engine/anim/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/hinge_joint.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/common/scene_refs.h"
 #include "game/common/settings_keys.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/door_button.h"
+#include "game/escape/lock_effects.h"
 #include "game/player/footsteps.h"
 #include "game/player/fps_controller.h"
 #include "game/player/item_catalogue.h"
@@ -180,25 +179,6 @@ namespace {
 
 CheckExitDoor* DoorOf(PickUp& self) {
     return ComponentOf<CheckExitDoor>(self.gameController, self);
-}
-
-// The lock's body stops being kinematic and it falls.
-void Fall(GameObject& lock) {
-    if (auto* body = lock.GetComponent<Rigidbody>())
-        body->SetKinematic(false);
-    else
-        Log::WarnOnce("\"" + lock.name() + "\" has no rigid body to fall with");
-}
-
-void PlayOn(GameObject& object, const char* clip) {
-    if (auto* clips = object.GetComponent<Animation>())
-        clips->Play(clip);
-    else
-        Log::WarnOnce("\"" + object.name() + "\" has no animation to play \"" + clip + "\"");
-}
-
-void PlayOn(const Ref<GameObject>& object, const char* clip, const Behaviour& owner) {
-    if (GameObject* o = Present(object, owner)) PlayOn(*o, clip);
 }
 
 void TurnGreen(const Ref<GameObject>& lamp, const Behaviour& owner) {

@@ -4,13 +4,13 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "game/common/scene_refs.h"
 #include "game/daycycle/day_start.h"
 #include "game/enemy/animals.h"
 #include "game/enemy/morva_controller.h"
 #include "game/escape/door_button.h"
 #include "game/escape/exit_door.h"
+#include "game/escape/lock_effects.h"
 #include "game/escape/prison_door.h"
 #include "game/escape/screw_plate.h"
 #include "game/escape/well_crank.h"
@@ -32,25 +32,6 @@ bool Have(PickUp& self, Item item) {
 bool Use(PickUp& self, bool have, const Ref<GameObject>& hint, const Ref<AudioClip>* refusal = nullptr) {
     if (!have && refusal) self.PlayClip(*refusal);
     return self.UseHeldItem(have, hint);
-}
-
-void PlayOn(GameObject& object, const char* clip) {
-    if (auto* clips = object.GetComponent<Animation>())
-        clips->Play(clip);
-    else
-        Log::WarnOnce("\"" + object.name() + "\" has no animation to play \"" + clip + "\"");
-}
-
-void PlayOn(const Ref<GameObject>& object, const char* clip, const Behaviour& owner) {
-    if (GameObject* o = Present(object, owner)) PlayOn(*o, clip);
-}
-
-// The hit object's body stops being kinematic and falls.
-void Drop(GameObject& hit) {
-    if (auto* body = hit.GetComponent<Rigidbody>())
-        body->SetKinematic(false);
-    else
-        Log::WarnOnce("\"" + hit.name() + "\" has no rigid body to fall with");
 }
 
 void Retag(GameObject& hit) { hit.SetTag("Untagged"); }
@@ -108,14 +89,14 @@ void AtticPlank(PickUp& self, GameObject& hit, const AimRow&) {
         self.playSound = false;
         return;
     }
-    Drop(hit);
+    Fall(hit);
     self.PlayClip(self.taBortPlanka);
     hit.SetTag("plankawalk");
 }
 
 void GaragePadlock(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::hanglockKey), self.NeedhangLockKeyText)) return;
-    Drop(hit);
+    Fall(hit);
     if (auto* doors = ComponentOf<openDoors>(self.doorRayHolder, self)) doors->garageportLock = true;
     self.PlayClip(self.klippKabel);
     Retag(hit);
@@ -123,7 +104,7 @@ void GaragePadlock(PickUp& self, GameObject& hit, const AimRow&) {
 
 void PlayhousePadlock(PickUp& self, GameObject& hit, const AimRow&) {
     if (!Use(self, Have(self, Item::playhouseKey), self.NeedplayhouseKeyText)) return;
-    Drop(hit);
+    Fall(hit);
     if (GameObject* door = Present(self.playhouseDoor, self)) door->SetTag("innerdoorClosed");
     self.PlayClip(self.klippKabel);
     Retag(hit);
