@@ -156,19 +156,19 @@ void FPSControllerNEW::AirOrJump(Vec3& movement, float dt) {
 
 void FPSControllerNEW::AfterMove(float dt) {
     CharacterController& cc = *character;
-    auto* fallSound = FallsoundHolder ? FallsoundHolder->GetComponent<playerFallingSound>() : nullptr;
     if (!cc.isGrounded()) {
         PlayerIsGrounded = false;
         if (fallTimerStarted) {
             timeInAir += dt;
-            if (fallSound) fallSound->playerFalling();
-            else ComponentOf<playerFallingSound>(FallsoundHolder, *this);  // says what is missing, once
+            if (auto* wind = ComponentOf<playerFallingSound>(FallsoundHolder, *this)) wind->playerFalling();
         }
         return;
     }
     PlayerIsGrounded = true;
     velocity = Vec3::Zero();
-    if (fallSound) fallSound->playerFallingNot();
+    // Landed: the wind stops (nothing to say when there is none; the fall warned already).
+    if (auto* wind = FallsoundHolder ? FallsoundHolder->GetComponent<playerFallingSound>() : nullptr)
+        wind->playerFallingNot();
     // Air time only resets on a deadly landing: short hops after arming add up.
     if (timeInAir > kDeadlyAirTime) DeadlyLanding();
 }
