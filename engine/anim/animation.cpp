@@ -87,6 +87,8 @@ Animation::State* Animation::FindState(std::string_view name) {
         if (AnimationClip* c = s.clip.get(); c && c->name() == name) return &s;
     AnimationClip* c = GetClip(name);
     if (!c) return nullptr;
+    // Room for a state per clip the first time: later first plays add theirs without moving the list.
+    if (states_.capacity() < clips.size() + 1) states_.reserve(clips.size() + 1);
     State s;
     s.clip = c;
     states_.push_back(std::move(s));
