@@ -19,59 +19,52 @@ constexpr float kOldDoorWait = 2.0f;
 constexpr float kBlockedCloseWait = 1.0f;
 constexpr float kSmashedGone = 10.0f;    // seconds from the smash until the two-way door is removed
 
-DoorRow Cupboard(DoorMove move, float wait, unsigned fields, Ref<AudioClip> B::*close = &B::doorLjud) {
+// A row for one move: the sounds its opening and closing play and the fields
+// it reads. The kinds of door below add what sets each apart.
+DoorRow Row(DoorMove move, unsigned fields, Ref<AudioClip> B::*open, Ref<AudioClip> B::*close) {
     DoorRow r;
     r.moves[0] = move;
-    r.wait = wait;
-    r.openSound = &B::doorLjud;
+    r.openSound = open;
     r.closeSound = close;
+    r.fields = fields;
+    return r;
+}
+
+DoorRow Cupboard(DoorMove move, float wait, unsigned fields, Ref<AudioClip> B::*close = &B::doorLjud) {
+    DoorRow r = Row(move, fields, &B::doorLjud, close);
+    r.wait = wait;
     r.colliderOffWhileMoving = true;
     r.cutsWhileOpen = (fields & kInnerdoor) != 0;
-    r.fields = fields;
     return r;
 }
 
 DoorRow Door(DoorMove move, const char* locked, float rattle, unsigned fields) {
-    DoorRow r;
-    r.moves[0] = move;
+    DoorRow r = Row(move, fields, &B::doorOpen, &B::doorClose);
     r.lockedClip = locked;
     r.rattleSeconds = rattle;
-    r.openSound = &B::doorOpen;
-    r.closeSound = &B::doorClose;
     r.cutsWhileOpen = true;
     r.collision = DoorCollision::Any;
-    r.fields = fields;
     return r;
 }
 
 DoorRow Lid(DoorMove move) {
-    DoorRow r;
-    r.moves[0] = move;
-    r.openSound = &B::doorOpen;
-    r.closeSound = &B::doorClose;
+    DoorRow r = Row(move, kOpenClose, &B::doorOpen, &B::doorClose);
     r.closeClearsLocked = true;
     r.collision = DoorCollision::Any;
-    r.fields = kOpenClose;
     return r;
 }
 
 DoorRow Drawer(DoorMove move) {
-    DoorRow r;
-    r.moves[0] = move;
+    DoorRow r = Row(move, kLoda, &B::LodaUt, &B::LodaIn);
     r.wait = kDrawerWait;
-    r.openSound = &B::LodaUt;
-    r.closeSound = &B::LodaIn;
-    r.fields = kLoda;
     return r;
 }
 
 DoorRow OldDoor(DoorMove move) {
-    DoorRow r;
-    r.moves[0] = move;
+    DoorRow r = Row(move, kCarve, nullptr, nullptr);
     r.wait = kOldDoorWait;
     r.colliderOffWhileMoving = true;
     r.carvesThroughStop = true;
-    r.fields = kCarve;
     return r;
 }
 
