@@ -113,7 +113,8 @@ def steel_room():
     plate holds open is the door part's.)"""
     y = BASEMENT
     return group("SteelRoom", [
-        door("steelDoor", [11.4, y, 8.0], 0, "innerdoorClosed", width=1.2, look="metal"),
+        # Bolted from the corridor side until a dart draws the bolt; then it opens as any inner door.
+        door("steelDoor", [11.4, y, 8.0], 0, "innerdoorLocked", width=1.2, look="metal"),
         solid("slidingPlate", [12, y + 1.0, 8.12], [1.2, 0.3, 0.02], "metal", static=False),
         solid("pressurePlate", [12, y + 0.02, 10], [0.8, 0.04, 0.8], "metal"),
         solid("slidingPuzzle", [15.85, y + 1.4, 9], [0.05, 0.6, 0.6], "metal"),
@@ -502,7 +503,9 @@ def yard_things():
         well(),
         coffin("backyardCoffin", [13.0, y, 26.0], 90),  # west of the wood shed
         group("crowCage", [solid("Cage", [0, 0.6, 0], [0.8, 1.2, 0.8], "rust"),
-                           solid("seedPlate", [0, 1.22, 0], [0.3, 0.03, 0.3], "metal", collider=False)],
+                           # The seed bowl, off to the side of the cage's roof where the crow does not hide it.
+                           dict(solid("seedPlate", [-0.22, 1.215, -0.22], [0.3, 0.03, 0.3], "metal"),
+                                tag="birdseedplate")],
               position=r3([2.0, y, 26.0])),
         {"name": "Puddle", "tag": "water", "static": True, "position": r3([12.0, y + 0.005, 16.0]),
          "components": [renderer("plane", [2.0, 1, 1.4], "gravel"), box_collider([2.0, 0.01, 1.4])]},

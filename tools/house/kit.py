@@ -27,6 +27,11 @@ BREAKING_FLOOR = (3.9, 5.1, 5.35, 6.65)
 # counts as deadly after 0.5 s in the air, and the player falls faster than free fall: the roof's
 # 3.5 m alone is not enough.
 DRIVEWAY_PIT = (16.1, 23.0, -3.0, 0.0, 5.0)
+# The wall safe on the bedroom's east wall, right of the shelf: the wall's face (x), its middle along the wall
+# (z), its floor, and its width, height and depth (metres). Its floor sits at the eye height of a player standing
+# by the bed, so what lies inside is in view once the door swings open.
+SAFE_X, SAFE_Z, SAFE_FLOOR = 6.0 - WALL / 2, 3.12, UPPER + 2.151
+SAFE_W, SAFE_H, SAFE_D = 0.5, 0.42, 0.3
 
 # Surface looks: generated texture and tint. The patterns carry their own colour, so a tint is a
 # multiplier on it: kept near 0.5..1 so that a dim lamp still shows the surface.

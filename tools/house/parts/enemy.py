@@ -1,6 +1,7 @@
 """Morva: her body and clips, her agent, colliders and probes, her controller and what it talks to
 in the house (patrol points, look-at points of the hiding places, bear traps, door clips, stairs)."""
 from kit import CAMERA, GROUND, MORVA, clip, curve, marker, r3, renderer, walk_house
+from parts.openable_doors import UNLOCKS_TO
 
 HOLDER = MORVA + "/animationHolder"
 
@@ -133,10 +134,11 @@ def adjust(scene, find, component):
     brain = component(her, "EnemyAIMorva")
 
     # Doors she meets play the clips of her door table on their hinge (which the door part hangs the leaf on).
-    for door, _ in _doors(scene):
+    for door, path in _doors(scene):
         component(door, "Animation").update({"playOnEnable": False, "clips": DOOR_CLIPS})
-        if door["tag"] in DOOR_SCRIPTS:
-            component(door, DOOR_SCRIPTS[door["tag"]])
+        closed = UNLOCKS_TO.get(path, door["tag"])
+        if closed in DOOR_SCRIPTS:
+            component(door, DOOR_SCRIPTS[closed])
 
     # Beds: look-at points (made by the plan), their views and under-bed sounds.
     for path, n in BEDS:

@@ -31,6 +31,10 @@ SCRIPT_BY_TAG = {
     "vitrindoorVRLclosed": "openCloseVitrindoorVRL", "vitrindoorVRRclosed": "openCloseVitrindoorVRR",
 }
 
+# Doors the plan hangs locked that open as an ordinary door once unlocked, by path: the tag they take then,
+# which picks their script.
+UNLOCKS_TO = {"House/Basement/SteelRoom/steelDoor": "innerdoorClosed"}
+
 # Doors that lock again after every opening (only Morva gets through), by path.
 RELOCKING = {"House/Attic/atticDoor": "OpenCloseDoorVind", "House/GroundFloor/backDoor": "OpenCloseBackdoor"}
 
@@ -307,7 +311,7 @@ def bedroom_door(scene, find):
 def doors(scene, find):
     reset_paths = {p: f for f, p in RESET_DOORS.items()}
     for o, path in list(walk_house(scene)):
-        tag = o.get("tag")
+        tag = UNLOCKS_TO.get(path, o.get("tag"))
         if path in RELOCKING:
             setup_door(o, path, RELOCKING[path])
             continue

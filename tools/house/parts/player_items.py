@@ -3,8 +3,8 @@ hand model under the view, as a template a drop copies and with its name text; t
 items; the item ray on the player with its aiming ring, buttons, texts and drop points; the breaking floor in the
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
 from parts.daycycle import GROUP_SIZES
-from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, HINT_BAND, NAME_BAND, UPPER, box_collider,
-                 clip, curve, paint, r3, rect, source, text)
+from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, HINT_BAND, NAME_BAND, SAFE_D, SAFE_FLOOR,
+                 SAFE_X, SAFE_Z, UPPER, box_collider, clip, curve, paint, r3, rect, source, text)
 
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
 
@@ -108,7 +108,9 @@ FIXED = {
     # The bedroom shelf at eye height, straight ahead when the player gets up.
     "pepperspray": (5.6, UPPER + 2.01, 2.0), "vas": (5.85, UPPER + 2.01, 2.0), "safekey": (5.75, UPPER + 2.01, 2.4),
     "vas2": (4.2, UPPER + 0.9, 11.6),
-    "armborst": (4.0, ATTIC + 0.0, 3.0), "weaponkey": (11.2, GROUND + 0.925, 11.55),
+    "armborst": (4.0, ATTIC + 0.0, 3.0),
+    # In the middle of the bedroom's wall safe (parts/targets.py builds the safe round it).
+    "weaponkey": (SAFE_X - SAFE_D / 2, SAFE_FLOOR, SAFE_Z),
     "screwdriver": (12.5, GROUND + 2.0, 0.35), "playhousekey": (2.8, GROUND + 0.9, 11.6),
     "melon": (3.2, GROUND + 0.75, 9.0), "kugg1": (17.0, GROUND + 0.9, 7.0), "kugg2": (12.0, UPPER + 0.75, 0.45),
     "message": (7.6, GROUND + 0.0, 9.4), "brunnsvevpickup": (21.5, GROUND + 0.0, 6.5),
@@ -124,6 +126,8 @@ FIXED = {
     # The work table's assembled gun appears once its parts are delivered.
     "shotgun": (17.6, GROUND + 0.9, 7.1),
 }
+# Items that lie turned about the vertical (degrees): the weapon-cabinet key across the safe's floor.
+TURNED = {"weaponkey": 90}
 # The picture pieces: three alternative places (one is switched on per game), four pieces each.
 PICTURE_PLACES = [
     [(0.5, GROUND + 1.2, 4.6), (13.0, UPPER + 0.0, 9.0), (2.0, ATTIC + 0.0, 9.0), (19.5, GROUND + 0.0, 6.5)],
@@ -173,12 +177,14 @@ def item_shape(shape, size, colour):
     return {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [paint(colour, glow=0.12)]}
 
 
-def loose(row, name, surface, active=True):
+def loose(row, name, surface, active=True, yaw=0):
     """The item lying in the house: the tagged object carries the solid collider a ray hits."""
     tag, _hand, _tmpl, _flag, _text, _proto, shape, size, colour = row
     x, y, z = surface
     o = {"name": name, "tag": tag, "position": r3([x, y + size[1] / 2, z]),
          "components": [item_shape(shape, size, colour), box_collider(size)]}
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
     if not active:
         o["active"] = False
     return o
@@ -383,7 +389,8 @@ def templates():
 
 
 def objects():
-    loose_items = [loose(BY_TAG[tag], BY_TAG[tag][5], spot) for tag, spot in FIXED.items() if tag != "shotgun"]
+    loose_items = [loose(BY_TAG[tag], BY_TAG[tag][5], spot, yaw=TURNED.get(tag, 0))
+                   for tag, spot in FIXED.items() if tag != "shotgun"]
     loose_items.append(loose(BY_TAG["shotgun"], "Shotgun", FIXED["shotgun"], active=False))
     loose_items += [dart(f"Dart{i + 1}", spot) for i, spot in enumerate(DARTS)]
     loose_items += [shell(f"Shell{i + 1}", spot) for i, spot in enumerate(SHELLS)]

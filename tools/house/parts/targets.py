@@ -4,16 +4,11 @@ door's handle; the well's crank place, crank, winch, rope and bucket with the cr
 the hole; the vent plate held by two screws in the bedroom's west wall, with a dart in the niche behind it; the seed bowl on
 the crow's cage; the attic fan spinning in front of the
 north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
-from kit import ATTIC, BASEMENT, CAMERA, HAND, UPPER, WALL, box_collider, r3, source
+from kit import (ATTIC, BASEMENT, CAMERA, HAND, SAFE_D, SAFE_FLOOR, SAFE_H, SAFE_W, SAFE_X, SAFE_Z, UPPER, WALL,
+                 box_collider, clip, curve, r3, source)
 from parts.player_items import dart, shell
 
 BEDROOM = "House/UpperFloor/Bedroom"
-# The wall safe on the bedroom's east wall, right of the shelf; its floor sits at the eye's height of a
-# player standing by the bed, so the key inside is in view once the door swings open.
-SAFE_X = 6.0 - WALL / 2          # the wall's face
-SAFE_Z = 3.12
-SAFE_FLOOR = UPPER + 2.151
-SAFE_W, SAFE_H, SAFE_D = 0.5, 0.42, 0.3
 STEEL = {"texture": "plaster", "color": [0.32, 0.34, 0.36], "emission": [0.03, 0.03, 0.035]}
 DARK = {"texture": "plaster", "color": [0.12, 0.12, 0.13]}
 
@@ -541,29 +536,28 @@ def sounds():
 
 
 def clips():
+    def once(length, **keys):
+        return clip(length, curve(**keys))
+
     # The safe's door swings out towards the room; an undone screw turns out of its hole.
-    screw = {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 720, 0, 0]]}]}
-    return {"safeDoorOpen": {"length": 1.2, "wrap": "once",
-                             "curves": [{"rotation": [[0, 0, 0, 0], [1.2, 0, -105, 0]]}]},
+    screw = once(0.8, rotation=[[0, 0, 0, 0], [0.8, 720, 0, 0]])
+    return {"safeDoorOpen": once(1.2, rotation=[[0, 0, 0, 0], [1.2, 0, -105, 0]]),
             "Screw1Open": screw, "Screw2Open": screw, "ELscrew": screw,
-            "VapenDoorOpen": {"length": 1.0, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [1.0, 0, -100, 0]]}]},
+            "VapenDoorOpen": once(1.0, rotation=[[0, 0, 0, 0], [1.0, 0, -100, 0]]),
             # The special key turns in the cupboard's lock; the cupboard's door swings out into the attic.
-            "vind2LockOpen": {"length": 0.4, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.4, 0, 0, -90]]}]},
-            "vind2DoorOpen": {"length": 1.2, "wrap": "once",
-                              "curves": [{"rotation": [[0, 0, 0, 0], [0.4, 0, 0, 0], [1.2, 0, -100, 0]]}]},
+            "vind2LockOpen": once(0.4, rotation=[[0, 0, 0, 0], [0.4, 0, 0, -90]]),
+            "vind2DoorOpen": once(1.2, rotation=[[0, 0, 0, 0], [0.4, 0, 0, 0], [1.2, 0, -100, 0]]),
             # The tunnel's flap swings out and up on its top edge.
-            "TunnelLock": {"length": 0.7, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.7, -85, 0, 0]]}]},
+            "TunnelLock": once(0.7, rotation=[[0, 0, 0, 0], [0.7, -85, 0, 0]]),
             # The false wall slides aside along the wall (keys in the room's frame).
-            "fakeWallMove": {"length": 1.6, "wrap": "once", "curves": [{"position": [
-                [0, *FAKE_WALL], [1.6, FAKE_WALL[0] + FAKE_WALL_SLIDE, FAKE_WALL[1], FAKE_WALL[2]]]}]},
+            "fakeWallMove": once(1.6, position=[[0, *FAKE_WALL],
+                                                [1.6, FAKE_WALL[0] + FAKE_WALL_SLIDE, FAKE_WALL[1], FAKE_WALL[2]]]),
             # The toy house's hatch swings out on its left hinge.
-            "openToyLock": {"length": 0.8, "wrap": "once", "curves": [{"rotation": [[0, 0, 0, 0], [0.8, 0, -110, 0]]}]},
+            "openToyLock": once(0.8, rotation=[[0, 0, 0, 0], [0.8, 0, -110, 0]]),
             # The drawn bolt slides out of its keeper, and its knob with it.
-            "skjutPlatta": {"length": 0.5, "wrap": "once", "curves": [{"position": [[0, 0, 0, 0], [0.5, -0.3, 0, 0]]}]},
-            "skjutPlattaDel1": {"length": 0.5, "wrap": "once", "curves": [{"position": [
-                [0, *BOLT_KNOB], [0.5, BOLT_KNOB[0] - 0.3, BOLT_KNOB[1], BOLT_KNOB[2]]]}]},
-            "FanSpinn": {"length": 0.5, "wrap": "loop", "curves": [{"rotation": [[0, 0, 0, 0], [0.25, 0, 0, 180],
-                                                                                 [0.5, 0, 0, 360]]}]}}
+            "skjutPlatta": once(0.5, position=[[0, 0, 0, 0], [0.5, -0.3, 0, 0]]),
+            "skjutPlattaDel1": once(0.5, position=[[0, *BOLT_KNOB], [0.5, BOLT_KNOB[0] - 0.3, BOLT_KNOB[1], BOLT_KNOB[2]]]),
+            "FanSpinn": clip(0.5, curve(rotation=[[0, 0, 0, 0], [0.25, 0, 0, 180], [0.5, 0, 0, 360]]), wrap="loop")}
 
 
 def assets():
@@ -577,12 +571,6 @@ def adjust(scene, find, component):
     bedroom = find(objects, BEDROOM)
     bedroom["children"].append(wall_safe())
     bedroom["children"] += vent_plate()
-
-    # The weapon-cabinet key lies in the safe, across its floor.
-    key = find(objects, "Items/WeaponKey")
-    if key is not None:
-        key["position"] = r3([SAFE_X - SAFE_D / 2, SAFE_FLOOR + 0.015, SAFE_Z])
-        key["rotation"] = [0, 90, 0]
 
     # The padlock on the garage door's handle.
     garage_door = find(objects, "House/Garage/garageDoor/Panel")
@@ -607,14 +595,6 @@ def adjust(scene, find, component):
     if well_group is not None:
         well(well_group)
         find(objects, "HUD")["children"].append(crank_button())
-
-    # The crow's seed bowl, off to the side of the cage's roof where the crow does not hide it.
-    bowl = find(objects, "House/Backyard/crowCage/seedPlate")
-    if bowl is not None:
-        bowl["tag"] = "birdseedplate"
-        bowl["position"] = r3([-0.22, 1.215, -0.22])
-        bowl["components"] = [c for c in bowl["components"] if c["type"] != "BoxCollider"] + [
-            box_collider([0.3, 0.03, 0.3])]
 
     # The attic fan in front of the north window, and a plank nailed across the store room's doorway: the
     # hammer knocks it loose and it becomes a plank to carry.
@@ -646,9 +626,7 @@ def adjust(scene, find, component):
 
     # The steel door is bolted shut from the corridor until a dart draws the bolt.
     steel_room = find(objects, STEEL_ROOM)
-    steel_door = find(objects, f"{STEEL_ROOM}/steelDoor")
-    if steel_room is not None and steel_door is not None:
-        steel_door["tag"] = "innerdoorLocked"
+    if steel_room is not None and find(objects, f"{STEEL_ROOM}/steelDoor") is not None:
         steel_room["children"].append(steel_door_bolt())
         steel_room["children"].append(lock_motor())
 
