@@ -56,7 +56,9 @@ int PhysicsGroup::MaskOf(int group) {
 // ---------------- set-up ----------------
 
 // Touching pairs kept in Bullet's ready-made pools (Bullet's default is 4096, 4 MB written at start).
-constexpr int kContactPoolSize = 512;
+// The house with Morva about keeps up to about 900 pairs touching; raising it keeps busier scenes off
+// the heap each step, at about 1 KB of memory a pair.
+constexpr int kContactPoolSize = 1024;
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     // Bullet's pools are made and written whole at start; the house's contacts fill a small part of them,
