@@ -296,6 +296,45 @@ def teddy(name, pos, body=False):
     return o
 
 
+def item_shape(shape, size, colour):
+    """The renderer of a carriable item: a shape of `size` painted `colour`, glowing faintly so it is found in the
+    dark."""
+    return {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [paint(colour, glow=0.12)]}
+
+
+def loose(row, name, surface, active=True, yaw=0):
+    """The item lying in the house, from its row of the items part's table (tag, hand model, template field, have-flag,
+    name text, template name, shape, size, colour) with its bottom at `surface`: the tagged object carries the solid
+    collider a ray hits. `yaw` turns it about the vertical."""
+    tag, _hand, _tmpl, _flag, _text, _proto, shape, size, colour = row
+    x, y, z = surface
+    o = {"name": name, "tag": tag, "position": r3([x, y + size[1] / 2, z]),
+         "components": [item_shape(shape, size, colour), box_collider(size)]}
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
+    if not active:
+        o["active"] = False
+    return o
+
+
+def dart(name, surface, active=True):
+    """A dart for the crossbow lying with its bottom at `surface`."""
+    x, y, z = surface
+    o = {"name": name, "tag": "arrow", "position": r3([x, y + 0.02, z]),
+         "components": [item_shape("box", [0.3, 0.03, 0.03], [0.7, 0.65, 0.2]), box_collider([0.3, 0.04, 0.04])]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def shell(name, surface):
+    """A shotgun shell standing with its bottom at `surface`."""
+    x, y, z = surface
+    return {"name": name, "tag": "ammo", "position": r3([x, y + 0.03, z]),
+            "components": [item_shape("cylinder", [0.05, 0.06, 0.05], [0.75, 0.15, 0.1]),
+                           box_collider([0.06, 0.06, 0.06])]}
+
+
 def bed(name, pos, yaw, prefix, look_side=1):
     """A bed with space under it to hide in, and its hiding camera and look-at point.
 

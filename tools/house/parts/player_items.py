@@ -4,7 +4,8 @@ items; the item ray on the player with its aiming ring, buttons, texts and drop 
 living-room doorway with its plank bridge, and a loose plank in the cellar below it."""
 from parts.daycycle import GROUP_SIZES
 from kit import (ATTIC, BASEMENT, BREAKING_FLOOR, CAMERA, GROUND, HAND, HINT_BAND, NAME_BAND, SAFE_D, SAFE_FLOOR,
-                 SAFE_X, SAFE_Z, UPPER, box_collider, clip, curve, paint, r3, rect, source, text)
+                 SAFE_X, SAFE_Z, UPPER, box_collider, clip, curve, dart, item_shape, loose, r3, rect, shell, source,
+                 text)
 
 BREAK = "House/GroundFloor/LivingRoom/breakingFloor"
 
@@ -173,43 +174,10 @@ HINT_TEXTS = {
 }
 
 
-def item_shape(shape, size, colour):
-    return {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [paint(colour, glow=0.12)]}
-
-
-def loose(row, name, surface, active=True, yaw=0):
-    """The item lying in the house: the tagged object carries the solid collider a ray hits."""
-    tag, _hand, _tmpl, _flag, _text, _proto, shape, size, colour = row
-    x, y, z = surface
-    o = {"name": name, "tag": tag, "position": r3([x, y + size[1] / 2, z]),
-         "components": [item_shape(shape, size, colour), box_collider(size)]}
-    if yaw:
-        o["rotation"] = [0, yaw, 0]
-    if not active:
-        o["active"] = False
-    return o
-
-
 def template(row):
     tag, _hand, _tmpl, _flag, _text, proto, shape, size, colour = row
     return {"name": proto, "tag": tag, "components": [item_shape(shape, size, colour), box_collider(size),
                                                       {"type": "Rigidbody", "mass": 0.5}]}
-
-
-def dart(name, surface, active=True):
-    x, y, z = surface
-    o = {"name": name, "tag": "arrow", "position": r3([x, y + 0.02, z]),
-         "components": [item_shape("box", [0.3, 0.03, 0.03], [0.7, 0.65, 0.2]), box_collider([0.3, 0.04, 0.04])]}
-    if not active:
-        o["active"] = False
-    return o
-
-
-def shell(name, surface):
-    x, y, z = surface
-    return {"name": name, "tag": "ammo", "position": r3([x, y + 0.03, z]),
-            "components": [item_shape("cylinder", [0.05, 0.06, 0.05], [0.75, 0.15, 0.1]),
-                           box_collider([0.06, 0.06, 0.06])]}
 
 
 def hand_model(row):

@@ -5,9 +5,10 @@ closer" text; the door opener by the garage door with the view's ray for it; the
 the top left with the "all books" sign; the one-time "you need to get out" volume in the hall with its
 sinking text; the strange key, the crowbar and the gas can at one of their places; the pictures of the
 handle and the iron lump, and the boarded-up door in the cellar with the crowbar's picture on it."""
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, HINT_BAND, LINE_Y, UPPER, box_collider, door, paint, r3, rect, text
+from kit import (ATTIC, BASEMENT, CAMERA, GROUND, HINT_BAND, LINE_Y, UPPER, box_collider, door, loose, paint, r3, rect,
+                 text)
 from parts.openable_doors import setup_door
-from parts.player_items import BY_TAG, loose
+from parts.player_items import BY_TAG
 
 LIVING = "House/GroundFloor/LivingRoom"
 DOOR = LIVING + "/remoteDoor"

@@ -5,8 +5,7 @@ the hole; the vent plate held by two screws in the bedroom's west wall, with a d
 the crow's cage; the attic fan spinning in front of the
 north window, stopped by cutting its cable; the sounds of the targets on the item ray."""
 from kit import (ATTIC, BASEMENT, CAMERA, HAND, SAFE_D, SAFE_FLOOR, SAFE_H, SAFE_W, SAFE_X, SAFE_Z, UPPER, WALL,
-                 box_collider, clip, curve, r3, source)
-from parts.player_items import dart, shell
+                 box_collider, clip, curve, dart, r3, shell, source)
 
 BEDROOM = "House/UpperFloor/Bedroom"
 STEEL = {"texture": "plaster", "color": [0.32, 0.34, 0.36], "emission": [0.03, 0.03, 0.035]}

@@ -2,8 +2,8 @@
 door and the cable in the cellar with the two lamps over the door (red until cut) and the cut cables; the code
 padlock, the battery lock and the lever lock (inactive until the difficulty's set-up places them); five places for
 the code note and five for a battery (inactive); CheckExitDoor on the game controller."""
-from kit import ATTIC, BASEMENT, CAMERA, GROUND, MORVA, UPPER, box_collider, clip, curve, paint, r3
-from parts.player_items import BY_TAG, loose
+from kit import ATTIC, BASEMENT, CAMERA, GROUND, MORVA, UPPER, box_collider, clip, curve, loose, paint, r3
+from parts.player_items import BY_TAG
 
 HALL = "House/GroundFloor/Hall"
 LOCKS = HALL + "/exitDoorLocks"

@@ -6,7 +6,7 @@ parts of that shared wall or slab (or of a room's outer wall) that no fixed, opa
 fills are doorways, windows and stair holes, and each becomes a portal. Door leaves and glass never
 close an opening (a door may stand open; glass is seen through).
 """
-from kit import ATTIC, ATTIC_H, BASEMENT, GROUND, SLAB, UPPER, WALL, r3, walk_house
+from kit import ATTIC, ATTIC_H, BASEMENT, GROUND, SLAB, UPPER, WALL, r3
 
 # The rooms of the plan: name, x from, x to, z from, z to (inside the walls' centre lines), storey's
 # floor top and the top of the slab over it (metres).

@@ -5,9 +5,8 @@ bucket to the top), a dart on the little table inside, and a lamp over the door.
 The door is an ordinary inner door (its script, clips, sounds, volume and obstacle as every other door)
 that stays locked until the padlock is gone. Runs after parts/targets.py, which makes the well's bucket.
 """
-from kit import GROUND, box_collider, light, paint, r3, solid, wall
+from kit import GROUND, box_collider, dart, light, paint, r3, solid, wall
 from parts.openable_doors import setup_door
-from parts.player_items import dart
 
 YARD = "House/Backyard"
 PLAYHOUSE = f"{YARD}/playhouse"
