@@ -119,13 +119,16 @@ void PhysicsWorld::SyncStructure() {
     if (!structureDirty_) return;
     structureDirty_ = false;
     // Which body each solid collider moves with.
-    std::vector<std::vector<ColliderSlot*>> wanted(bodies_.size());
+    auto& wanted = syncWanted_;
+    if (wanted.size() < bodies_.size()) wanted.resize(bodies_.size());
+    for (auto& parts : wanted) parts.clear();
     auto bodyIndex = [&](BodySlot* b) {
         for (size_t i = 0; i < bodies_.size(); ++i)
             if (bodies_[i].get() == b) return static_cast<int>(i);
         return -1;
     };
-    std::vector<ColliderSlot*> standalone;
+    auto& standalone = syncStandalone_;
+    standalone.clear();
     for (auto& s : colliders_) {
         Collider& c = *s->collider;
         BodySlot* target = nullptr;

@@ -216,6 +216,9 @@ private:
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<std::unique_ptr<JointSlot>> joints_;
     bool structureDirty_ = false;
+    // Kept between structure syncs so a collider coming or going allocates nothing once warm.
+    std::vector<std::vector<ColliderSlot*>> syncWanted_;
+    std::vector<ColliderSlot*> syncStandalone_;
     uint64_t staticVersion_ = 1;
     std::vector<std::pair<Vec3, Vec3>> staticChanges_;
     Vec3 gravity_{0, -9.81f, 0};
