@@ -19,32 +19,6 @@ bool HandlesPointers(Component& c) {
            dynamic_cast<PointerClickHandler*>(&c) || dynamic_cast<DragHandler*>(&c);
 }
 
-// `touchShown`: whether touch controls are on screen (else their trees are skipped).
-void Visit(GameObject& o, std::vector<GameObject*>& out, bool touchShown) {
-    if (!o.activeInHierarchy() || o.markedForDestroy()) return;
-    if (!touchShown)
-        if (TouchControl* t = o.GetComponent<TouchControl>(); t && t->isActiveAndEnabled()) return;
-    out.push_back(&o);
-    for (GameObject* child : o.children()) Visit(*child, out, touchShown);
-}
-
-// Every object under an active canvas, in draw order (the last is on top).
-std::vector<GameObject*> ObjectsInDrawOrder(World& world) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world.FindComponents<Canvas>()) {
-        GameObject* parent = c->gameObject().parent();
-        if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-        return a->gameObject().id() < b->gameObject().id();
-    });
-    std::vector<GameObject*> out;
-    const bool touchShown = world.GetModule<Input>().touchControlsShown();
-    for (Canvas* c : roots) Visit(c->gameObject(), out, touchShown);
-    return out;
-}
-
 bool Catches(GameObject& o, Vec2 p) {
     RectTransform* rect = o.GetComponent<RectTransform>();
     for (auto& c : o.components()) {
@@ -57,8 +31,63 @@ bool Catches(GameObject& o, Vec2 p) {
 
 }  // namespace
 
+// Every canvas's tree as the hierarchy holds it, searched again only when the world's structure changes (a
+// component added or removed, an object moved to another parent or destroyed): the house has thousands of
+// objects and the interface is drawn and hit-tested every frame. What can change without that (objects
+// switched on or off, components enabled, objects marked for destroy, canvases' sort order, whether touch
+// controls are shown) is read fresh each time from the kept trees, which hold the interface's objects only.
+struct Ui::Layout {
+    struct Entry {
+        GameObject* object;
+        TouchControl* touch;  // its touch control, whose tree hides with the controls
+        uint32_t subtreeEnd;  // the entry after its last descendant
+        uint32_t firstGraphic, graphicsEnd;
+    };
+    struct Tree {
+        Canvas* canvas;  // a canvas with no canvas above it
+        uint32_t begin, end;
+    };
+    uint64_t version = 0;
+    std::vector<Entry> entries;  // each tree depth first, parents before children, siblings in order
+    std::vector<Graphic*> graphics;
+    std::vector<Tree> trees;
+    std::vector<Canvas*> canvasScratch;
+    std::vector<const Tree*> shown;  // this frame's trees, in draw order
+    std::vector<uint32_t> objects;   // this frame's entries, in draw order
+    std::vector<Graphic*> drawOrder;
+
+    void Rebuild(World& world) {
+        version = world.structureVersion();
+        entries.clear();
+        graphics.clear();
+        trees.clear();
+        for (GameObject* root : world.Roots()) {
+            root->GetComponentsInChildren<Canvas>(canvasScratch, true);
+            for (Canvas* c : canvasScratch) {
+                GameObject* parent = c->gameObject().parent();
+                if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn within the canvas above
+                const auto begin = static_cast<uint32_t>(entries.size());
+                Add(c->gameObject());
+                trees.push_back({c, begin, static_cast<uint32_t>(entries.size())});
+            }
+        }
+    }
+
+    void Add(GameObject& o) {
+        const size_t at = entries.size();
+        const auto first = static_cast<uint32_t>(graphics.size());
+        for (Graphic* g : o.GetComponents<Graphic>()) graphics.push_back(g);
+        entries.push_back({&o, o.GetComponent<TouchControl>(), 0, first, static_cast<uint32_t>(graphics.size())});
+        for (GameObject* child : o.children()) Add(*child);
+        entries[at].subtreeEnd = static_cast<uint32_t>(entries.size());
+    }
+};
+
 Ui::Ui(World& world)
-    : world_(world), gui_(std::make_unique<std::vector<GuiCommand>>()), guiState_(std::make_unique<GuiState>()) {
+    : world_(world),
+      gui_(std::make_unique<std::vector<GuiCommand>>()),
+      guiState_(std::make_unique<GuiState>()),
+      layout_(std::make_unique<Layout>()) {
     world_.GetModule<Input>().SetControlLocator([this](std::string_view name) -> std::optional<Vec2> {
         GameObject* o = world_.Find(name);
         if (!o) return std::nullopt;
@@ -120,21 +149,57 @@ void Ui::WatchFade(Graphic& graphic) {
     fades_.push_back(&graphic);
 }
 
-std::vector<Graphic*> Ui::DrawOrder() const {
-    std::vector<Graphic*> out;
-    for (GameObject* o : ObjectsInDrawOrder(world_))
-        for (Graphic* g : o->GetComponents<Graphic>())
-            if (g->isActiveAndEnabled()) out.push_back(g);
-    return out;
+void Ui::CollectDrawOrder() const {
+    Layout& l = *layout_;
+    if (l.version != world_.structureVersion()) l.Rebuild(world_);
+    l.shown.clear();
+    for (const Layout::Tree& t : l.trees)
+        if (t.canvas->isActiveAndEnabled()) l.shown.push_back(&t);
+    // By sort order, then the older canvas first (a handful of canvases: sorted in place, stable).
+    auto before = [](const Layout::Tree* a, const Layout::Tree* b) {
+        if (a->canvas->sortOrder != b->canvas->sortOrder) return a->canvas->sortOrder < b->canvas->sortOrder;
+        return a->canvas->gameObject().id() < b->canvas->gameObject().id();
+    };
+    for (size_t i = 1; i < l.shown.size(); ++i)
+        for (size_t j = i; j > 0 && before(l.shown[j], l.shown[j - 1]); --j) std::swap(l.shown[j], l.shown[j - 1]);
+    l.objects.clear();
+    const bool touchShown = world_.GetModule<Input>().touchControlsShown();
+    for (const Layout::Tree* t : l.shown) {
+        for (uint32_t i = t->begin; i < t->end;) {
+            const Layout::Entry& e = l.entries[i];
+            const bool hidden = !e.object->activeInHierarchy() || e.object->markedForDestroy() ||
+                                (!touchShown && e.touch && e.touch->isActiveAndEnabled());
+            if (hidden) {
+                i = e.subtreeEnd;  // with everything under it
+                continue;
+            }
+            l.objects.push_back(i++);
+        }
+    }
+}
+
+const std::vector<Graphic*>& Ui::DrawOrder() const {
+    CollectDrawOrder();
+    Layout& l = *layout_;
+    l.drawOrder.clear();
+    for (uint32_t i : l.objects) {
+        const Layout::Entry& e = l.entries[i];
+        for (uint32_t g = e.firstGraphic; g < e.graphicsEnd; ++g)
+            if (l.graphics[g]->isActiveAndEnabled()) l.drawOrder.push_back(l.graphics[g]);
+    }
+    return l.drawOrder;
 }
 
 GameObject* Ui::HitTest(Vec2 p) const {
-    auto objects = ObjectsInDrawOrder(world_);
+    CollectDrawOrder();
+    const Layout& l = *layout_;
     // An open drop-down list sits above everything else.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (auto* d = (*it)->GetComponent<Dropdown>(); d && d->isExpanded() && d->isActiveAndEnabled()) return *it;
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (Catches(**it, p)) return *it;
+    for (auto it = l.objects.rbegin(); it != l.objects.rend(); ++it) {
+        GameObject* o = l.entries[*it].object;
+        if (auto* d = o->GetComponent<Dropdown>(); d && d->isExpanded() && d->isActiveAndEnabled()) return o;
+    }
+    for (auto it = l.objects.rbegin(); it != l.objects.rend(); ++it)
+        if (GameObject* o = l.entries[*it].object; Catches(*o, p)) return o;
     return nullptr;
 }
 

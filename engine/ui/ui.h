@@ -80,8 +80,9 @@ public:
     void InputPhase() override;
     void LatePhase(float dt) override;
 
-    // Graphics of every active canvas in the order they are drawn (the last is on top).
-    std::vector<Graphic*> DrawOrder() const;
+    // Graphics of every active canvas in the order they are drawn (the last is on top). The list is kept
+    // by the module and good until the next call.
+    const std::vector<Graphic*>& DrawOrder() const;
     // The object that would catch a finger at this point now, or nullptr (nothing of the interface is there).
     GameObject* HitTest(Vec2 screenPoint) const;
     // True while the finger is held by an element of the interface (it came down on one).
@@ -119,6 +120,9 @@ private:
     void Route();
     void Deliver(GameObject& owner, int kind, const PointerEvent& e);
     GameObject* HandlerFor(GameObject* hit) const;
+    struct Layout;
+    // The objects of the interface in draw order now (the last is on top), into the kept layout.
+    void CollectDrawOrder() const;
 
     World& world_;
     std::vector<Press> presses_;
@@ -133,6 +137,7 @@ private:
     std::vector<KeyShortcut*> polling_;  // this frame's copy of shortcuts_ (a click may switch some off)
     std::unique_ptr<std::vector<GuiCommand>> gui_;
     std::unique_ptr<GuiState> guiState_;
+    std::unique_ptr<Layout> layout_;  // the canvases' trees, kept between frames
 };
 
 }  // namespace morva

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/scene_loader.h"
 #include "engine/ui/graphics.h"
@@ -202,6 +205,76 @@ TEST(UiDrawOrder, FollowsCanvasOrderThenTheHierarchy) {
     std::vector<std::string> names;
     for (Graphic* g : s.world.GetModule<Ui>().DrawOrder()) names.push_back(g->gameObject().name());
     EXPECT_EQ(names, (std::vector<std::string>{"Ring", "Label", "Dot", "Blood"}));
+}
+
+// The draw order is kept between frames: every change to the interface's trees shows in the next frame's
+// pictures and touches, even though the order was already asked for before it.
+TEST(UiDrawOrder, FollowsChangesMadeAfterItWasLastAskedFor) {
+    const char* scene = R"({"objects": [
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},
+        {"name": "B", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},
+        {"name": "C", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]}]},
+      {"name": "Popup", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [
+        {"name": "P", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]}]}
+    ]})";
+    struct Case {
+        const char* change;
+        std::function<void(World&)> apply;
+        std::vector<std::string> drawn;
+        const char* hit;
+    };
+    auto find = [](World& w, const char* name) { return w.FindIncludingInactive(name); };
+    const Case cases[] = {
+        {"nothing", [](World&) {}, {"P", "A", "B"}, "B"},
+        {"an element added", [&](World& w) {
+             GameObject* d = w.CreateObject("D", find(w, "Hud"));
+             d->AddComponent<RectTransform>()->StretchToParent();
+             d->AddComponent<Image>();
+         }, {"P", "A", "B", "D"}, "D"},
+        {"an element destroyed", [&](World& w) { w.Destroy(find(w, "B")); }, {"P", "A"}, "A"},
+        {"an element's image removed", [&](World& w) { w.Destroy(find(w, "B")->GetComponent<Image>()); }, {"P", "A"}, "A"},
+        {"an element put under its sibling", [&](World& w) {
+             find(w, "A")->transform().SetParent(&find(w, "B")->transform(), false);
+         }, {"P", "B", "A"}, "A"},
+        {"an element moved to the end of its siblings", [&](World& w) {
+             Transform& hud = find(w, "Hud")->transform();
+             find(w, "A")->transform().SetParent(nullptr, false);
+             find(w, "A")->transform().SetParent(&hud, false);
+         }, {"P", "B", "A"}, "A"},
+        {"an element moved to another canvas", [&](World& w) {
+             find(w, "B")->transform().SetParent(&find(w, "Popup")->transform(), false);
+         }, {"P", "B", "A"}, "A"},
+        {"an element switched on", [&](World& w) { find(w, "C")->SetActive(true); }, {"P", "A", "B", "C"}, "C"},
+        {"an element switched off", [&](World& w) { find(w, "B")->SetActive(false); }, {"P", "A"}, "A"},
+        {"an element's image disabled", [&](World& w) { find(w, "B")->GetComponent<Image>()->SetEnabled(false); },
+         {"P", "A"}, "A"},
+        {"a canvas sorted above", [&](World& w) { find(w, "Popup")->GetComponent<Canvas>()->sortOrder = 1; },
+         {"A", "B", "P"}, "P"},
+        {"a canvas disabled", [&](World& w) { find(w, "Hud")->GetComponent<Canvas>()->SetEnabled(false); }, {"P"}, "P"},
+        {"a canvas added above", [&](World& w) {
+             GameObject* top = w.CreateObject("Top");
+             top->AddComponent<Canvas>()->sortOrder = 3;
+             GameObject* t = w.CreateObject("T", top);
+             t->AddComponent<RectTransform>()->StretchToParent();
+             t->AddComponent<Image>();
+         }, {"P", "A", "B", "T"}, "T"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneWorld s(scene);
+        Ui& ui = s.world.GetModule<Ui>();
+        s.Step();
+        ASSERT_EQ(ui.DrawOrder().size(), 3u);  // the order is built and kept
+        ASSERT_NE(ui.HitTest({640, 360}), nullptr);
+        c.apply(s.world);
+        s.Step();
+        std::vector<std::string> names;
+        for (Graphic* g : ui.DrawOrder()) names.push_back(g->gameObject().name());
+        EXPECT_EQ(names, c.drawn);
+        GameObject* hit = ui.HitTest({640, 360});
+        EXPECT_EQ(hit ? hit->name() : "nothing", c.hit);
+    }
 }
 
 }  // namespace
