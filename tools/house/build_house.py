@@ -87,7 +87,7 @@ def spider_nest():
     """The south-east room: the nest high in its corner, the food plate and where the spider sits."""
     y = BASEMENT
     return group("SpiderNest", [
-        {"name": "spiderNest", "position": r3([14.5, y + 2.4, 1.0]),
+        {"name": "spiderNest", "static": True, "position": r3([14.5, y + 2.4, 1.0]),
          "components": [renderer("sphere", [1.2, 0.8, 1.2], "fabric")]},
         solid("spiderFoodPlate", [12, y + 0.02, 2], [0.4, 0.04, 0.4], "metal"),
         marker("spiderPos", [13.5, y, 2.0]),

@@ -51,7 +51,7 @@ def remote_lock():
     rays see ("remoteLock"), the lamp above and the lock's sound."""
     x, y, z = DOOR_HINGE[0], DOOR_HINGE[1] + DOOR_H / 2, DOOR_HINGE[2] + DOOR_W + 0.09
     return {"name": "remoteDoorLock", "position": r3([x, y, z]), "children": [
-        {"name": "lockBody", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.06, 0.16, 0.12],
+        {"name": "lockBody", "static": True, "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.06, 0.16, 0.12],
                                               "materials": [paint([0.35, 0.35, 0.38])]}]},
         # The bolt reaches across the hatch's edge while locked, and is drawn back once open.
         {"name": "lockClosed", "position": [-0.02, 0, -0.1], "components": [
@@ -83,7 +83,7 @@ def door_opener():
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.14, 0.2, 0.05],
                             "materials": [paint([0.85, 0.75, 0.2], emission=[0.1, 0.09, 0.02])]},
                            box_collider([0.14, 0.2, 0.06])],
-            "children": [{"name": "Button", "position": [0, 0.02, -0.03], "components": [
+            "children": [{"name": "Button", "static": True, "position": [0, 0.02, -0.03], "components": [
                 {"type": "MeshRenderer", "mesh": "cylinder", "size": [0.05, 0.02, 0.05],
                  "materials": [paint([0.6, 0.1, 0.1])]}]}]}
 

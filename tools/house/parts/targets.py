@@ -96,11 +96,14 @@ WOOD = {"texture": "wood", "color": [0.45, 0.32, 0.2]}
 ROPE = {"texture": "plaster", "color": [0.6, 0.52, 0.36]}
 
 
-def mesh(name, position, shape, size, material, rotation=None):
+def mesh(name, position, shape, size, material, rotation=None, fixed=False):
+    """A shape with no collider. `fixed`: it never moves, so it is drawn with the house's static parts."""
     o = {"name": name, "position": r3(position),
          "components": [{"type": "MeshRenderer", "mesh": shape, "size": r3(size), "materials": [material]}]}
     if rotation:
         o["rotation"] = rotation
+    if fixed:
+        o["static"] = True
     return o
 
 
@@ -127,8 +130,8 @@ def well(group):
                       mesh("Band", [0, 0.08, 0], "box", [0.17, 0.02, 0.3], METAL)]},
         # The rope's forward axis points down the shaft; winding moves it (and the bucket) back up. The line
         # seen from the drum down into the shaft's dark mouth stays put while the bucket rises along it.
-        mesh("ropeLine", [0, 1.21, 0], "cylinder", [0.02, 0.62, 0.02], ROPE),
-        mesh("shaftMouth", [0, 0.903, 0], "cylinder", [1.1, 0.01, 1.1], DARK),
+        mesh("ropeLine", [0, 1.21, 0], "cylinder", [0.02, 0.62, 0.02], ROPE, fixed=True),
+        mesh("shaftMouth", [0, 0.903, 0], "cylinder", [1.1, 0.01, 1.1], DARK, fixed=True),
         {"name": "rope", "position": [0, 1.52, 0], "rotation": [90, 0, 0],
          "children": [{"name": "wellBucket", "tag": "stoprope", "position": [0, 0, 2.2],
                        "components": [box_collider([0.28, 0.28, 0.3]),
@@ -202,8 +205,8 @@ def attic_fan():
     x, z = 8.0, 11.5
     blades = [mesh(f"Blade{k}", [0, 0, 0], "box", [0.9, 0.12, 0.02], METAL, rotation=[0, 0, 60 * k]) for k in range(3)]
     return {"name": "atticFan", "children": [
-        mesh("Stand", [x, ATTIC + 0.5, z], "box", [0.08, 1.0, 0.08], METAL),
-        mesh("Foot", [x, ATTIC + 0.02, z], "box", [0.5, 0.04, 0.5], METAL),
+        mesh("Stand", [x, ATTIC + 0.5, z], "box", [0.08, 1.0, 0.08], METAL, fixed=True),
+        mesh("Foot", [x, ATTIC + 0.02, z], "box", [0.5, 0.04, 0.5], METAL, fixed=True),
         {"name": "fan", "position": r3([x, ATTIC + 1.3, z + 0.05]),
          "components": [{"type": "Animation", "clip": "FanSpinn", "clips": ["FanSpinn"], "playOnEnable": True}],
          "children": blades + [mesh("Hub", [0, 0, 0], "cylinder", [0.14, 0.08, 0.14], DARK, rotation=[90, 0, 0])]},
@@ -265,7 +268,7 @@ def steel_door_bolt():
         {"name": "skjutKnob", "position": list(BOLT_KNOB),
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.03, 0.07, 0.03], "materials": [DARK]},
                         {"type": "Animation", "clips": ["skjutPlattaDel1"]}]},
-        {"name": "skjutBoltRail", "position": [-0.1, 0, 0.02],
+        {"name": "skjutBoltRail", "static": True, "position": [-0.1, 0, 0.02],
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.45, 0.09, 0.02], "materials": [DARK]}]}]}
 
 
@@ -281,7 +284,7 @@ def toy_house():
          "children": [
              hidden(mesh("kugg1inPlace", [-0.04, 0.03, 0.02], "cylinder", [0.2, 0.03, 0.2], cog, rotation=[90, 0, 0])),
              hidden(mesh("kugg2inPlace", [0.07, -0.07, 0.025], "cylinder", [0.14, 0.03, 0.14], cog, rotation=[90, 0, 0]))]},
-        mesh("hatchHole", [x + 0.16, y + 0.02, z + 0.005], "box", [0.17, 0.21, 0.01], DARK),
+        mesh("hatchHole", [x + 0.16, y + 0.02, z + 0.005], "box", [0.17, 0.21, 0.01], DARK, fixed=True),
         {"name": "playHouseLucka", "position": r3([x + 0.065, y + 0.02, z + 0.015]),
          "components": [{"type": "Animation", "clips": ["openToyLock"]}],
          "children": [mesh("Leaf", [0.095, 0, 0], "box", [0.19, 0.23, 0.015], WOOD),
@@ -304,11 +307,11 @@ def book_place():
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.5, 0.03, 0.22], "materials": [WOOD]},
                         box_collider([0.5, 0.3, 0.24])],
          "children": [
-             mesh("BookEndL", [-0.23, 0.12, 0], "box", [0.03, 0.22, 0.2], WOOD),
-             mesh("BookEndR", [0.23, 0.12, 0], "box", [0.03, 0.22, 0.2], WOOD),
+             mesh("BookEndL", [-0.23, 0.12, 0], "box", [0.03, 0.22, 0.2], WOOD, fixed=True),
+             mesh("BookEndR", [0.23, 0.12, 0], "box", [0.03, 0.22, 0.2], WOOD, fixed=True),
              hidden(mesh("bookInPlace", [0, 0.15, 0], "box", [0.06, 0.28, 0.2],
                          {"texture": "plaster", "color": [0.35, 0.12, 0.1]}))]},
-        mesh("secretRecess", [x, y, z + 0.025], "box", [0.95, 1.95, 0.005], DARK),
+        mesh("secretRecess", [x, y, z + 0.025], "box", [0.95, 1.95, 0.005], DARK, fixed=True),
         {"name": "secretWall", "position": r3([x, y, z]),
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1.0, 2.0, 0.05], "materials": [concrete]},
                         box_collider([1.0, 2.0, 0.05]), {"type": "Animation", "clips": ["fakeWallMove"]}]}]
@@ -353,7 +356,7 @@ def fuse_box():
         panel("FuseTop", [x, y + FUSE_H + t / 2, z + FUSE_D / 2], [FUSE_W + 2 * t, t, FUSE_D], STEEL),
         panel("FuseSideW", [x - FUSE_W / 2 - t / 2, cy, z + FUSE_D / 2], [t, FUSE_H, FUSE_D], STEEL),
         panel("FuseSideE", [x + FUSE_W / 2 + t / 2, cy, z + FUSE_D / 2], [t, FUSE_H, FUSE_D], STEEL),
-        mesh("FuseBack", [x, cy, z + 0.005], "box", [FUSE_W, FUSE_H, 0.01], DARK)]
+        mesh("FuseBack", [x, cy, z + 0.005], "box", [FUSE_W, FUSE_H, 0.01], DARK, fixed=True)]
     screws = [{"name": f"Screw{k + 1}", "tag": f"screwout{k + 1}", "position": r3([dx, dy, 0.02]),
                "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [0.035, 0.02, 0.035],
                                "materials": [{"texture": "plaster", "color": [0.8, 0.8, 0.82],
@@ -453,9 +456,9 @@ def lock_motor():
     return {"name": "lockMotor", "tag": "lockmotor", "position": r3([x, y, z]),
             "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.12, 0.25, 0.35], "materials": [METAL]},
                            box_collider([0.14, 0.27, 0.37])],
-            "children": [mesh("Cable", [0.02, 0.3, 0.1], "box", [0.02, 0.4, 0.02], DARK),
+            "children": [mesh("Cable", [0.02, 0.3, 0.1], "box", [0.02, 0.4, 0.02], DARK, fixed=True),
                          mesh("Lamp", [-0.065, 0.06, -0.11], "sphere", [0.03, 0.03, 0.03],
-                              {"texture": "plaster", "color": [0.2, 0.8, 0.2], "emission": [0.1, 0.5, 0.1]})]}
+                              {"texture": "plaster", "color": [0.2, 0.8, 0.2], "emission": [0.1, 0.5, 0.1]}, fixed=True)]}
 
 
 # The gun box on the living room's south wall, west of the window: its west side, floor, width, height, depth.
@@ -473,8 +476,7 @@ def gun_box():
         panel("GunBoxFloor", [cx, y0 - t / 2, cz], [w + 2 * t, t, d], STEEL),
         panel("GunBoxTop", [cx, y0 + h + t / 2, cz], [w + 2 * t, t, d], STEEL),
         panel("GunBoxSideW", [x0 - t / 2, cy, cz], [t, h, d], STEEL),
-        panel("GunBoxSideE", [x0 + w + t / 2, cy, cz], [t, h, d], STEEL),
-        mesh("GunBoxBack", [cx, cy, z0 + 0.005], "box", [w, h, 0.01], DARK)]
+        panel("GunBoxSideE", [x0 + w + t / 2, cy, cz], [t, h, d], STEEL)]
     leaf = [w + 2 * t, h + 2 * t, 0.03]
     door = {"name": "gunBoxDoor", "tag": "vapenskopdoor", "position": r3([x0 - t, cy, z0 + d + 0.015]),
             "components": [{"type": "BoxCollider", "center": r3([leaf[0] / 2, 0, 0]), "size": r3(leaf)},
@@ -483,7 +485,8 @@ def gun_box():
                          mesh("Keyhole", [leaf[0] - 0.08, 0, 0.016], "box", [0.02, 0.05, 0.005], DARK)]}
     for part in body:
         part.pop("static", None)  # not baked into the floor's walk mesh: it hangs on the wall above her path
-    return {"name": "gunBox", "children": body + [door, shell("gunBoxShell", (cx, y0, cz))]}
+    back = mesh("GunBoxBack", [cx, cy, z0 + 0.005], "box", [w, h, 0.01], DARK, fixed=True)
+    return {"name": "gunBox", "children": body + [back, door, shell("gunBoxShell", (cx, y0, cz))]}
 
 
 def sounds():
