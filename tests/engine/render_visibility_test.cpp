@@ -25,13 +25,15 @@
 namespace morva {
 namespace {
 
-// The four rooms and their doors (and a window from the east room to the outside).
+// The four rooms and their doors, a window from the east room to the outside, and a shed out in the yard
+// beyond it (x 12..16) with no opening.
 constexpr const char* kRooms = R"(
     { "name": "Rooms", "children": [
         { "name": "South", "position": [0, 1.5, 0], "components": [ { "type": "VisibilityRoom", "size": [6.2, 3.2, 6.2] } ] },
         { "name": "Middle", "position": [0, 1.5, 6], "components": [ { "type": "VisibilityRoom", "size": [6.2, 3.2, 6.2] } ] },
         { "name": "East", "position": [6, 1.5, 6], "components": [ { "type": "VisibilityRoom", "size": [6.2, 3.2, 6.2] } ] },
         { "name": "Back", "position": [0, 1.5, -6], "components": [ { "type": "VisibilityRoom", "size": [6.2, 3.2, 6.2] } ] },
+        { "name": "Shed", "position": [14, 1.5, 6], "components": [ { "type": "VisibilityRoom", "size": [4.2, 3.2, 6.2] } ] },
         { "name": "NorthDoor", "position": [0, 1, 3], "components": [
             { "type": "VisibilityPortal", "size": [1, 2], "front": "Rooms/South", "back": "Rooms/Middle" } ] },
         { "name": "EastDoor", "position": [3, 1, 5.5], "rotation": [0, 90, 0], "components": [
@@ -99,6 +101,9 @@ TEST_F(RoomVisibilityTest, TheViewGoesOnThroughEveryDoorwayItSees) {
     Look({-2, 1, 4}, 60);
     EXPECT_TRUE(rooms.MayBeSeen(Box({6, 1, 5.5f})));
     EXPECT_FALSE(rooms.MayBeSeen(Box({6, 1, 8.5f})));
+    // Through the window, the outside: the shed's wall, half out in the yard, may show; what is in the shed does not.
+    EXPECT_TRUE(rooms.MayBeSeen({{11.7f, 1, 5.8f}, {12.1f, 1.6f, 7.2f}}));
+    EXPECT_FALSE(rooms.MayBeSeen(Box({13.25f, 1.25f, 6.25f})));
     EXPECT_FALSE(rooms.MayBeSeen(Box({0, 1, -6}))) << "the back room stays hidden";
     EXPECT_FALSE(rooms.MayBeSeen(Box({2, 1, 1}))) << "the south room, behind the camera";
     // Turned round, the camera sees the south room through the north door, and the back room through both doors:
