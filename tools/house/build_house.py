@@ -59,8 +59,8 @@ def prison_cell():
         group("prisonGaller", [solid(f"Bar{i + 1}", [1.85 + i * 0.15, y + 1.1, 4.0], [0.04, 2.2, 0.04], "rust",
                                      static=True) for i in range(10)]),
         door("prisonDoor", [1.8, y, 4.0], 90, "Untagged", width=1.4, look="rust"),  # open until the camera slams it
-        {"name": "cameraSee", "active": False, "position": r3([4.5, y + 2.7, 0.4]),
-         "components": [renderer("box", [0.2, 0.15, 0.3], "metal")]},
+        # Where the camera watches the cell from (the camera itself is the hammer's target, built with it).
+        {"name": "cameraSee", "active": False, "position": r3([4.5, y + 2.7, 0.4]), "components": []},
         {"name": "camLamp", "position": r3([4.5, y + 2.85, 0.4]),
          "components": [{"type": "MeshRenderer", "mesh": "sphere", "size": [0.06, 0.06, 0.06],
                          "materials": [{"color": [0.5, 0.5, 0.5], "emission": [0.6, 0.05, 0.05]}]}]},
@@ -102,8 +102,9 @@ def guillotine_room():
         solid("GuillotineFrameR", [5.0, y + 1.2, 10.5], [0.12, 2.4, 0.12], "darkwood"),
         solid("guillotineBlade", [4.5, y + 2.0, 10.5], [0.9, 0.3, 0.04], "metal", static=False),
         solid("guillotineBlock", [4.5, y + 0.4, 10.5], [1.0, 0.8, 0.4], "darkwood"),
-        {"name": "melon", "position": r3([4.5, y + 0.9, 10.5]),
-         "components": [renderer("sphere", [0.25, 0.25, 0.25], "grass")]},
+        # The melon laid under the blade, shown once the player puts one there.
+        {"name": "melonInPlace", "position": r3([4.5, y + 0.9, 10.5]),
+         "components": [renderer("sphere", [0.25, 0.25, 0.25], "grass")], "active": False},
         light("GuillotineLight", [4.5, y + 2.7, 10], 0.4, 5),
     ])
 
@@ -199,7 +200,8 @@ def living_room():
     y = GROUND
     return group("LivingRoom", [
         # The picture hangs east of the south window, clear of it, with its lever beside it.
-        group("tavla", [solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood")],
+        # Its frame is the target the picture pieces are put into.
+        group("tavla", [dict(solid("Frame", [0, 0, 0], [1.2, 0.9, 0.05], "darkwood", static=False), tag="tavelbitar")],
               position=r3([4.6, y + 1.7, 0.15]), active=False),
         *[marker(f"tavelBitPlace{i + 1}", p, active=False)
           for i, p in enumerate([[0.6, y + 0.4, 5.5], [5.4, y + 0.9, 0.5], [3.0, y + 0.05, 3.0]])],

@@ -67,11 +67,8 @@ def garage_padlock():
 
 
 def picture_frame(tavla):
-    """The frame takes the tag the ray looks for; the four pieces wait hidden in its quarters, and a volume in front
-    of it puts the carried pieces in."""
-    frame = next(c for c in tavla["children"] if c["name"] == "Frame")
-    frame["tag"] = "tavelbitar"
-    frame.pop("static", None)
+    """The four pieces wait hidden in the quarters of the frame (the ray's target, tagged by the plan), and a volume
+    in front of it puts the carried pieces in."""
     colours = [(0.55, 0.3, 0.25), (0.3, 0.45, 0.35), (0.35, 0.35, 0.55), (0.6, 0.55, 0.35)]
     for k, (dx, dy) in enumerate([(-0.28, 0.21), (0.28, 0.21), (-0.28, -0.21), (0.28, -0.21)]):
         tavla["children"].append(
@@ -230,7 +227,6 @@ CELL = "House/Basement/PrisonCell"
 def prison_camera(cell, see):
     """The camera in the cell's corner, which the hammer breaks: the whole camera is the ray's target, and the broken
     one hangs in its place afterwards. Its watching volume stays on the see-trigger beside it."""
-    see["components"] = [c for c in see["components"] if c["type"] != "MeshRenderer"]
     at = see["position"]
     lens = {"texture": "plaster", "color": [0.05, 0.05, 0.06], "emission": [0.02, 0.02, 0.04]}
     cell["children"] += [
@@ -417,12 +413,8 @@ def guillotine_room(room, component, player):
 
 
 def guillotine(room):
-    """The dark cut mark on the guillotine's block is the ray's target; the melon put there waits hidden on it, and
-    the guillotine's own object keeps whether a melon lies under the blade."""
-    melon = next((c for c in room["children"] if c["name"] == "melon"), None)
-    if melon is not None:
-        melon["name"] = "melonInPlace"
-        melon["active"] = False
+    """The dark cut mark on the guillotine's block is the ray's target (the melon put there, the plan's, waits hidden
+    on it), and the guillotine's own object keeps whether a melon lies under the blade."""
     room["children"] += [
         {"name": "giljoCutArea", "tag": "giljocutarea", "position": r3([4.5, BASEMENT + 0.815, 10.5]),
          "components": [{"type": "MeshRenderer", "mesh": "box", "size": [0.5, 0.03, 0.3],
