@@ -51,5 +51,16 @@ void BM_DrawOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOrder)->Arg(200);
 
+// The same walk with the menu among `range(0)` other objects, as the house's interface is among its rooms.
+void BM_DrawOrderAmongTheWorld(benchmark::State& state) {
+    World world;
+    for (int64_t i = 0; i < state.range(0); ++i) world.CreateObject("Part" + std::to_string(i));
+    BuildMenu(world, 20);
+    Ui& ui = world.GetModule<Ui>();
+    world.Step(0.02f);
+    for (auto _ : state) benchmark::DoNotOptimize(ui.DrawOrder().size());
+}
+BENCHMARK(BM_DrawOrderAmongTheWorld)->Arg(3000);
+
 }  // namespace
 }  // namespace morva
