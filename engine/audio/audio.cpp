@@ -75,6 +75,9 @@ AudioSystem::~AudioSystem() {
     for (auto& v : voices_) ReleaseVoice(*v);
     voices_.clear();
     if (Device().ok)
+        for (const SpareSource& s : spareSources_) alDeleteSources(1, &s.source);
+    spareSources_.clear();
+    if (Device().ok)
         for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
     buffers_.clear();
 }
@@ -138,12 +141,26 @@ AudioSystem::Voice* AudioSystem::StartVoice(AudioClip* clip, AudioSource* owner,
     record.paused = paused_;
 
     if (unsigned buffer = BufferFor(clip)) {
+        // A device source freed by an earlier sound is used again, one that still holds this clip's
+        // samples first: making a source, or giving one other samples, allocates in the library.
         ALuint source = 0;
+        bool holdsClip = false;
         alGetError();
-        alGenSources(1, &source);
+        if (!spareSources_.empty()) {
+            auto spare = std::find_if(spareSources_.begin(), spareSources_.end(),
+                                      [buffer](const SpareSource& s) { return s.buffer == buffer; });
+            holdsClip = spare != spareSources_.end();
+            if (!holdsClip) spare = spareSources_.end() - 1;
+            source = spare->source;
+            *spare = spareSources_.back();
+            spareSources_.pop_back();
+        } else {
+            alGenSources(1, &source);
+        }
         if (alGetError() == AL_NO_ERROR) {
             v.source = source;
-            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+            v.buffer = buffer;
+            if (!holdsClip) alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
             alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
             ApplyGain(v);
             ApplySpatial(v);
@@ -195,7 +212,7 @@ void AudioSystem::ReleaseVoice(Voice& v) {
     if (v.source && Device().ok) {
         ALuint source = v.source;
         alSourceStop(source);
-        alDeleteSources(1, &source);
+        spareSources_.push_back({source, v.buffer});
     }
     v.source = 0;
     v.finished = true;
@@ -297,8 +314,12 @@ void AudioSystem::LatePhase(float) {
 
 bool AudioSource::CanPlay(const char* what) const {
     if (isActiveAndEnabled()) return true;
-    Log::WarnOnce(std::string("AudioSource on \"") + gameObject().Path() + "\": " + what +
-                  " ignored while the source is switched off");
+    // Written into kept strings: a clip's events keep asking a switched-off source every step.
+    static thread_local std::string path, text;
+    gameObject().PathInto(path);
+    text.assign("AudioSource on \"").append(path).append("\": ").append(what).append(
+        " ignored while the source is switched off");
+    Log::WarnOnce(text);
     return false;
 }
 

@@ -167,6 +167,7 @@ private:
         bool spatial = true;
         double elapsed = 0;            // seconds played
         unsigned source = 0;           // OpenAL source; 0 when silent
+        unsigned buffer = 0;           // the samples the source holds
         bool finished = false;
     };
 
@@ -183,6 +184,12 @@ private:
     World& world_;
     std::vector<std::unique_ptr<Voice>> voices_;
     std::vector<std::unique_ptr<Voice>> spareVoices_;
+    // The device's sources of finished voices, stopped, each still holding the samples it last played.
+    struct SpareSource {
+        unsigned source = 0;
+        unsigned buffer = 0;
+    };
+    std::vector<SpareSource> spareSources_;
     std::vector<AudioListener*> listeners_;  // live ones, in the order they went live
     std::vector<std::pair<Ref<AudioClip>, unsigned>> buffers_;
     PlayName Intern(std::string_view text);
