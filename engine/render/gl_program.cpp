@@ -4,6 +4,8 @@ namespace morva {
 
 namespace {
 
+bool linkedSinceRelease = false;
+
 GLuint CompileStage(GLenum kind, const char* source, const char* what, std::string& error) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -34,6 +36,11 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const c
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    linkedSinceRelease = true;
+    // The program keeps what it needs; detached, the stages' text and compiled
+    // form are freed now instead of living as long as the program.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -46,6 +53,12 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const c
         return 0;
     }
     return p;
+}
+
+void ReleaseShaderCompilerAfterLinks() {
+    if (!linkedSinceRelease) return;
+    linkedSinceRelease = false;
+    glReleaseShaderCompiler();
 }
 
 }  // namespace morva

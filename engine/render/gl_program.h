@@ -11,4 +11,9 @@ namespace morva {
 // The linked program, or 0 with `error` naming `what` and the driver's log.
 GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* what, std::string& error);
 
+// Lets the driver free its compiler's working data (a few MB in a software
+// driver) if a program was linked since the last call. Called once a frame,
+// so several programs made in the same frame share one start of the compiler.
+void ReleaseShaderCompilerAfterLinks();
+
 }  // namespace morva

@@ -1231,6 +1231,7 @@ void Renderer::RenderFrame(World& world, int width, int height, RenderTarget* ta
     m.DrawOverlay(f, overlay_, outFbo, width, height);
     overlay_.Clear();
     m.Evict();
+    ReleaseShaderCompilerAfterLinks();
     stats_.cpuMilliseconds = (ThreadCpuSeconds() - started) * 1000.0;
 }
 

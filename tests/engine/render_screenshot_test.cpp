@@ -10,6 +10,8 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/graphics.h"
@@ -204,6 +206,41 @@ TEST_F(RenderedFrame, ADisabledRendererIsNotDrawn) {
     world.Find("Box")->GetComponent<MeshRenderer>()->SetEnabled(true);
     Draw();
     EXPECT_GT(Brightness(At(kWidth / 2, kHeight / 2)), 0.95f);
+}
+
+TEST_F(RenderedFrame, AShaderNeededOnlyAfterTheCompilerWasLetGoDrawsAsOneMadeAtTheStart) {
+    // A red lamp first; a frame later a green one joins, so the box needs a program for two lights,
+    // made after the first frame let the driver's compiler go.
+    const std::string scene = Scene(R"("ambient": [0, 0, 0])", R"(
+        { "name": "Box", "position": [0, 0, 4], "components": [
+            { "type": "MeshRenderer", "size": [2, 2, 1], "materials": [ { "color": [1, 1, 1] } ] } ] },
+        { "name": "Red", "position": [0, 0, 2], "components": [ { "type": "Light", "color": [1, 0, 0], "range": 6 } ] },
+        { "name": "Green", "position": [0, 0.3, 2], "components": [
+            { "type": "Light", "enabled": false, "color": [0, 1, 0], "range": 6 } ] })");
+    Load(scene);
+    Draw();
+    EXPECT_LT(At(kWidth / 2, kHeight / 2).g, 0.02f);
+    world.Find("Green")->GetComponent<Light>()->SetEnabled(true);
+    Draw();
+    const std::vector<uint8_t> later = pixels;
+    Color both = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(both.r, 0.3f);
+    EXPECT_GT(both.g, 0.3f);
+
+    // A new renderer that needs both lights from its first frame draws the same bytes.
+    renderer = std::make_unique<Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer->Init(error)) << error;
+    Draw();
+    EXPECT_EQ(pixels, later);
+
+    // Broken shader text is still reported with the driver's reason after the compiler was let go.
+    ReleaseShaderCompilerAfterLinks();
+    EXPECT_EQ(LinkProgram("#version 300 es\nvoid main() { gl_Position = nope; }", "#version 300 es\nvoid main() {}",
+                          "test", error),
+              0u);
+    EXPECT_EQ(error.rfind("test shader does not compile: ", 0), 0u) << error;
+    EXPECT_NE(error.find("nope"), std::string::npos) << error;
 }
 
 TEST_F(RenderedFrame, AScreenRayThroughAPixelHitsTheObjectDrawnThere) {
