@@ -191,23 +191,9 @@ void main() {
 }
 )";
 
-// The depth pre-pass: the same positions (invariant), no colour, so the
-// shaded pass only runs for pixels that are seen.
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-uniform mat4 uViewProj;
-invariant gl_Position;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 w = model * vec4(aPos, 1.0);
-    gl_Position = uViewProj * w;
-}
-)";
-
+// The depth pre-pass draws with the mesh vertex shader itself, none of its
+// options defined, so its positions are the shaded pass's to the bit; it writes
+// no colour, so the shaded pass only runs for pixels that are seen.
 const char* kDepthFragment = R"(#version 300 es
 precision lowp float;
 out vec4 fragColor;
@@ -820,7 +806,8 @@ bool Renderer::Init(std::string& error) {
     m.overlayProgram = LinkProgram(kOverlayVertex, kOverlayFragment, "interface", error);
     if (!m.overlayProgram) return false;
     if (std::string why; !m.brightness.Init(why)) Log::Warn(why + "; the brightness setting has no effect");
-    m.depthProgram = LinkProgram(kDepthVertex, kDepthFragment, "depth", error);
+    const std::string depthVertex = std::string("#version 300 es\n") + kMeshVertexBody;
+    m.depthProgram = LinkProgram(depthVertex.c_str(), kDepthFragment, "depth", error);
     if (!m.depthProgram) return false;
     m.depthViewProj = glGetUniformLocation(m.depthProgram, "uViewProj");
     // The commonest variant now, so that a context that cannot run the mesh shaders fails here.
