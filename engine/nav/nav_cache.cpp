@@ -1,8 +1,7 @@
 #include "engine/nav/navigation.h"
 
+#include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/core/file_io.h"
@@ -38,9 +37,8 @@ std::filesystem::path Navigation::CacheFile() const {
 }
 
 bool Navigation::ReadCache(const std::filesystem::path& file, uint64_t key) {
-    std::ifstream inFile(file, std::ios::binary);
-    if (!inFile) return false;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(inFile)), std::istreambuf_iterator<char>());
+    std::string bytes, unread;
+    if (!ReadWholeFile(file, bytes, unread)) return false;  // no cache yet: built and written afresh
     // magic, format, key, tile count, payload size, payload hash; then per tile its size and bytes.
     constexpr size_t kHeader = sizeof kCacheMagic + 4 + 8 + 4 + 8 + 8;
     auto reject = [&](const char* why) {
