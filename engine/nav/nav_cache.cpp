@@ -81,12 +81,9 @@ bool Navigation::ReadCache(const std::filesystem::path& file, uint64_t key) {
         } else {
             data.reset();
             // Start again from empty: the tiles read so far must not stay.
-            dtCompressedTileRef refs[1];
             for (int k = 0; k < tileCache_->getTileCount(); ++k)
-                if (const dtCompressedTile* t = tileCache_->getTile(k); t && t->header) {
-                    refs[0] = tileCache_->getTileRef(t);
-                    tileCache_->removeTile(refs[0], nullptr, nullptr);
-                }
+                if (const dtCompressedTile* t = tileCache_->getTile(k); t && t->header)
+                    tileCache_->removeTile(tileCache_->getTileRef(t), nullptr, nullptr);
             return reject("holds a tile the navmesh cannot take");
         }
     }
