@@ -1,8 +1,8 @@
 #include "game/escape/screw_plate.h"
 
 #include "engine/core/world.h"
-#include "engine/physics/rigidbody.h"
 #include "game/common/scene_refs.h"
+#include "game/escape/lock_effects.h"
 
 namespace morva {
 
@@ -28,10 +28,7 @@ void ScrewPlateBase::Update() {
 
 Routine ScrewPlateBase::plattaFaller() {
     co_await Wait(kFallSeconds);
-    if (auto* body = gameObject().GetComponent<Rigidbody>())
-        body->SetKinematic(false);
-    else
-        Log::WarnOnce("screw plate \"" + gameObject().name() + "\" has no rigid body to fall with");
+    Fall(gameObject());
 }
 
 void skruvplatta::Reflect(TypeBuilder<skruvplatta>& t) {
