@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/common/scene_refs.h"
+#include "game/escape/lock_effects.h"
 
 namespace morva {
 namespace {
@@ -25,10 +26,7 @@ void IgnoreWith(GameObject& self, Collider& other, bool ignore) {
 void moveTunnellock::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player") || LockMoved) return;
     LockMoved = true;
-    if (auto* clips = gameObject().GetComponent<Animation>())
-        clips->Play("TunnelLock");
-    else
-        Log::WarnOnce("tunnel lock \"" + gameObject().name() + "\" has no animation");
+    PlayOn(gameObject(), "TunnelLock");
     PlayOneShotHere(*this, ObjectLjud);
     IgnoreWith(gameObject(), other, true);
     StartRoutine(Gone());
