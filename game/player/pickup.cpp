@@ -223,12 +223,7 @@ void PickUp::TakeItem(GameObject& hit, const AimRow& row) {
     SetActive(mittenRing, false, *this);
     // 4.
     if (row.nameText) SetActive(this->*row.nameText, false, *this);
-    if (row.sound) {
-        if (auto* source = gameObject().GetComponent<AudioSource>())
-            source->PlayOneShot((this->*row.sound).get(), 1.0f);
-        else
-            Log::WarnOnce("PickUp on \"" + gameObject().name() + "\" has no audio source for its pick-up sounds");
-    }
+    if (row.sound) PlayClip(this->*row.sound);
     TakeExtraSteps(row.item);
 }
 
