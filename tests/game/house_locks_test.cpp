@@ -3,6 +3,8 @@
 // its pieces.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -46,6 +48,16 @@ protected:
             if (eye) eye->transform().SetPositionAndRotation(from, look);
         world.Step(0.02f);
     }
+    // Looks from `from` at `at` for two frames, so the view settles under the
+    // moved eyes, and says whether the item ray then aims at a `tag` object.
+    ::testing::AssertionResult AimsAt(Vec3 from, Vec3 at, const std::string& tag) {
+        LookStep(from, at);
+        LookStep(from, at);
+        if (!pickup->aimed()) return ::testing::AssertionFailure() << "aims at nothing";
+        if (tag != pickup->aimed()->tag)
+            return ::testing::AssertionFailure() << "aims at \"" << pickup->aimed()->tag << "\", not \"" << tag << "\"";
+        return ::testing::AssertionSuccess();
+    }
     void Hold(Item item) {
         inventory->Have(item) = true;
         inventory->Hand(item)->SetActive(true);
@@ -63,10 +75,7 @@ TEST_F(HouseLocks, TheGaragePadlockDropsWithItsKeyAndThenTheDoorRollsUp) {
     const Vec3 at = padlock->transform().position();
     const Vec3 from = at + Vec3(0, 0, 1.2f);
     // Without the key: the hint, and the door stays shut.
-    LookStep(from, at);
-    LookStep(from, at);  // the view settles under the moved eyes
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "hanglockgarage");
+    ASSERT_TRUE(AimsAt(from, at, "hanglockgarage"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->NeedhangLockKeyText->activeSelf());
@@ -150,10 +159,7 @@ TEST_F(HouseLocks, TheBucketCrankedUpBringsThePlayhouseKeyWithinReach) {
     EXPECT_GT(up.y, world.FindPath(well + "Ring")->transform().position().y + 0.45f) << "above the well's ring";
     // Looked at from beside the well, the key is aimed at and taken.
     const Vec3 eye = up + Vec3(0.9f, 1.2f, 0);
-    LookStep(eye, up);
-    LookStep(eye, up);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "playhousekey");
+    ASSERT_TRUE(AimsAt(eye, up, "playhousekey"));
     pickup->pickUp = true;
     LookStep(eye, up);
     EXPECT_TRUE(inventory->Have(Item::playhouseKey));
@@ -180,10 +186,7 @@ TEST_F(HouseLocks, ThePlayhousePadlockDropsWithItsKeyAndThenTheDoorOpens) {
     EXPECT_EQ(world.GetModule<AudioSystem>().CountPlays("DoorLocked"), rattles + 1);
     doors->openTheDoor = false;
     // Without the key: the hint, and the padlock stays.
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "phpadlock");
+    ASSERT_TRUE(AimsAt(from, at, "phpadlock"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->NeedplayhouseKeyText->activeSelf());
@@ -237,10 +240,7 @@ TEST_F(HouseLocks, TheVentPlateFallsOnceBothScrewsAreUndoneAndShowsTheDart) {
     for (int i = 0; i < 60; ++i) world.Step(0.02f);
     EXPECT_LT(plate->transform().position().y, top - 0.2f) << "the plate fell";
     EXPECT_EQ(dartInside->tag(), "arrow");
-    LookStep(inFront, dartAt);
-    LookStep(inFront, dartAt);
-    ASSERT_NE(pickup->aimed(), nullptr) << "nothing aimed at in the open vent box";
-    EXPECT_STREQ(pickup->aimed()->tag, "arrow");
+    ASSERT_TRUE(AimsAt(inFront, dartAt, "arrow")) << "nothing aimed at in the open vent box";
 }
 
 TEST_F(HouseLocks, SeedInTheCrowsBowlSetsTheCrowEatingAndTheSeedStaysInTheHand) {
@@ -327,10 +327,7 @@ protected:
         GameObject* camera = world.FindPath(std::string(kCell) + "/kamera");
         ASSERT_NE(camera, nullptr);
         const Vec3 at = camera->transform().position();
-        LookStep(from, at);
-        LookStep(from, at);
-        ASSERT_NE(pickup->aimed(), nullptr);
-        EXPECT_STREQ(pickup->aimed()->tag, "camera");
+        ASSERT_TRUE(AimsAt(from, at, "camera"));
         pickup->pickUp = true;
         LookStep(from, at);
         EXPECT_TRUE(pickup->NeedhammerText->activeSelf()) << "without the hammer";
@@ -452,10 +449,7 @@ TEST_F(HouseLocks, TheToyHousesHatchOpensOnlyOnceBothCogsAreOnTheirMount) {
     ASSERT_TRUE(mount && hatch);
     const Vec3 at = mount->transform().position();
     const Vec3 from = at + Vec3(0.2f, 1.1f, 1.0f);  // standing in front of it, looking down
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "stortkugg");
+    ASSERT_TRUE(AimsAt(from, at, "stortkugg"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->SomethingMissingHereText->activeSelf());
@@ -486,10 +480,7 @@ TEST_F(HouseLocks, TheBookOnItsShelfSlidesTheFalseWallAsideAndSendsMorvaBack) {
     morva->transform().SetPosition(morva->transform().position() + Vec3(1.5f, 0, 0));
     const Vec3 at = place->transform().position();
     const Vec3 from = at + Vec3(0.3f, 0.4f, -1.5f);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "bookplace");
+    ASSERT_TRUE(AimsAt(from, at, "bookplace"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->MaybePutSomethingHereText->activeSelf());
@@ -532,8 +523,7 @@ TEST_F(HouseLocks, TheFuseBoxPlateOutsideFallsOnceAllFourScrewsAreOutAndShowsThe
     ASSERT_NE(plate, nullptr);
     const float top = plate->transform().position().y;
     const Vec3 s1 = world.FindPath(box + "fusePlate/Screw1")->transform().position();
-    LookStep(s1 + Vec3(0, 0.5f, 1.0f), s1);
-    LookStep(s1 + Vec3(0, 0.5f, 1.0f), s1);
+    ASSERT_TRUE(AimsAt(s1 + Vec3(0, 0.5f, 1.0f), s1, "screwout1"));
     pickup->pickUp = true;
     LookStep(s1 + Vec3(0, 0.5f, 1.0f), s1);
     EXPECT_TRUE(pickup->NeedscrewdriverText->activeSelf()) << "without the screwdriver";
@@ -542,13 +532,12 @@ TEST_F(HouseLocks, TheFuseBoxPlateOutsideFallsOnceAllFourScrewsAreOutAndShowsThe
         const std::string screw = box + "fusePlate/Screw" + std::to_string(k);
         const Vec3 at = world.FindPath(screw)->transform().position();
         const Vec3 from = at + Vec3(0, 0.5f, 1.0f);
-        LookStep(from, at);
-        LookStep(from, at);
-        ASSERT_NE(pickup->aimed(), nullptr);
-        EXPECT_EQ(std::string(pickup->aimed()->tag), "screwout" + std::to_string(k));
+        ASSERT_TRUE(AimsAt(from, at, "screwout" + std::to_string(k)));
         pickup->pickUp = true;
         LookStep(from, at);
-        if (k < 4) EXPECT_TRUE(plate->GetComponent<Rigidbody>()->isKinematic) << "held by the screws left";
+        if (k < 4) {
+            EXPECT_TRUE(plate->GetComponent<Rigidbody>()->isKinematic) << "held by the screws left";
+        }
     }
     for (int i = 0; i < 60; ++i) world.Step(0.02f);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(world.FindPath(box + "fusePlate/Screw" + std::to_string(k)), nullptr);
@@ -560,10 +549,7 @@ TEST_F(HouseLocks, TheFuseBoxPlateOutsideFallsOnceAllFourScrewsAreOutAndShowsThe
     ASSERT_NE(inside, nullptr);
     const Vec3 at = inside->transform().position();
     const Vec3 from = at + Vec3(0, 0.6f, 1.2f);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "ammo");
+    ASSERT_TRUE(AimsAt(from, at, "ammo"));
 }
 
 TEST_F(HouseLocks, TheSpecialKeyOpensTheAtticCupboardWithADartInside) {
@@ -572,10 +558,7 @@ TEST_F(HouseLocks, TheSpecialKeyOpensTheAtticCupboardWithADartInside) {
     ASSERT_NE(lock, nullptr);
     const Vec3 at = lock->transform().position();
     const Vec3 from = at + Vec3(-0.3f, 0.8f, 1.4f);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "vind2lock");
+    ASSERT_TRUE(AimsAt(from, at, "vind2lock"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->NeedSpecialKeyText->activeSelf());
@@ -593,10 +576,7 @@ TEST_F(HouseLocks, TheSpecialKeyOpensTheAtticCupboardWithADartInside) {
     GameObject* inside = world.FindPath("House/Attic/atticCupboard/vind2Dart");
     ASSERT_NE(inside, nullptr);
     const Vec3 d = inside->transform().position();
-    LookStep(d + Vec3(0, 1.0f, 1.3f), d);
-    LookStep(d + Vec3(0, 1.0f, 1.3f), d);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "arrow");
+    ASSERT_TRUE(AimsAt(d + Vec3(0, 1.0f, 1.3f), d, "arrow"));
 }
 
 TEST_F(HouseLocks, TheMelonGoesOnTheGuillotinesCutMark) {
@@ -605,10 +585,7 @@ TEST_F(HouseLocks, TheMelonGoesOnTheGuillotinesCutMark) {
     ASSERT_NE(mark, nullptr);
     const Vec3 at = mark->transform().position();
     const Vec3 from = at + Vec3(0, 1.2f, -1.3f);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "giljocutarea");
+    ASSERT_TRUE(AimsAt(from, at, "giljocutarea"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->cutThingsHereText->activeSelf());
@@ -627,10 +604,7 @@ TEST_F(HouseLocks, TheMeatGoesOnThePlateByTheSpidersNest) {
     ASSERT_NE(spot, nullptr);
     const Vec3 at = spot->transform().position();
     const Vec3 from = at + Vec3(-1.0f, 1.3f, 0.8f);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "platevind");
+    ASSERT_TRUE(AimsAt(from, at, "platevind"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->emptyPlateText->activeSelf());
@@ -649,10 +623,7 @@ TEST_F(HouseLocks, TheLockMotorOnlySaysItsSwitchIsElsewhere) {
     ASSERT_NE(motor, nullptr);
     const Vec3 at = motor->transform().position();
     const Vec3 from = at + Vec3(-1.5f, -0.6f, 0);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "lockmotor");
+    ASSERT_TRUE(AimsAt(from, at, "lockmotor"));
     Hold(Item::screwdriver);
     pickup->pickUp = true;
     LookStep(from, at);
@@ -667,10 +638,7 @@ TEST_F(HouseLocks, TheWeaponKeyOpensTheGunBoxWithAShellInside) {
     ASSERT_NE(door, nullptr);
     const Vec3 at = door->transform().position() + Vec3(0.5f, 0, 0);
     const Vec3 from = at + Vec3(0, 0.6f, 1.5f);
-    LookStep(from, at);
-    LookStep(from, at);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "vapenskopdoor");
+    ASSERT_TRUE(AimsAt(from, at, "vapenskopdoor"));
     pickup->pickUp = true;
     LookStep(from, at);
     EXPECT_TRUE(pickup->NeedweaponKeyText->activeSelf());
@@ -684,10 +652,7 @@ TEST_F(HouseLocks, TheWeaponKeyOpensTheGunBoxWithAShellInside) {
     GameObject* inside = world.FindPath(box + "gunBoxShell");
     ASSERT_NE(inside, nullptr);
     const Vec3 s = inside->transform().position();
-    LookStep(s + Vec3(0, 0.6f, 1.2f), s);
-    LookStep(s + Vec3(0, 0.6f, 1.2f), s);
-    ASSERT_NE(pickup->aimed(), nullptr);
-    EXPECT_STREQ(pickup->aimed()->tag, "ammo");
+    ASSERT_TRUE(AimsAt(s + Vec3(0, 0.6f, 1.2f), s, "ammo"));
 }
 
 }  // namespace
