@@ -3,12 +3,8 @@
 # first morning, and the bedroom door opens after the first press and is
 # closed again after the second.
 set -u
-morva="$1"
-source_dir="$2"
-data="$3"
-rm -rf "$data"
-mkdir -p "$data"
-out=$("$morva" --headless --scene Scene --seconds 30 --data-dir "$data" \
+. "$2/tests/runner_fixture.sh"
+out=$("$morva" --headless --scene Scene --seconds 30 --data-dir "$work/data" \
   --play "$source_dir/tests/fixtures/play/bedroom_door.txt" \
   --watch bedroomDoor:OpenCloseDoors.DoorOpen --watch bedroomDoor:OpenCloseDoors.DoorMoving 2>&1) || {
   echo "FAIL: morva exited with $?: $out"
