@@ -236,7 +236,7 @@ void playerCaught::Reflect(TypeBuilder<playerCaught>& t) {
 // ---------------------------------------------------------------- under the bed
 
 void playerCaughtUnderBed::Start() {
-    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+    FindAdsManager(ads);
 }
 
 void playerCaughtUnderBed::beartrapDestroy() { DestroyBearTraps(beartraps); }

@@ -23,13 +23,6 @@ namespace morva {
 
 // ---------------------------------------------------------------- shared pieces
 
-bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads) {
-    AdsManager* manager = ads.get();
-    if (!manager || !manager->isInterstLoaded) return false;
-    manager->ShowInterstitial();
-    return true;
-}
-
 void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation, const Behaviour& owner) {
     GameObject* o = Present(object, owner);
     GameObject* p = Present(place, owner);
@@ -54,7 +47,7 @@ void DestroyBearTraps(std::vector<Ref<GameObject>>& list) {
 // ---------------------------------------------------------------- endDay
 
 void endDay::Start() {
-    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+    FindAdsManager(ads);
     if (GameObject* controller = Find("GameController")) DayCounterFetcher = controller->GetComponent<startNewDay>();
 }
 

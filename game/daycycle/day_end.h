@@ -82,8 +82,6 @@ public:
 
 // --- pieces both day ends use ---
 
-// Shows the manager's interstitial when one is loaded; true when it was shown.
-bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads);
 // Puts `object` at the pose of `place` (its rotation too when asked); `object`
 // and `place` are fields of `owner`, named in the warning when one is missing.
 void MoveTo(const Ref<GameObject>& object, const Ref<GameObject>& place, bool withRotation, const Behaviour& owner);

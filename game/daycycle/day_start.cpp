@@ -49,7 +49,7 @@ void startNewDay::Start() { StartRoutine(WakeUpDay1()); }
 void startNewDay::SetUpHouse() {
     Log::Info("Start new Day");
     AdsTimer = 0;
-    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+    FindAdsManager(ads);
     SetUpDifficulty();
     if (auto* holder = ComponentOf<saveSensitivityData>(savedValue, *this)) holder->sliderValue = StoredSensitivity();
     PlaceItemGroup();

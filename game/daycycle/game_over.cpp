@@ -16,7 +16,7 @@ namespace morva {
 
 void GameOverSteps::FindAds() {
     if (ads) return;
-    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+    FindAdsManager(ads);
 }
 
 void GameOverSteps::AdRequest() {

@@ -49,6 +49,17 @@ void AdsManager::ShowInterstitial() {
     if (interstitial_) interstitial_->Show();
 }
 
+void FindAdsManager(Ref<AdsManager>& ads) {
+    if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+}
+
+bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads) {
+    AdsManager* manager = ads.get();
+    if (!manager || !manager->isInterstLoaded) return false;
+    manager->ShowInterstitial();
+    return true;
+}
+
 MORVA_REGISTER(AdsManager, Behaviour)
 
 }  // namespace morva

@@ -44,4 +44,10 @@ private:
     std::shared_ptr<Ad> interstitial_;
 };
 
+// Points `ads` at the manager on the object named "AdsManager" when that object
+// is in the scene (nullptr when it carries none); leaves `ads` as it was otherwise.
+void FindAdsManager(Ref<AdsManager>& ads);
+// Shows the manager's interstitial when one is loaded; true when it was shown.
+bool ShowInterstitialIfLoaded(const Ref<AdsManager>& ads);
+
 }  // namespace morva

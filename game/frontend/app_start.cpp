@@ -25,7 +25,7 @@ Routine splashScreenStart::ShowLogo() {
 void QuitApp::Start() {
     SetSetting(keys::QuitSniff, 0);
     if (!ads) {
-        if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+        FindAdsManager(ads);
     }
 }
 

@@ -125,7 +125,7 @@ void backToMenu::TaskOnClick() {
     if (IsMode(Mode::Practice)) {
         Log::Info("Back to Meun in Practice mode");
         if (!ads) {
-            if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+            FindAdsManager(ads);
         }
         if (AdsManager* manager = ads.get(); manager && manager->isInterstLoaded) manager->ShowInterstitial();
     }

@@ -20,7 +20,7 @@ void MenuTransitionSniffer::Start() {
     SetSetting(keys::MenuKey, 1);
     SetSetting(keys::QuitSniff, 0);
     if (!ads) {
-        if (GameObject* manager = Find("AdsManager")) ads = manager->GetComponent<AdsManager>();
+        FindAdsManager(ads);
     }
 }
 
