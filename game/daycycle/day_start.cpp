@@ -401,10 +401,7 @@ void startNewDay::AdsTimerVoid() {
     if (AdsTimer == kAdRequestCount) AdRequest();
     if (AdsTimer > kAdShowCount) {
         AdsTimer = 0;
-        if (AdsManager* manager = ads.get(); manager && manager->isInterstLoaded) {
-            manager->ShowInterstitial();
-            Log::Info("Ads in Practice Mode");
-        }
+        if (ShowInterstitialIfLoaded(ads)) Log::Info("Ads in Practice Mode");
     }
 }
 

@@ -127,7 +127,7 @@ void backToMenu::TaskOnClick() {
         if (!ads) {
             FindAdsManager(ads);
         }
-        if (AdsManager* manager = ads.get(); manager && manager->isInterstLoaded) manager->ShowInterstitial();
+        ShowInterstitialIfLoaded(ads);
     }
     Log::Info("wanna menu");
     StoreSensitivityFrom(savedValue, *this);
