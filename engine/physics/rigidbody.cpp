@@ -1,14 +1,12 @@
 #include "engine/physics/rigidbody.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
 
 namespace morva {
 
 namespace {
-btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 Mv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
 // The live library body, once the physics has caught up with this component.
 btRigidBody* LiveBody(const Rigidbody& rb, BodySlot* slot) {
     if (!slot) return nullptr;
