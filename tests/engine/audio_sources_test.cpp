@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include <AL/al.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
@@ -13,6 +15,32 @@ namespace morva {
 namespace {
 
 constexpr float kFrame = 0.02f;
+
+// The device's sources as they stand: id, the samples attached, and whether it plays.
+struct DeviceSource {
+    ALuint id = 0;
+    ALint buffer = 0;
+    bool playing = false;
+};
+std::vector<DeviceSource> DeviceSources() {
+    std::vector<DeviceSource> out;
+    for (ALuint id = 1; id < 4096; ++id) {
+        if (!alIsSource(id)) continue;
+        DeviceSource s{id};
+        ALint state = 0;
+        alGetSourcei(id, AL_BUFFER, &s.buffer);
+        alGetSourcei(id, AL_SOURCE_STATE, &state);
+        s.playing = state == AL_PLAYING;
+        out.push_back(s);
+    }
+    return out;
+}
+ALint BufferBytes(ALint buffer) {
+    ALint size = 0;
+    alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+    return size;
+}
+ALint ClipBytes(const AudioClip* clip) { return static_cast<ALint>(clip->samples().size() * sizeof(int16_t)); }
 
 class Audio : public ::testing::Test {
 protected:
@@ -316,6 +344,76 @@ TEST_F(Audio, SpatialSourceLogsWhereItPlayedFrom) {
     engine->Play();
     EXPECT_EQ(Last().source, "Car/Engine");
     EXPECT_EQ(Last().position, Vec3(10, 1, 0));
+}
+
+TEST_F(Audio, FinishedSourcesAreUsedAgainWithTheSamplesOfTheClipTheyPlayNext) {
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    AudioClip* knock = Tone("knock", 0.1f);
+    AudioClip* creak = Tone("creak", 0.3f);
+    ASSERT_NE(ClipBytes(knock), ClipBytes(creak));
+    AudioSource* door = Source("Door", knock);
+    door->Play();
+    ASSERT_EQ(DeviceSources().size(), 1u);
+    const ALuint first = DeviceSources()[0].id;
+    world.Run(0.2f, kFrame);
+    ASSERT_EQ(audio().voiceCount(), 0);
+
+    // The knock's source plays the creak: no new source, and the creak's samples, not the knock's.
+    door->PlayOneShot(creak);
+    std::vector<DeviceSource> now = DeviceSources();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].id, first);
+    EXPECT_TRUE(now[0].playing);
+    EXPECT_EQ(BufferBytes(now[0].buffer), ClipBytes(creak));
+    world.Run(0.4f, kFrame);
+
+    // Two at once need a second source; once both end, each clip goes back to the source holding it.
+    door->Play();
+    door->PlayOneShot(creak);
+    now = DeviceSources();
+    ASSERT_EQ(now.size(), 2u);
+    ALint heldBy[2] = {now[0].buffer, now[1].buffer};
+    world.Run(0.4f, kFrame);
+    ASSERT_EQ(audio().voiceCount(), 0);
+    for (AudioClip* clip : {creak, knock, creak}) {
+        AudioSource::PlayClipAtPoint(clip, {});
+        now = DeviceSources();
+        ASSERT_EQ(now.size(), 2u);
+        int playing = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i].buffer, heldBy[i]) << "a source took other samples while one held " << clip->name();
+            if (!now[i].playing) continue;
+            ++playing;
+            EXPECT_EQ(BufferBytes(now[i].buffer), ClipBytes(clip));
+        }
+        EXPECT_EQ(playing, 1);
+        world.Run(0.4f, kFrame);
+    }
+}
+
+TEST_F(Audio, ClosingTheWorldFreesItsDeviceSourcesAndThenTheSamples) {
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    std::vector<ALint> buffers;
+    {
+        World house;
+        auto speaker = [&](const std::string& name, float seconds) {
+            std::string error;
+            auto clip = AudioClip::FromDefinition({{"synth", "tone"}, {"seconds", seconds}}, house.contentDir(), error);
+            EXPECT_TRUE(clip) << error;
+            auto* source = house.CreateObject(name)->AddComponent<AudioSource>();
+            source->SetClip(static_cast<AudioClip*>(house.assets().Add("sound", std::move(clip))));
+            return source;
+        };
+        speaker("Clock", 0.1f)->Play();
+        speaker("Radio", 2.0f)->Play();
+        house.Run(0.3f, kFrame);  // the clock's tick ended: its source is kept, still holding the tick
+        for (const DeviceSource& s : DeviceSources()) buffers.push_back(s.buffer);
+        ASSERT_EQ(buffers.size(), 2u);
+        ASSERT_EQ(house.GetModule<AudioSystem>().voiceCount(), 1);
+    }
+    EXPECT_TRUE(DeviceSources().empty());
+    for (ALint b : buffers) EXPECT_FALSE(alIsBuffer(static_cast<ALuint>(b)));
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);  // no samples were deleted while a source still held them
 }
 
 TEST_F(Audio, MissingClipPlaysNothing) {
