@@ -488,6 +488,7 @@ struct Renderer::Impl {
     std::vector<MeshRenderer*> alone;  // of the frame's renderers, those drawn on their own
     std::vector<DrawRun> runs;  // the camera pass's draws: opaque ones first, then blended ones
     size_t opaqueRuns = 0;
+    std::vector<const DrawRun*> occluders;  // the depth pass's runs, nearest first; kept between frames
 
     // The steps of a frame, in the order RenderFrame takes them.
     ViewTargets PrepareTargets(const FrameContext& f, float brightness, int width, int height, GLuint outFbo);
@@ -1055,16 +1056,16 @@ void Renderer::Impl::Draw(const DrawRun& run, RenderStats& stats) {
 // Depth first, nearest first, of the parts large on screen: the shaded pass
 // then runs about once per pixel that is seen.
 void Renderer::Impl::DrawDepthPrepass(const FrameContext& f, const CameraPass& pass) {
-    std::vector<const DrawRun*> nearFirst;
+    occluders.clear();
     for (size_t i = 0; i < opaqueRuns; ++i)
-        if (runs[i].item->occluder) nearFirst.push_back(&runs[i]);
-    std::sort(nearFirst.begin(), nearFirst.end(), [](const DrawRun* a, const DrawRun* b) { return a->nearest < b->nearest; });
+        if (runs[i].item->occluder) occluders.push_back(&runs[i]);
+    std::sort(occluders.begin(), occluders.end(), [](const DrawRun* a, const DrawRun* b) { return a->nearest < b->nearest; });
     gl.UseProgram(depthProgram);
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &pass.viewProj.m[0][0]);
     gl.ColourMask(false);
     gl.DepthMask(true);
     gl.DepthFunc(GL_LESS);
-    for (const DrawRun* run : nearFirst) Draw(*run, f.stats);
+    for (const DrawRun* run : occluders) Draw(*run, f.stats);
     gl.ColourMask(true);
     gl.DepthMask(false);
     gl.DepthFunc(GL_LEQUAL);
