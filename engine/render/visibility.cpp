@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -102,16 +102,18 @@ void RoomVisibility::Update(const Camera& camera) {
     World& world = camera.world();
     rooms_.clear();
     portals_.clear();
-    std::unordered_map<const VisibilityRoom*, int> index;
+    index_.clear();
     sceneRooms_.Active(world, activeRooms_);
     scenePortals_.Active(world, activePortals_);
     for (VisibilityRoom* r : activeRooms_) {
-        index[r] = int(rooms_.size());
+        index_.push_back({r, int(rooms_.size())});
         rooms_.push_back(r->worldBounds());
     }
+    std::sort(index_.begin(), index_.end());
     auto roomOf = [&](const Ref<VisibilityRoom>& r) {
-        auto it = r ? index.find(r.get()) : index.end();
-        return it != index.end() ? it->second : -1;
+        if (!r) return -1;
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::pair<const VisibilityRoom*, int>{r.get(), -1});
+        return it != index_.end() && it->first == r.get() ? it->second : -1;
     };
     for (VisibilityPortal* p : activePortals_) {
         int front = roomOf(p->front), back = roomOf(p->back);
@@ -138,9 +140,9 @@ void RoomVisibility::Update(const Camera& camera) {
         if (Contains(rooms_[r], eye)) inRoom = true;
     if (!inRoom) return;
     everything_ = false;
-    std::vector<char> onPath(rooms_.size() + 1, 0);
+    onPath_.assign(rooms_.size() + 1, 0);
     for (size_t r = 0; r < rooms_.size(); ++r)
-        if (Contains(rooms_[r], eye)) Walk(int(r), frustum, true, eye, onPath);
+        if (Contains(rooms_[r], eye)) Walk(int(r), frustum, true, eye, onPath_);
     if (steps_ > kMaxSteps) everything_ = true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -102,6 +103,9 @@ private:
     std::vector<Bounds> rooms_;
     std::vector<Portal> portals_;
     std::vector<Sight> sights_;  // one per room, then the outside
+    // Kept between frames so that each Update reuses their memory.
+    std::vector<std::pair<const VisibilityRoom*, int>> index_;  // each active room's index, sorted by room
+    std::vector<char> onPath_;  // rooms on the walk's current path, then the outside
     bool everything_ = true;
     int steps_ = 0;
 };
