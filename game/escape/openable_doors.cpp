@@ -281,12 +281,14 @@ void OpenCloseDoorBase::CollisionRule(Collider& other) {
     if (row_.collision == DoorCollision::PlayerOnly && !(isPlayer && dynamic_cast<CharacterController*>(&other)))
         return;
     const bool ignore = DoorMoving && isPlayer;
-    if (!DoorMoving || ignore) {
-        gameObject().GetComponentsInChildren(colliders_, true);
-        for (Collider* c : colliders_)
-            if (!c->isTrigger && c != &other && Physics::GetIgnoreCollision(*c, other) != ignore)
-                Physics::IgnoreCollision(*c, other, ignore);
-    }
+    if (!DoorMoving || ignore) IgnoreDoorCollisions(gameObject(), other, ignore, colliders_);
+}
+
+void IgnoreDoorCollisions(GameObject& door, Collider& other, bool ignore, std::vector<Collider*>& colliders) {
+    door.GetComponentsInChildren(colliders, true);
+    for (Collider* c : colliders)
+        if (!c->isTrigger && c != &other && Physics::GetIgnoreCollision(*c, other) != ignore)
+            Physics::IgnoreCollision(*c, other, ignore);
 }
 
 void OpenCloseDoorBase::PlaySound(const Ref<AudioClip>& clip) {

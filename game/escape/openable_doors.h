@@ -29,6 +29,10 @@ enum class DoorCollision {
     PlayerOnly,  // the same, but only for colliders tagged "Player"
 };
 
+// Makes the solid colliders on and under `door` ignore `other` (or collide with
+// it again), touching only pairs not yet so; `colliders` is kept lookup storage.
+void IgnoreDoorCollisions(GameObject& door, Collider& other, bool ignore, std::vector<Collider*>& colliders);
+
 // One way the door moves: the clip that starts it and the tag it has once it stands still.
 struct DoorMove {
     const char* openClip = nullptr;

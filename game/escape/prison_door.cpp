@@ -7,6 +7,7 @@
 #include "game/enemy/morva_controller.h"
 #include "game/enemy/noise.h"
 #include "game/enemy/prison_camera.h"
+#include "game/escape/openable_doors.h"
 
 namespace morva {
 
@@ -151,10 +152,7 @@ void prisonDoorOpenClose::OnTriggerEnter(Collider& other) {
 void prisonDoorOpenClose::CollisionRule(Collider& other) {
     const bool ignore = DoorMoving && other.CompareTag("Player");
     if (DoorMoving && !ignore) return;
-    gameObject().GetComponentsInChildren(colliders_, true);
-    for (Collider* c : colliders_)
-        if (!c->isTrigger && c != &other && Physics::GetIgnoreCollision(*c, other) != ignore)
-            Physics::IgnoreCollision(*c, other, ignore);
+    IgnoreDoorCollisions(gameObject(), other, ignore, colliders_);
 }
 
 // ---------------------------------------------------------------- pins
