@@ -42,11 +42,12 @@ def clips():
         "Hit_d1": clip(0.9, curve(arm, rotation=[[0, 0, 0, 0], [0.5, -160, 0, 0], [0.65, 50, 0, 0], [0.9, 0, 0, 0]]),
                        curve(body, rotation=[[0, 0, 0, 0], [0.6, 15, 0, 0], [0.9, 0, 0, 0]])),
         # Door clips swing the door's hinge; a locked door only rattles. She pushes a door open hard:
-        # it is out of her probe's way by the next step (a door still in it would stop her again).
+        # it is out of her probe's way by the next step (a door still in it would stop her again). The
+        # wardrobe's also fits the 0.5 s wait of its own door script.
         "InnerdoorOpen_d2": clip(0.8, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -75, 0], [0.8, 0, -100, 0]])),
         "InnerdoorOpen_d3": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -80, 0], [0.6, 0, -100, 0]])),
         "SmallDoorOpen_d1": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -75, 0], [0.6, 0, -100, 0]])),
-        "Garde1Open_d1": clip(0.6, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -80, 0], [0.6, 0, -110, 0]])),
+        "Garde1Open_d1": clip(0.45, curve("Hinge", rotation=[[0, 0, 0, 0], [0.02, 0, -80, 0], [0.45, 0, -110, 0]])),
         "InnerdoorLocked_d2": clip(0.5, curve("Hinge", rotation=[[0, 0, 0, 0], [0.12, 0, -2, 0], [0.25, 0, 0, 0],
                                                                  [0.37, 0, -2, 0], [0.5, 0, 0, 0]])),
         "InnerdoorLocked": clip(0.5, curve("Hinge", rotation=[[0, 0, 0, 0], [0.25, 0, -1, 0], [0.5, 0, 0, 0]])),

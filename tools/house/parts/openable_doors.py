@@ -123,10 +123,8 @@ def clips():
         "BackDoorOpen": _swing(0.8, -100),
         "BackDoorClose": _swing(0.9, -100, opening=False),
         "BackDoorLocked": _rattle(0.6, 2),
-        # Cupboards, the fridge and the wardrobe (0.5 s wait).
-        # The wardrobe's opening clip fits its 0.5 s wait; Morva pushes it open hard (out of her probe's
-        # way by the next step).
-        "Garde1Open_d1": clip(0.45, curve("Hinge", rotation=[ [0, 0, 0, 0], [0.02, 0, -80, 0], [0.45, 0, -110, 0]])),
+        # Cupboards, the fridge and the wardrobe (0.5 s wait). The wardrobe's opening clip is with the
+        # other door clips Morva plays, in the enemy part.
         "Garde1Close_d1": _swing(0.45, -110, opening=False),
         "KylOpen": _swing(0.45, -100), "KylClose": _swing(0.45, -100, opening=False),
         "KitchenDoor1Open": _swing(0.45, -100), "KitchenDoor1Close": _swing(0.45, -100, opening=False),
@@ -185,7 +183,8 @@ def sounds():
         "DoorOpen": creak(0.8, 70), "DoorClose": thump(90), "DoorLocked": rattle(52),
         "DoorUnlock": {"layers": [{"synth": "tone", "seconds": 0.15, "frequency": 900, "frequencyEnd": 500,
                                    "wave": "square", "volume": 0.2, "release": 0.1}, creak(0.8, 70, 0.6)]},
-        "CupboardOpen": creak(0.4, 140, 0.5), "CupboardClose": thump(160, 0.5, 0.2),
+        "CupboardOpen": {"synth": "creak", "seconds": 1.0, "frequency": 120, "volume": 0.45, "seed": 329},
+        "CupboardClose": thump(160, 0.5, 0.2),
         "FridgeDoor": {"layers": [{"synth": "noise", "seconds": 0.35, "lowpass": 900, "volume": 0.4,
                                    "release": 0.25, "seed": 53}, thump(120, 0.4, 0.2)]},
         "DrawerOut": {"synth": "noise", "seconds": 0.4, "lowpass": 1800, "volume": 0.4, "attack": 0.02,

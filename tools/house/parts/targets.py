@@ -492,7 +492,6 @@ def sounds():
         "SpecialLockTurn": {"layers": [
             {"synth": "thump", "seconds": 0.08, "frequency": 1100, "frequencyEnd": 700, "volume": 0.35},
             {"synth": "noise", "seconds": 0.3, "lowpass": 5000, "volume": 0.2, "release": 0.2, "seed": 327}]},
-        "CupboardOpen": {"synth": "creak", "seconds": 1.0, "frequency": 120, "volume": 0.45, "seed": 329},
         "FlapSwing": {"layers": [
             {"synth": "creak", "seconds": 0.8, "frequency": 140, "volume": 0.45, "seed": 325},
             {"synth": "thump", "seconds": 0.12, "frequency": 160, "frequencyEnd": 90, "volume": 0.3}]},
@@ -504,8 +503,8 @@ def sounds():
             {"synth": "thump", "seconds": 0.15, "frequency": 220, "frequencyEnd": 90, "volume": 0.5},
             {"synth": "noise", "seconds": 0.45, "lowpass": 9000, "volume": 0.35, "release": 0.35, "seed": 317}]},
         "PlankOff": {"layers": [
-            {"synth": "creak", "seconds": 0.4, "frequency": 180, "volume": 0.45, "seed": 315},
-            {"synth": "thump", "seconds": 0.15, "frequency": 140, "frequencyEnd": 80, "volume": 0.4}]},
+            {"synth": "thump", "seconds": 0.25, "frequency": 140, "frequencyEnd": 70, "volume": 0.7, "release": 0.2},
+            {"synth": "creak", "seconds": 0.4, "frequency": 180, "volume": 0.4, "seed": 255}]},
         "SeedPoured": {"synth": "noise", "seconds": 0.7, "lowpass": 7000, "volume": 0.3, "attack": 0.05,
                        "release": 0.4, "seed": 313},
         "CrankCreak": {"layers": [

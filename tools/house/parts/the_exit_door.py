@@ -120,9 +120,6 @@ def sounds():
         "CutCable": {"layers": [
             {"synth": "noise", "seconds": 0.08, "lowpass": 8000, "volume": 0.5, "release": 0.06, "seed": 253},
             {"synth": "thump", "seconds": 0.06, "frequency": 900, "frequencyEnd": 500, "volume": 0.3}]},
-        "PlankOff": {"layers": [
-            {"synth": "thump", "seconds": 0.25, "frequency": 140, "frequencyEnd": 70, "volume": 0.7, "release": 0.2},
-            {"synth": "creak", "seconds": 0.4, "frequency": 180, "volume": 0.4, "seed": 255}]},
         "ExitDoorLocked": {"layers": [
             {"synth": "thump", "seconds": 0.1, "frequency": 220, "frequencyEnd": 120, "volume": 0.5},
             {"synth": "noise", "seconds": 0.15, "lowpass": 3000, "volume": 0.25, "release": 0.1, "seed": 257}]},
