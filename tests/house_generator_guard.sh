@@ -1,6 +1,7 @@
 #!/bin/sh
 # The house generator stops, naming the function, when a part replaces a function of another part or of
-# the shared helpers, whether while it is loaded or in its adjust step; without such a part it builds.
+# the shared helpers, whether while it is loaded or in its adjust step, and naming the asset when a part
+# defines one again, differently, under a name another part gave; without such a part it builds.
 set -u
 python="$1"
 source_dir="$2"
@@ -34,11 +35,23 @@ check 'import parts.daycycle\nparts.daycycle.hud = lambda: {}' "parts.daycycle.h
 check 'import kit\nkit.source = lambda *a, **k: {}' "kit.source"
 check 'import kit\ndef adjust(scene, find, component):\n    kit.walk = lambda o, path="": iter(())' "kit.walk"
 
-# A part that only changes the scene is fine.
+# A part that defines an asset under a name another part gave, differently, stops the build, naming it.
+fresh
+printf '%b\n' 'def assets():\n    return {"sound": {"DoorOpen": {"synth": "noise", "seconds": 0.1}}}' \
+  > "$work/tools/house/parts/zz_offender.py"
+out=$("$python" "$work/tools/house/build_house.py" 2>&1)
+[ $? -ne 0 ] || fail "a part that redefines the sound DoorOpen was let through"
+echo "$out" | grep -q 'parts.zz_offender defines the sound "DoorOpen" again' || fail "the redefined sound was not named: $out"
+
+# A part that only changes the scene, or adds assets under new names, is fine.
 fresh
 printf '%b\n' 'def adjust(scene, find, component):\n    component(find(scene["objects"], "GameController"), "Probe")' \
   > "$work/tools/house/parts/zz_offender.py"
 "$python" "$work/tools/house/build_house.py" > /dev/null 2>&1 || fail "a part that changes only the scene was stopped"
+fresh
+printf '%b\n' 'def assets():\n    return {"sound": {"ZzProbe": {"synth": "noise", "seconds": 0.1}}}' \
+  > "$work/tools/house/parts/zz_offender.py"
+"$python" "$work/tools/house/build_house.py" > /dev/null 2>&1 || fail "a part that adds a new sound was stopped"
 
 rm -rf "$work"
 [ "$failures" -eq 0 ] || exit 1

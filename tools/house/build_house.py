@@ -583,6 +583,16 @@ def keep(functions):
             raise SystemExit(f"{name}.{f} was replaced while the house was built: change the scene instead")
 
 
+def add_assets(assets, defs, kind, part, owners):
+    """Adds a part's assets of one kind. An asset is shared by its name: a second, different definition under a
+    name another part gave would replace the first for every user of it, so the build stops instead."""
+    for name, definition in defs.items():
+        first = owners.setdefault((kind, name), part)
+        if first != part and assets[name] != definition:
+            raise SystemExit(f"{part} defines the {kind} \"{name}\" again, unlike {first}: use that one or rename it")
+        assets[name] = definition
+
+
 def build():
     scene = {
         "assets": {},
@@ -599,13 +609,14 @@ def build():
     functions = functions_of([sys.modules["kit"]])
     parts = load_parts(functions)
     keep(functions)
+    owners = {}
     # Every part adds its objects, templates and assets first; then each adjusts what is there.
     for part in parts:
         scene["objects"] += part.objects() if hasattr(part, "objects") else []
         scene["templates"] += part.templates() if hasattr(part, "templates") else []
         scene["settings"].update(part.settings() if hasattr(part, "settings") else {})
         for kind, defs in (part.assets() if hasattr(part, "assets") else {}).items():
-            scene["assets"].setdefault(kind, {}).update(defs)
+            add_assets(scene["assets"].setdefault(kind, {}), defs, kind, part.__name__, owners)
     keep(functions)
     for part in parts:
         if hasattr(part, "adjust"):
