@@ -177,12 +177,10 @@ TEST_F(GameOver, AWholeLostGameReturnsToTheMenuAndASecondGameEndsToo) {
         // Each morning, once the player is up, Morva takes them.
         for (int day = 1; day <= 5; ++day) {
             SCOPED_TRACE("day " + std::to_string(day));
-            double deadline = world.time() + 60;
-            while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < deadline) world.Step(0.02f);
+            StepUntil([&] { return player->activeInHierarchy() && enemy->enabled(); }, 60);
             ASSERT_TRUE(player->activeInHierarchy()) << "the player never got up";
             caught->morvaTakePlayer = true;
-            deadline = world.time() + 20;
-            while (days->daysCounter == day && world.time() < deadline) world.Step(0.02f);
+            StepUntil([&] { return days->daysCounter != day; }, 20);
             ASSERT_EQ(days->daysCounter, day + 1);
         }
         EXPECT_EQ(log.Count(game == 1 ? "startEndScene4" : "startEndScene3"), 1);

@@ -29,7 +29,7 @@ protected:
     }
     // Runs until the player has got up and Morva walks.
     void RunUntilUp() {
-        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
+        StepUntil([&] { return player->activeInHierarchy() && enemy->enabled(); }, 60);
         ASSERT_TRUE(player->activeInHierarchy()) << "the player never got up";
         RunFor(0.1);  // her Start has run
     }

@@ -138,16 +138,6 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(0.02f);
     }
-    // Steps until `done` holds (at most `seconds`); false when it never did.
-    template <class F>
-    bool StepUntil(F done, double seconds) {
-        double end = world.time() + seconds;
-        while (world.time() < end) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     GameObject* MakeNoiseMarker(Vec3 at) {
         GameObject* marker = world.Instantiate(*world.FindTemplate("TempNavObjects"), at, Quat());
         return marker;

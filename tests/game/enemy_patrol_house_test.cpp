@@ -34,8 +34,7 @@ protected:
     // Waits for the morning's wake-up to hand over, then parks the player in the attic's store room,
     // where she neither patrols nor looks.
     void ParkThePlayer() {
-        const double deadline = world.time() + 60;
-        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < deadline) world.Step(0.02f);
+        StepUntil([&] { return player->activeInHierarchy() && enemy->enabled(); }, 60);
         ASSERT_TRUE(enemy->enabled());
         player->SetActive(false);
         player->transform().SetPosition(Vec3(14.5f, 7.0f + 1.4f, 10.8f));

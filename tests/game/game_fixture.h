@@ -94,6 +94,16 @@ protected:
         while (world.time() + 1e-5 < seconds) world.Step(0.02f);
     }
     void RunFor(double seconds) { RunUntil(world.time() + seconds); }
+    // Steps 0.02 s frames until `done` holds (at most `seconds`); false when it never did.
+    template <class F>
+    bool StepUntil(F done, double seconds) {
+        const double end = world.time() + seconds;
+        while (world.time() < end) {
+            if (done()) return true;
+            world.Step(0.02f);
+        }
+        return done();
+    }
     // Puts the active object `name` at `at` at once: switched off, moved and
     // switched on again, as a teleport.
     void Move(const char* name, Vec3 at) {

@@ -45,7 +45,7 @@ protected:
     }
     void RunUntilUp() {
         auto* enemy = world.FindIncludingInactive("Morva")->GetComponent<EnemyAIMorva>();
-        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
+        StepUntil([&] { return player->activeInHierarchy() && enemy->enabled(); }, 60);
         ASSERT_TRUE(player->activeInHierarchy());
         world.FindIncludingInactive("MorvaParent")->SetActive(false);  // she would catch the walker
     }

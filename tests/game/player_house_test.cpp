@@ -25,7 +25,7 @@ protected:
         player = world.FindIncludingInactive("Player");
         enemy = world.FindIncludingInactive("Morva")->GetComponent<EnemyAIMorva>();
         days = world.Find("GameController")->GetComponent<startNewDay>();
-        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < 60) world.Step(0.02f);
+        StepUntil([&] { return player->activeInHierarchy() && enemy->enabled(); }, 60);
         ASSERT_TRUE(player->activeInHierarchy()) << "the player never got up";
         // The morning hands over the controls a moment after the player is up.
         while (!Active("crouchButton") && world.time() < 70) world.Step(0.02f);

@@ -36,12 +36,10 @@ TEST_F(CoreLoop, FromTheFirstMorningToTheGameOver) {
     // Days 2 to 5: each day, once the player is up, a capture ends it.
     for (int day = 2; day <= 5; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
-        double deadline = world.time() + 40;
-        while (!(player->activeInHierarchy() && enemy->enabled()) && world.time() < deadline) world.Step(0.02f);
+        StepUntil([&] { return player->activeInHierarchy() && enemy->enabled(); }, 40);
         ASSERT_TRUE(player->activeInHierarchy()) << "the player never got up";
         caught->morvaTakePlayer = true;
-        deadline = world.time() + 15;
-        while (days->daysCounter == day && world.time() < deadline) world.Step(0.02f);
+        StepUntil([&] { return days->daysCounter != day; }, 15);
         ASSERT_EQ(days->daysCounter, day + 1);
     }
     // The sixth morning, without the picture: the game over instead of a wake-up.
