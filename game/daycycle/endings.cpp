@@ -180,10 +180,10 @@ void teddyInVagga::Update() {
         Log::WarnOnce(TypeName() + " on \"" + gameObject().Path() + "\": no object named \"Teddy(Clone)\" to fade");
         return;
     }
-    std::vector<MeshRenderer*> parts = teddy->GetComponentsInChildren<MeshRenderer>();
-    if (parts.empty()) return;
+    teddy->GetComponentsInChildren<MeshRenderer>(parts_);
+    if (parts_.empty()) return;
     float alpha = 0;
-    for (MeshRenderer* part : parts) {
+    for (MeshRenderer* part : parts_) {
         Material& m = part->material();
         m.SetShader(shader1_);
         m.color.a -= kTeddyFadePerSecond * Time::deltaTime();

@@ -3,6 +3,8 @@
 // with the figure that appears over it.
 #pragma once
 
+#include <vector>
+
 #include "engine/audio/audio.h"
 #include "engine/core/registry.h"
 #include "engine/render/material.h"
@@ -78,6 +80,8 @@ public:
 
 private:
     const Shader* shader1_ = nullptr;
+    // Kept storage for the teddy's renderers, looked up every frame of the fade.
+    std::vector<MeshRenderer*> parts_;
 };
 
 // A figure that appears, flickers and vanishes (21 s), then removes itself.
