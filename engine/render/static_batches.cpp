@@ -262,7 +262,8 @@ void StaticBatches::Update(const std::vector<MeshRenderer*>& active, const std::
     Join(newcomers);
     for (auto& batch : batches_) {
         if (batch->dirty || relit) RankLights(*batch, lights, maxLights);
-        if (batch->dirty || Scattered(batch->parts)) Build(*batch);
+        // Only ranking anew can scatter a built batch's light sets: a build leaves them in order.
+        if (batch->dirty || (relit && Scattered(batch->parts))) Build(*batch);
         else if (relit) MakeRuns(*batch);
     }
 }
