@@ -77,7 +77,8 @@ void CountBooks::countUpBooks() { ++books; }
 void CountKeys::Update() {
     GameObject* parent = Present(keyCounterParent, *this);
     if (!parent) return;
-    if (Text* text = parent->GetComponentInChildren<Text>(true))
+    if (!text_) text_ = Ref<Text>(parent->GetComponentInChildren<Text>(true));
+    if (Text* text = text_.get())
         text->SetText(std::to_string(keys));
     else
         Log::WarnOnce("keyCounterParent \"" + parent->Path() + "\" has no text to show the keys");

@@ -106,6 +106,9 @@ public:
             .Method("countUpkeys", &CountKeys::countUpkeys)
             .Method("countDownkeys", &CountKeys::countDownkeys);
     }
+
+private:
+    Ref<Text> text_;  // the text under keyCounterParent, looked up once it is there
 };
 
 }  // namespace morva
