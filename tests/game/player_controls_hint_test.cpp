@@ -71,8 +71,7 @@ TEST_F(ControlsLine, ItNamesTheInputInUseAndFollowsASwitch) {
 TEST_F(ControlsLine, NeverAgainOnceTheStoreRemembersIt) {
     SetSetting(keys::controlsShown, 1);  // an earlier game showed it
     Make();
-    RunFor(3);
-    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(StepUntil([&] { return Shown(); }, 3)) << "not for a single frame";
 }
 
 }  // namespace
