@@ -122,7 +122,7 @@ TEST_P(HouseViews, LookAsTheirReferencePictures) {
     const std::string figures = file + ": mean difference " + std::to_string(mean) + " of 255 per channel, " +
                                 std::to_string(100 * farShare) + " % of pixels off by more than 24, largest " +
                                 std::to_string(worst) + " (if the house changed on purpose, run tools/house/reference_views.sh)";
-    EXPECT_LT(mean, 2.0) << figures; std::fprintf(stderr, "FIG %s\n", figures.c_str()); { std::string e; WritePng("/tmp/p19b/" + file, kWidth, kHeight, pixels, e); }
+    EXPECT_LT(mean, 2.0) << figures;
     EXPECT_LT(farShare, 0.01) << figures;
     std::filesystem::remove_all(dir);
 }
