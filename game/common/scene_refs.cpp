@@ -28,10 +28,6 @@ const FieldOffsets& OffsetsOf(const TypeInfo& type, const Component& sample) {
     return byType.emplace(&type, std::move(offsets)).first->second;
 }
 
-}  // namespace
-
-namespace {
-
 const std::string& FieldName(const Component& owner, const void* field) {
     static const std::string unknown = "?";
     const TypeInfo* type = owner.typeInfo();
