@@ -29,6 +29,18 @@ Texture::Texture(TexturePattern pattern, int size, uint32_t seed, Color tint)
     : width_(size), height_(size), id_(nextTextureId++), pending_(true), pattern_(pattern), seed_(seed),
       tint_(tint), generated_(true) {}
 
+namespace {
+
+// A colour as the four bytes of one texel.
+void StoreTexel(uint8_t* p, Color c) {
+    p[0] = uint8_t(Clamp01(c.r) * 255 + 0.5f);
+    p[1] = uint8_t(Clamp01(c.g) * 255 + 0.5f);
+    p[2] = uint8_t(Clamp01(c.b) * 255 + 0.5f);
+    p[3] = uint8_t(Clamp01(c.a) * 255 + 0.5f);
+}
+
+}  // namespace
+
 Color Texture::GetPixel(int x, int y) const {
     const uint8_t* p = &pixels()[(size_t(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -36,11 +48,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color c) {
     MakeOwnPixels();
-    uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
-    p[0] = uint8_t(Clamp01(c.r) * 255 + 0.5f);
-    p[1] = uint8_t(Clamp01(c.g) * 255 + 0.5f);
-    p[2] = uint8_t(Clamp01(c.b) * 255 + 0.5f);
-    p[3] = uint8_t(Clamp01(c.a) * 255 + 0.5f);
+    StoreTexel(&pixels_[(size_t(y) * width_ + x) * 4], c);
     ++version_;
 }
 
@@ -193,11 +201,7 @@ std::shared_ptr<const std::vector<uint8_t>> GeneratedPixels(TexturePattern patte
         for (int y = from; y < to; ++y)
             for (int x = 0; x < size; ++x) {
                 Color c = Mul(PatternTexel(pattern, noise, (x + 0.5f) / size, (y + 0.5f) / size, size), tint);
-                uint8_t* p = out + (size_t(y) * size + x) * 4;
-                p[0] = uint8_t(Clamp01(c.r) * 255 + 0.5f);
-                p[1] = uint8_t(Clamp01(c.g) * 255 + 0.5f);
-                p[2] = uint8_t(Clamp01(c.b) * 255 + 0.5f);
-                p[3] = uint8_t(Clamp01(c.a) * 255 + 0.5f);
+                StoreTexel(out + (size_t(y) * size + x) * 4, c);
             }
     };
     // Each row depends on nothing else, so a large pattern is made by a few threads at once (the same
