@@ -499,6 +499,7 @@ struct Renderer::Impl {
     void AddItems(const FrameContext& f, const CameraPass& pass, const MeshRenderer& r, const Mesh& mesh,
                   const Bounds& worldBounds);
     void AddRun(const FrameContext& f, const CameraPass& pass, const StaticBatch& batch, const BatchRun& run);
+    void SetLook(DrawItem& it, const FrameContext& f, const Material& mat);
     void MakeRuns(bool nearFirst);
     void DrawDepthPrepass(const FrameContext& f, const CameraPass& pass);
     void DrawShaded(const FrameContext& f, const CameraPass& pass, bool afterPrepass);
@@ -935,22 +936,14 @@ void Renderer::Impl::Collect(const FrameContext& f, const CameraPass& pass, cons
 
 // One run of a static batch: a single item drawn with the batch's material and the run's lights.
 void Renderer::Impl::AddRun(const FrameContext& f, const CameraPass& pass, const StaticBatch& batch, const BatchRun& run) {
-    const Material& mat = batch.material;
-    const Shader& sh = mat.shader();
     DrawItem it{};
     it.gpu = Upload(*batch.mesh);
     it.sub = {run.firstIndex, run.indexCount};
-    it.material = &mat;
-    it.queue = mat.renderQueue();
+    SetLook(it, f, batch.material);
     it.blended = false;
     it.distance = Distance(pass.eye, run.bounds.Centre());
     it.occluder = run.bounds.Extents().Length() > kOccluderSize * std::max(it.distance, kNearestDistance);
     it.instance = 0;
-    it.texture = mat.mainTexture ? Bind(*mat.mainTexture, f.q, f.quality) : 0;
-    it.variant.lit = sh.lit();
-    it.variant.textured = it.texture != 0;
-    it.variant.vertexColour = sh.usesVertexColour();
-    it.variant.fog = f.settings.fog;
     if (it.variant.lit) {
         it.variant.lights = run.lights.count;
         it.variant.spots = run.lights.spots;
@@ -958,6 +951,18 @@ void Renderer::Impl::AddRun(const FrameContext& f, const CameraPass& pass, const
         std::copy(run.lights.index.begin(), run.lights.index.begin() + run.lights.count, it.lights.begin());
     }
     items.push_back(it);
+}
+
+// What an item of `mat` draws with: the material, its queue and texture, and the shader variant (lights aside).
+void Renderer::Impl::SetLook(DrawItem& it, const FrameContext& f, const Material& mat) {
+    const Shader& sh = mat.shader();
+    it.material = &mat;
+    it.queue = mat.renderQueue();
+    it.texture = mat.mainTexture ? Bind(*mat.mainTexture, f.q, f.quality) : 0;
+    it.variant.lit = sh.lit();
+    it.variant.textured = it.texture != 0;
+    it.variant.vertexColour = sh.usesVertexColour();
+    it.variant.fog = f.settings.fog;
 }
 
 // One renderer's items, its model and normal matrices appended to the frame's instances.
@@ -978,22 +983,15 @@ void Renderer::Impl::AddItems(const FrameContext& f, const CameraPass& pass, con
     int ranked = -1;  // spot lights among the ranked ones, once ranked
     int slots = std::max<int>(1, int(mats.size()));
     for (int s = 0; s < slots; ++s) {
-        const Material* mat = mats.empty() ? &kDefault : &mats[s];
-        const Shader& sh = mat->shader();
+        const Material& mat = mats.empty() ? kDefault : mats[s];
         DrawItem it{};
         it.gpu = gpu;
         it.sub = mesh.subMeshes[std::min<size_t>(s, mesh.subMeshes.size() - 1)];
-        it.material = mat;
-        it.queue = mat->renderQueue();
-        it.blended = mat->drawnBlended();
+        SetLook(it, f, mat);
+        it.blended = mat.drawnBlended();
         it.distance = dist;
         it.occluder = !it.blended && occluder;
         it.instance = instance;
-        it.texture = mat->mainTexture ? Bind(*mat->mainTexture, f.q, f.quality) : 0;
-        it.variant.lit = sh.lit();
-        it.variant.textured = it.texture != 0;
-        it.variant.vertexColour = sh.usesVertexColour();
-        it.variant.fog = f.settings.fog;
         if (it.variant.lit) {
             if (ranked < 0) ranked = RankLightsSpotsFirst(lights, wb, f.maxLights, this->ranked);
             it.variant.lights = int(this->ranked.size());
