@@ -137,7 +137,7 @@ TEST_F(HouseDoors, TheDayEndShutsEveryDoorLeftOpenOnDayOneAndTheAtticDoorIsLocke
     LoadHouse();
     auto* days = world.Find("GameController")->GetComponent<startNewDay>();
     GameObject* player = world.FindIncludingInactive("Player");
-    while (!player->activeInHierarchy() && world.time() < 60) world.Step(0.02f);
+    StepUntil([&] { return player->activeInHierarchy(); }, 60);
     ASSERT_TRUE(player->activeInHierarchy());
     // Open every door and drawer of the reset, as the button would.
     auto doors = ResetDoors();
@@ -259,7 +259,7 @@ TEST_F(HouseDoors, EveryHingedDoorShutsItsDoorwayClosedAndLeavesItWalkableOpen) 
 TEST_F(HouseDoors, TheSteelRoomsSlidingDoorOpensWhileThePlayerStandsOnThePlate) {
     LoadHouse();
     GameObject* player = world.FindIncludingInactive("Player");
-    while (!player->activeInHierarchy() && world.time() < 60) world.Step(0.02f);
+    StepUntil([&] { return player->activeInHierarchy(); }, 60);
     ASSERT_TRUE(player->activeInHierarchy());
     GameObject* door = world.Find("pressurePlateDoor");
     auto* slide = door->GetComponent<doorSlide>();

@@ -29,7 +29,7 @@ protected:
         door = world.Find("GameController")->GetComponent<CheckExitDoor>();
         pickup = player->GetComponent<PickUp>();
         ASSERT_TRUE(inventory && pickup && door);
-        while (!player->activeInHierarchy() && world.time() < 60) world.Step(0.02f);
+        StepUntil([&] { return player->activeInHierarchy(); }, 60);
         ASSERT_TRUE(player->activeInHierarchy());
         eye = pickup->SeeRay.get();
         ASSERT_NE(eye, nullptr);

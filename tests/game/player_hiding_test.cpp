@@ -267,8 +267,7 @@ TEST_F(Hiding, HiddenUnderBedOneInFrontOfHerTheDayEndsOnce) {
     enemy->seePlayer = true;
     RunFor(0.1);
     Obj("bedButton1")->GetComponent<HideButton>()->TaskOnClick();
-    const double deadline = world.time() + 60;
-    while (days->daysCounter == day && world.time() < deadline) world.Step(0.02f);
+    StepUntil([&] { return days->daysCounter != day; }, 60);
     ASSERT_EQ(days->daysCounter, day + 1) << "she never pulled the player out";
     RunFor(20);
     EXPECT_EQ(days->daysCounter, day + 1) << "one day end, not two";
