@@ -5,13 +5,26 @@
 
 namespace morva {
 
+namespace {
+
+// How bright a light is, its colour's channels added up (negative ones count as none).
+float Brightness(const LightSample& l) {
+    return std::max(0.0f, l.color.r) + std::max(0.0f, l.color.g) + std::max(0.0f, l.color.b);
+}
+
+// The point of box `b` nearest the light.
+Vec3 NearestPoint(const LightSample& l, const Bounds& b) {
+    return {Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
+            Clamp(l.position.z, b.min.z, b.max.z)};
+}
+
+}  // namespace
+
 float LightContribution(const LightSample& l, const Bounds& b) {
-    float brightness = std::max(0.0f, l.color.r) + std::max(0.0f, l.color.g) + std::max(0.0f, l.color.b);
+    float brightness = Brightness(l);
     if (l.kind == Light::Kind::Directional) return brightness;
     // The falloff the shader uses, at the box's point nearest the light.
-    Vec3 nearest{Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
-                 Clamp(l.position.z, b.min.z, b.max.z)};
-    Vec3 toNearest = nearest - l.position;
+    Vec3 toNearest = NearestPoint(l, b) - l.position;
     float d2 = Dot(toNearest, toNearest), r2 = l.range * l.range;
     if (d2 >= r2) return 0;
     float k = 1 - d2 / r2;
@@ -30,11 +43,9 @@ float LightContribution(const LightSample& l, const Bounds& b) {
 }
 
 float LightRankScore(const LightSample& l, const Bounds& b) {
-    float brightness = std::max(0.0f, l.color.r) + std::max(0.0f, l.color.g) + std::max(0.0f, l.color.b);
+    float brightness = Brightness(l);
     if (l.kind == Light::Kind::Directional) return 1e9f + brightness;
-    Vec3 nearest{Clamp(l.position.x, b.min.x, b.max.x), Clamp(l.position.y, b.min.y, b.max.y),
-                 Clamp(l.position.z, b.min.z, b.max.z)};
-    return brightness * std::max(0.0f, 1 - Distance(l.position, nearest) / l.range);
+    return brightness * std::max(0.0f, 1 - Distance(l.position, NearestPoint(l, b)) / l.range);
 }
 
 void RankLights(const std::vector<LightSample>& lights, const Bounds& bounds, int maxLights, std::vector<int>& out) {
