@@ -10,7 +10,12 @@
 namespace morva {
 
 void playerCrawl::Start() {
-    if (Button* b = Present(btn1, *this)) b->AddClickHandler([this] { TaskOnClick(); });
+    if (Button* b = Present(btn1, *this)) {
+        Ref<playerCrawl> self(this);
+        b->AddClickHandler([self] {
+            if (playerCrawl* s = self.get()) s->TaskOnClick();
+        });
+    }
 }
 
 void playerCrawl::Update() {

@@ -68,6 +68,16 @@ TEST_F(Crouching, TheButtonTogglesCrouchAndStand) {
     EXPECT_EQ(audio().CountPlays("Rise"), 1);
 }
 
+TEST_F(Crouching, TheButtonDoesNothingOnceTheCrouchScriptIsGone) {
+    world.Destroy(crawl);
+    crawl = nullptr;
+    RunFor(0.1);
+    button->Click();
+    EXPECT_FALSE(controller->playerCrouch);
+    EXPECT_FLOAT_EQ(capsule->height, 2.76f);
+    EXPECT_EQ(audio().CountPlays("Duck"), 0);
+}
+
 TEST_F(Crouching, TheFeetStayOnTheFloorBothWays) {
     const float feet = Feet();
     crawl->TaskOnClick();
