@@ -8,7 +8,12 @@ namespace morva {
 
 void SeeObjects::Start() {
     // The button's own touch test: a click is a touch that ends inside it.
-    if (auto* button = gameObject().GetComponent<Button>()) button->AddClickHandler([this] { PickUpButton(); });
+    if (auto* button = gameObject().GetComponent<Button>()) {
+        Ref<SeeObjects> self(this);
+        button->AddClickHandler([self] {
+            if (SeeObjects* s = self.get()) s->PickUpButton();
+        });
+    }
 }
 
 void SeeObjects::PickUpButton() {
@@ -16,7 +21,12 @@ void SeeObjects::PickUpButton() {
 }
 
 void dropObjects::Start() {
-    if (Button* b = Present(btn1, *this)) b->AddClickHandler([this] { TaskOnClick(); });
+    if (Button* b = Present(btn1, *this)) {
+        Ref<dropObjects> self(this);
+        b->AddClickHandler([self] {
+            if (dropObjects* s = self.get()) s->TaskOnClick();
+        });
+    }
 }
 
 void dropObjects::TaskOnClick() {
@@ -27,7 +37,12 @@ void dropObjects::TaskOnClick() {
 }
 
 void placePlankaHole::Start() {
-    if (Button* b = Present(btn1, *this)) b->AddClickHandler([this] { TaskOnClick(); });
+    if (Button* b = Present(btn1, *this)) {
+        Ref<placePlankaHole> self(this);
+        b->AddClickHandler([self] {
+            if (placePlankaHole* s = self.get()) s->TaskOnClick();
+        });
+    }
 }
 
 void placePlankaHole::TaskOnClick() {

@@ -178,6 +178,21 @@ TEST_F(ItemRoom, EachItemsExtraDropStepsRunWhenItIsDropped) {
     }
 }
 
+TEST_F(ItemRoom, TheItemButtonsIgnoreClicksOnceTheirScriptsAreGone) {
+    Take("hammer");
+    ASSERT_EQ(FlagsSet(), 1);
+    GameObject* drop = world.FindIncludingInactive("dropObjectButton");
+    GameObject* take = world.FindIncludingInactive("pickUpButton");
+    world.Destroy(drop->GetComponent<dropObjects>());
+    world.Destroy(take->GetComponent<SeeObjects>());
+    world.Step(0.02f);
+
+    drop->GetComponent<Button>()->Click();
+    take->GetComponent<Button>()->Click();
+    EXPECT_EQ(FlagsSet(), 1);  // the hammer is still in hand
+    EXPECT_FALSE(pickup->pickUp);
+}
+
 TEST_F(ItemRoom, TheDropButtonWithEmptyHandsHidesTheAimAndRestartsTheTextTimer) {
     Place("hammer");
     world.Step(0.02f);
