@@ -349,7 +349,12 @@ void openDoors::HintTimer() {
 // ---------------------------------------------------------------- pressOpenDoor
 
 void pressOpenDoor::Start() {
-    if (auto* button = gameObject().GetComponent<Button>()) button->AddClickHandler([this] { TaskOnClick(); });
+    if (auto* button = gameObject().GetComponent<Button>()) {
+        Ref<pressOpenDoor> self(this);
+        button->AddClickHandler([self] {
+            if (pressOpenDoor* s = self.get()) s->TaskOnClick();
+        });
+    }
 }
 
 void pressOpenDoor::Update() {

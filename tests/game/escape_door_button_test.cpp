@@ -380,6 +380,15 @@ TEST_F(DoorButton, TheLooseCarDoorFallsOffAndIsClearedAway) {
     EXPECT_EQ(world.FindIncludingInactive("Target"), nullptr);
 }
 
+TEST_F(DoorButton, TheOnScreenButtonIgnoresClicksOnceItsPressScriptIsGone) {
+    Aim("innerdoorClosed");
+    world.Step(0.02f);  // the shown button has started
+    world.Destroy(Obj("DoorButton")->GetComponent<pressOpenDoor>());
+    world.Step(0.02f);
+    Obj("DoorButton")->GetComponent<Button>()->Click();
+    EXPECT_FALSE(doors->openTheDoor);
+}
+
 TEST_F(DoorButton, TheOnScreenButtonPressesOnAClickATouchEndingOnItAndTheEKey) {
     Aim("innerdoorClosed");
     auto& input = world.GetModule<Input>();
